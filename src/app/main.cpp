@@ -5,6 +5,7 @@
 #include <string>
 #include <thread>
 
+#include "app/check_scenes.h"
 #include "platform/engine.h"
 
 namespace {
@@ -16,9 +17,12 @@ void on_signal(int) {
 
 int main(int argc, char** argv) {
     long frames = -1;
+    bool check = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg == "--frames" && i + 1 < argc) {
+        if (arg == "--check-scenes") {
+            check = true;
+        } else if (arg == "--frames" && i + 1 < argc) {
             frames = std::strtol(argv[++i], nullptr, 10);
         } else {
             rf::log_error(rf::str("ringflight: unknown option ", arg));
@@ -28,6 +32,7 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, on_signal);
     std::signal(SIGTERM, on_signal);
     rf::Engine engine;
+    if (check) return rf::check_scenes(engine);
     rf::log_info(
         "ringflight: no window yet; running the headless frame loop over an empty scene (Ctrl-C stops)");
     using clock = std::chrono::steady_clock;
