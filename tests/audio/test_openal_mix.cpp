@@ -146,6 +146,18 @@ TEST_F(OpenalMixTest, SpatialVoicePansToTheListenersSide) {
     }
 }
 
+TEST_F(OpenalMixTest, ClipStaysUploadedWhileSomethingElseHoldsIt) {
+    auto clip = test::sine_clip(441, 441, k_rate);
+    device->stop(device->play(clip, {}));
+    device->play(clip, {});
+    device->update(0.1);
+    EXPECT_TRUE(device->voices().empty());
+    EXPECT_EQ(openal->clips_held(), 1u);
+    clip.reset();
+    device->update(0.01);
+    EXPECT_EQ(openal->clips_held(), 0u);
+}
+
 TEST_F(OpenalMixTest, MissingOutputDeviceRunsSilentAndSaysSo) {
     LogCapture log;
     auto backend = OpenalAudio::open_output("no such sound device");

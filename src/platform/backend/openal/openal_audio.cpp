@@ -115,9 +115,19 @@ struct OpenalAudio::Impl {
 
     void release_buffer(const ClipData* clip) {
         auto it = buffers.find(clip);
-        if (it == buffers.end() || --it->second.users > 0) return;
-        alDeleteBuffers(1, &it->second.name);
-        buffers.erase(it);
+        if (it != buffers.end()) --it->second.users;
+    }
+
+    // A buffer stays while its clip lives elsewhere (an asset plays it again soon), not longer.
+    void drop_unused_buffers() {
+        for (auto it = buffers.begin(); it != buffers.end();) {
+            if (it->second.users > 0 || it->second.clip.use_count() > 1) {
+                ++it;
+                continue;
+            }
+            alDeleteBuffers(1, &it->second.name);
+            it = buffers.erase(it);
+        }
     }
 
     static void apply_settings(ALuint source, const VoiceSettings& s) {
@@ -204,6 +214,10 @@ const std::vector<float>& OpenalAudio::last_mix() const {
     return impl_->mix;
 }
 
+size_t OpenalAudio::clips_held() const {
+    return impl_->buffers.size();
+}
+
 bool OpenalAudio::start(VoiceId id, const VoiceState& voice) {
     impl_->bind();
     const ALuint buffer = impl_->acquire_buffer(voice.clip);
@@ -265,6 +279,7 @@ void OpenalAudio::set_listener(const ListenerState& listener) {
 std::vector<VoiceId> OpenalAudio::advance(double real_dt, std::map<VoiceId, VoiceState>& voices) {
     impl_->bind();
     if (impl_->render_samples) impl_->render(real_dt);
+    impl_->drop_unused_buffers();
     std::vector<VoiceId> ended;
     for (auto& [id, voice] : voices) {
         auto it = impl_->voices.find(id);

@@ -22,6 +22,8 @@ class OpenalAudio final : public AudioBackend {
     bool silent() const;
     // Interleaved stereo samples mixed during the last advance (a loopback opened for it only).
     const std::vector<float>& last_mix() const;
+    // Clips uploaded into OpenAL buffers now.
+    size_t clips_held() const;
 
     std::string_view name() const override { return "openal"; }
     bool start(VoiceId id, const VoiceState& voice) override;
