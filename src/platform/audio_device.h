@@ -22,6 +22,7 @@ struct VoiceSettings {
     bool muted = false;      // keeps playing, unheard
     bool spatial = false;    // attenuated and panned from `position`; otherwise heard as is
     Vec3 position{0, 0, 0};  // world units
+    bool operator==(const VoiceSettings&) const = default;
 };
 
 struct VoiceState {
