@@ -242,5 +242,20 @@ TEST_F(AudioSourceTest, FieldsAndMethodsByName) {
     EXPECT_EQ(device.voices().size(), 2u);
 }
 
+TEST_F(AudioSourceTest, CopyOfATemplatePlaysItsClip) {
+    register_audio_clip(short_clip);
+    SceneObject* original = engine.create_object("explosion");
+    original->set_active(false);
+    auto* s = original->add_component<AudioSource>();
+    s->clip = short_clip;
+    s->pitch = 0.8f;
+    SceneObject* copy = engine.spawn(*original, {1, 0, 0}, Quat(1, 0, 0, 0));
+    copy->set_active(true);
+    auto* copied = copy->get_component<AudioSource>();
+    EXPECT_TRUE(copied->is_playing());
+    EXPECT_EQ(copied->clip, short_clip);
+    EXPECT_EQ(main_voice(*copied)->settings.pitch, 0.8f);
+}
+
 }  // namespace
 }  // namespace rf
