@@ -66,7 +66,6 @@ class AudioDevice {
     AudioDevice& operator=(const AudioDevice&) = delete;
 
     std::string_view backend_name() const { return backend_->name(); }
-    AudioBackend& backend() { return *backend_; }
 
     // Plays `clip` from its start; 0 (and nothing plays) for a missing or empty clip.
     VoiceId play(std::shared_ptr<const ClipData> clip, const VoiceSettings& settings);

@@ -52,7 +52,8 @@ struct OpenalAudio::Impl {
     int mix_rate = 0;
     double mixed_seconds = 0;
     int64_t mixed_frames = 0;
-    std::vector<float> mix;
+    std::vector<float> mix;      // kept for tests
+    std::vector<float> scratch;  // otherwise mixed into and dropped
     bool paused = false;
 
     struct Buffer {
@@ -154,8 +155,7 @@ struct OpenalAudio::Impl {
         const int64_t due = std::max<int64_t>(int64_t(mixed_seconds * double(mix_rate)) - mixed_frames, 0);
         if (keep_mix) mix.assign(size_t(due) * 2, 0.0f);
         constexpr int64_t chunk = 4096;
-        std::vector<float> scratch;
-        if (!keep_mix) scratch.resize(size_t(std::min(due, chunk)) * 2);
+        if (!keep_mix) scratch.resize(size_t(chunk) * 2);
         for (int64_t done = 0; done < due; done += chunk) {
             const int64_t n = std::min(chunk, due - done);
             float* out = keep_mix ? mix.data() + done * 2 : scratch.data();
