@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/handle.h"
@@ -79,10 +81,23 @@ class AdUnit : public std::enable_shared_from_this<AdUnit> {
     bool needs_registration_ = false;
 };
 
+// A callback that runs `fn` on `target` while that component lives, and does nothing after.
+template <class T, class... A>
+auto while_alive(T* target, void (T::*fn)(A...)) {
+    return [ref = Ref<T>(target), fn](const std::decay_t<A>&... args) {
+        if (T* t = ref.get()) (t->*fn)(args...);
+    };
+}
+
 // ---- Google mobile ads ----
 
 enum class GoogleAdSize { banner, smart_banner };  // smart: full screen width
 enum class GoogleAdPosition { top, bottom };
+template <>
+struct EnumNames<GoogleAdPosition> {
+    static constexpr std::pair<GoogleAdPosition, const char*> values[] = {
+        {GoogleAdPosition::top, "top"}, {GoogleAdPosition::bottom, "bottom"}};
+};
 
 struct GoogleAdRequest {
     std::vector<std::string> test_devices;
@@ -181,6 +196,13 @@ class GoogleMobileAds {
 enum class FacebookAdSize { banner_height_50, banner_height_90, rectangle_height_250 };
 // Any other value may be stored; the adapter ignores it.
 enum class FacebookAdPosition : int32_t { custom = 0, top = 1, bottom = 2 };
+template <>
+struct EnumNames<FacebookAdPosition> {
+    static constexpr std::pair<FacebookAdPosition, const char*> values[] = {
+        {FacebookAdPosition::custom, "custom"},
+        {FacebookAdPosition::top, "top"},
+        {FacebookAdPosition::bottom, "bottom"}};
+};
 
 class FacebookAdView : public AdUnit {
   public:
@@ -244,6 +266,13 @@ class AudienceNetwork {
 // ---- the video-ad network ----
 
 enum class VideoShowResult : int32_t { failed = 0, skipped = 1, finished = 2 };
+template <>
+struct EnumNames<VideoShowResult> {
+    static constexpr std::pair<VideoShowResult, const char*> values[] = {
+        {VideoShowResult::failed, "failed"},
+        {VideoShowResult::skipped, "skipped"},
+        {VideoShowResult::finished, "finished"}};
+};
 
 // Receives the library's four callbacks; dropped once its owner component is gone.
 struct VideoAdsListener {
@@ -390,6 +419,8 @@ class AdNetworks : public Service {
     void show(AdUnit& unit);
     void destroyed(AdUnit& unit);
     void track(const std::shared_ptr<AdUnit>& unit) { units_.push_back(unit); }
+    // Registered Facebook objects live on in the library until disposed or their object goes.
+    void retain(std::shared_ptr<AdUnit> unit) { retained_.push_back(std::move(unit)); }
     void video_initialized();
     void video_show(const std::string& placement);
     void video_load(const std::string& placement);
@@ -422,6 +453,7 @@ class AdNetworks : public Service {
     AdMode mode_;
     std::vector<std::weak_ptr<AdUnit>> units_;
     std::weak_ptr<AdUnit> full_screen_;
+    std::vector<std::shared_ptr<AdUnit>> retained_;
     std::vector<Pending> pending_;
     uint64_t next_order_ = 1;
     Random google_draws_, facebook_draws_, video_draws_;

@@ -36,6 +36,7 @@ void AdNetworks::configure(AdsConfig config) {
 
 void AdNetworks::reset() {
     pending_.clear();
+    retained_.clear();
     units_.clear();
     google_.initialized_ = false;
     facebook_.initialized_ = false;
@@ -90,6 +91,8 @@ void AdNetworks::begin_frame() {
             end_show(*unit, unit->kind() == AdKind::rewarded ? s.rewarded_ending : s.interstitial_ending);
         }
     }
+    std::erase_if(retained_,
+                  [](const std::shared_ptr<AdUnit>& u) { return u->destroyed() || !u->registered_; });
     std::erase_if(units_, [](const std::weak_ptr<AdUnit>& w) { return w.expired(); });
 }
 

@@ -13,6 +13,7 @@ AdUnit::AdUnit(AdNetworks& networks, AdNetwork network, AdKind kind, std::string
       needs_registration_(needs_registration) {}
 
 void AdUnit::register_with(SceneObject& owner) {
+    if (!registered_.assigned()) networks_.retain(shared_from_this());
     registered_ = &owner;
 }
 
