@@ -109,6 +109,7 @@ struct RewardCase {
     const char* name;
     std::vector<const char*> events;  // after loaded and shown
     int rewards, skips;
+    bool reloads;  // only a close loads a new rewarded ad
 };
 
 struct GoogleRewarded : AdsFixture, ::testing::WithParamInterface<RewardCase> {};
@@ -127,14 +128,15 @@ TEST_P(GoogleRewarded, TheOutcomeIsDecidedAtCloseOnce) {
     EXPECT_EQ(mission->skips, GetParam().skips);
     EXPECT_FALSE(google->earnedReward);
     EXPECT_FALSE(engine.game_held());
-    EXPECT_NE(shown.lock(), google->rewardedAd);  // a new one is loading
+    EXPECT_EQ(shown.lock() != google->rewardedAd, GetParam().reloads);
 }
 
-INSTANTIATE_TEST_SUITE_P(Endings, GoogleRewarded,
-                         ::testing::Values(RewardCase{"closed_before_earning", {"opening", "closed"}, 0, 1},
-                                           RewardCase{"earned_then_closed", {"opening", "earned", "closed"}, 1, 0},
-                                           RewardCase{"failed_to_show", {"failed-to-show"}, 0, 1}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Endings, GoogleRewarded,
+    ::testing::Values(RewardCase{"closed_before_earning", {"opening", "closed"}, 0, 1, true},
+                      RewardCase{"earned_then_closed", {"opening", "earned", "closed"}, 1, 0, true},
+                      RewardCase{"failed_to_show", {"failed-to-show"}, 0, 1, false}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(AdsFixture, EarningIsNotPaidUntilTheClose) {
     build();
