@@ -206,7 +206,9 @@ void AdNetworks::close_full_screen_ad() {
 std::shared_ptr<AdUnit> AdNetworks::current(AdNetwork network, AdKind kind) const {
     for (auto it = units_.rbegin(); it != units_.rend(); ++it) {
         auto u = it->lock();
-        if (u && !u->destroyed() && u->network() == network && u->kind() == kind) return u;
+        if (!u || u->destroyed() || u->network() != network || u->kind() != kind) continue;
+        if (u->registered_.assigned() && !u->registered_) continue;  // its object is gone
+        return u;
     }
     return nullptr;
 }
