@@ -5,6 +5,7 @@
 #include "ads/ad_manager.h"
 #include "ads/google_ads.h"
 #include "platform/ads.h"
+#include "platform/console_commands.h"
 #include "platform/scenes.h"
 #include "support/spy.h"
 
@@ -37,6 +38,27 @@ TEST(AdScenes, TheAdObjectSurvivesSceneLoadsAndADuplicateGoes) {
               "ca-app-pub-3940256099942544/1033173712");
     EXPECT_TRUE(engine.find_any("CrossPromotion/One")->active_self() !=
                 engine.find_any("CrossPromotion/Two")->active_self());
+}
+
+TEST(AdScenes, ABackgroundLoadWaitsUntilTheFullScreenAdIsGone) {
+    TypeRegistry::instance().reset_app_state();
+    Engine engine;
+    Scenes& scenes = engine.service<Scenes>();
+    scenes.set_root(std::string(RF_SOURCE_DIR) + "/tests/ads/fixtures");
+    ASSERT_TRUE(scenes.load_now(0));
+    frames(engine, 1);
+    auto& console = console_commands().at("ads");
+    ASSERT_TRUE(console.run(engine, {"google", "interstitial", "loaded"}).ok);
+    frames(engine, 1);
+    AdManager::Instance->Google_Show_Intrestitial();
+    ASSERT_TRUE(engine.game_held());
+    auto load = scenes.load_async(1);
+    frames(engine, 30);
+    EXPECT_FALSE(engine.find_any("CrossPromotion"));
+    ASSERT_TRUE(console.run(engine, {"google", "interstitial", "closed"}).ok);
+    for (int i = 0; i < 30 && !load->done(); ++i) frames(engine, 1);
+    EXPECT_TRUE(load->done());
+    EXPECT_TRUE(engine.find_any("CrossPromotion"));
 }
 
 }  // namespace
