@@ -2,6 +2,8 @@
 // later scene's duplicate lost at once.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "ads/ad_manager.h"
 #include "ads/google_ads.h"
 #include "platform/ads.h"
@@ -52,7 +54,13 @@ TEST(AdScenes, ABackgroundLoadWaitsUntilTheFullScreenAdIsGone) {
     frames(engine, 1);
     AdManager::Instance->Google_Show_Intrestitial();
     ASSERT_TRUE(engine.game_held());
+    scenes.set_minimum_load_frames(0);  // as on desktop: activate as soon as the worker is done
     auto load = scenes.load_async(1);
+    for (int i = 0; i < 1000000 && load->progress() < 0.9f; ++i) {
+        std::this_thread::yield();
+        frames(engine, 1);
+    }
+    ASSERT_GE(load->progress(), 0.9f);
     frames(engine, 30);
     EXPECT_FALSE(engine.find_any("CrossPromotion"));
     ASSERT_TRUE(console.run(engine, {"google", "interstitial", "closed"}).ok);
