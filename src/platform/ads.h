@@ -74,7 +74,6 @@ class AdUnit : public std::enable_shared_from_this<AdUnit> {
     AdKind kind_;
     std::string ad_id_;
     bool loading_ = false, loaded_ = false, showing_ = false, destroyed_ = false;
-    bool earned_ = false;       // a rewarded ad's reward was reported during this show
     uint64_t load_serial_ = 0;  // a newer load makes the answer to an older one moot
     uint64_t show_serial_ = 0;
     Ref<SceneObject> registered_;  // Facebook: callbacks go through this object
@@ -414,11 +413,21 @@ class AdNetworks : public Service {
     void begin_frame() override;
     void app_reset() override;
 
+  private:
+    friend class AdUnit;
+    friend class GoogleMobileAds;
+    friend class AudienceNetwork;
+    friend class VideoAds;
     // Library side, used by the ad objects.
     void load(AdUnit& unit);
     void show(AdUnit& unit);
     void destroyed(AdUnit& unit);
-    void track(const std::shared_ptr<AdUnit>& unit) { units_.push_back(unit); }
+    template <class T, class... A>
+    std::shared_ptr<T> make_unit(A&&... args) {
+        auto unit = std::make_shared<T>(*this, std::forward<A>(args)...);
+        units_.push_back(unit);
+        return unit;
+    }
     // Registered Facebook objects live on in the library until disposed or their object goes.
     void retain(std::shared_ptr<AdUnit> unit) { retained_.push_back(std::move(unit)); }
     void video_initialized();
@@ -430,7 +439,6 @@ class AdNetworks : public Service {
     void post(double delay, std::function<void()> fire);
     void post_to(AdUnit& unit, double delay, std::function<void(AdUnit&)> fire);
 
-  private:
     struct Pending {
         double due;
         uint64_t order;
