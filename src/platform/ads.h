@@ -42,6 +42,9 @@ class AdEvent {
     std::vector<std::function<void(A...)>> handlers_;
 };
 
+// Runs `f` for `component`, logging a failure as the engine does for its hooks.
+void guard_ad_callback(Component& component, const std::function<void()>& f);
+
 // One banner view, interstitial or rewarded ad as the network sees it.
 class AdUnit : public std::enable_shared_from_this<AdUnit> {
   public:
@@ -80,11 +83,12 @@ class AdUnit : public std::enable_shared_from_this<AdUnit> {
     bool needs_registration_ = false;
 };
 
-// A callback that runs `fn` on `target` while that component lives, and does nothing after.
+// A callback that runs `fn` on the `target` component while it lives (inside the engine's guard,
+// like any hook), and does nothing after.
 template <class T, class... A>
 auto while_alive(T* target, void (T::*fn)(A...)) {
     return [ref = Ref<T>(target), fn](const std::decay_t<A>&... args) {
-        if (T* t = ref.get()) (t->*fn)(args...);
+        if (T* t = ref.get()) guard_ad_callback(*t, [&] { (t->*fn)(args...); });
     };
 }
 

@@ -1,8 +1,12 @@
 // The Google and Facebook ad objects and library entry points: thin shells over AdNetworks.
 #include "platform/ads.h"
-#include "platform/object.h"
+#include "platform/engine.h"
 
 namespace rf {
+
+void guard_ad_callback(Component& component, const std::function<void()>& f) {
+    component.engine().guard(component, "an ad callback", f);
+}
 
 AdUnit::AdUnit(AdNetworks& networks, AdNetwork network, AdKind kind, std::string ad_id,
                bool needs_registration)
