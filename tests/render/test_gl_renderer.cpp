@@ -131,6 +131,17 @@ TEST_F(GlRendererTest, UnlitBoxInFrontOfTheCameraOverTheSky) {
         EXPECT_TRUE(near(pixel(image, x, y), k_sky)) << "corner " << x << "," << y;
 }
 
+TEST_F(GlRendererTest, WorldXIsRightAndYIsUpOnScreen) {
+    RenderFrame frame = scene();
+    frame.cameras[0].draws.push_back(box({2, 0, 5}, k_red));
+    frame.cameras[0].draws.push_back(box({0, 1.5f, 5}, {0, 1, 0, 1}));
+    Image image = draw(frame);
+    EXPECT_TRUE(near(pixel(image, k_width * 3 / 4, k_height / 2), k_red));
+    EXPECT_TRUE(near(pixel(image, k_width / 4, k_height / 2), k_sky));
+    EXPECT_TRUE(near(pixel(image, k_width / 2, k_height / 4), {0, 1, 0, 1}));
+    EXPECT_TRUE(near(pixel(image, k_width / 2, k_height * 3 / 4), k_sky));
+}
+
 TEST_F(GlRendererTest, ObjectsBehindTheCameraAreNotSeen) {
     RenderFrame frame = scene();
     frame.cameras[0].draws.push_back(box({0, 0, -5}, k_red));

@@ -99,6 +99,10 @@ void GlRenderer::render(const RenderFrame& frame) {
     impl_->textures.collect();
 }
 
+void GlRenderer::finish() {
+    glFinish();
+}
+
 Image GlRenderer::read_pixels() const {
     Image image;
     image.width = impl_->width;

@@ -17,6 +17,8 @@ class GlRenderer {
 
     // Cameras in order (opaque meshes, then transparent ones back to front), then the overlay in order.
     void render(const RenderFrame& frame);
+    // Waits until everything drawn so far is on the screen's buffer (for measuring frame times).
+    void finish();
     // The pixels of the last frame, row 0 at the top.
     Image read_pixels() const;
     // The driver's name for the GPU ("llvmpipe (LLVM 15.0.6, 256 bits)").
