@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/backend/desktop/sdl_input.h"
@@ -18,10 +19,14 @@ bool has_env(const char* name) {
     return v && *v;
 }
 
-// Left unset without a display, SDL tries Wayland first and prints an error.
+bool display_or_driver_named() {
+    return has_env("DISPLAY") || has_env("WAYLAND_DISPLAY") || has_env("SDL_VIDEODRIVER");
+}
+
+// Left unset without a display, SDL tries Wayland first and prints an error. A hint, unlike the
+// environment, leaves desktop_display_available() answering for the real display.
 void choose_video_driver() {
-    if (!has_env("DISPLAY") && !has_env("WAYLAND_DISPLAY") && !has_env("SDL_VIDEODRIVER"))
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (!display_or_driver_named()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
 }
 
 std::runtime_error sdl_failure(const char* what) {
@@ -31,10 +36,12 @@ std::runtime_error sdl_failure(const char* what) {
 
 bool desktop_display_available() {
     // A driver the user chose is taken as meant; otherwise only a real display counts.
-    if (!has_env("DISPLAY") && !has_env("WAYLAND_DISPLAY") && !has_env("SDL_VIDEODRIVER")) return false;
+    if (!display_or_driver_named()) return false;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    std::string driver = SDL_GetCurrentVideoDriver();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return true;
+    // When no display answers, SDL falls back to its offscreen driver: that is no display.
+    return has_env("SDL_VIDEODRIVER") || (driver != "offscreen" && driver != "dummy");
 }
 
 struct Window::Impl {
