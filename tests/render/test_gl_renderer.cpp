@@ -210,6 +210,20 @@ TEST_F(GlRendererTest, CamerasDrawInOrderIntoTheirViewports) {
         << "the box is centred in its viewport";
 }
 
+TEST_F(GlRendererTest, ACameraThatDoesNotClearDrawsOverTheOneBefore) {
+    RenderFrame frame = scene();
+    frame.cameras[0].draws.push_back(box({0, 0, 2}, {0, 1, 0, 1}));  // near, but its depth is cleared
+    CameraView overlay_camera = frame.cameras[0];
+    overlay_camera.clear = false;
+    overlay_camera.clear_color = {1, 1, 0, 1};
+    overlay_camera.draws = {box({0, 0, 8}, k_red)};
+    frame.cameras.push_back(overlay_camera);
+    Image image = draw(frame);
+    EXPECT_TRUE(near(pixel(image, 2, 2), k_sky)) << "the first camera's sky is kept";
+    EXPECT_TRUE(near(pixel(image, k_width / 2, k_height / 2), k_red));
+    EXPECT_TRUE(near(pixel(image, k_width / 2, k_height / 2 - 30), {0, 1, 0, 1}));
+}
+
 TEST_F(GlRendererTest, TexturedQuadShowsTheImageTopRowAtTheTop) {
     auto image = std::make_shared<Image>(
         Image{2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255}});

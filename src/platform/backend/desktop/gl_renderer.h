@@ -9,7 +9,8 @@ namespace rf {
 
 class GlRenderer {
   public:
-    // Needs a current GL 3.3 core context (a Window). Throws std::runtime_error when the shaders fail.
+    // Needs a current GL 3.3 core context (a Window), and must go before it. Throws std::runtime_error
+    // when the shaders fail.
     GlRenderer();
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;

@@ -1,5 +1,6 @@
 // Turns SDL events into InputSink calls: touches get small stable ids, the mouse is also finger 0,
-// SDL's synthetic mouse-from-touch and touch-from-mouse events are dropped.
+// SDL's synthetic mouse-from-touch and touch-from-mouse events are dropped. Events only give began, moved
+// and ended: whether a touch stood still is for the input layer, which sees whole frames.
 #pragma once
 #include <cstdint>
 #include <map>
