@@ -196,6 +196,16 @@ TEST_F(GlRendererTest, TransparentMeshesBlendOverOpaqueOnesWhateverTheirOrder) {
     EXPECT_TRUE(near(pixel(draw(frame), k_width / 2, k_height / 2), {0.5f, 0, 0.5f, 1}, 4));
 }
 
+TEST_F(GlRendererTest, TransparentMeshesBlendFarthestFirst) {
+    RenderFrame frame = scene();
+    MeshDraw near_glass = box({0, 0, 3}, {0, 0, 1, 0.5f});
+    MeshDraw far_glass = box({0, 0, 6}, {0, 1, 0, 0.5f});
+    near_glass.material.transparent = far_glass.material.transparent = true;
+    frame.cameras[0].draws = {near_glass, far_glass};
+    // Sky, then half green, then half blue over that.
+    EXPECT_TRUE(near(pixel(draw(frame), k_width / 2, k_height / 2), {0.05f, 0.35f, 0.7f, 1}, 4));
+}
+
 TEST_F(GlRendererTest, CamerasDrawInOrderIntoTheirViewports) {
     RenderFrame frame = scene();
     CameraView second = frame.cameras[0];
