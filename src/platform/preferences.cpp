@@ -34,7 +34,9 @@ const char* const select_sql = "SELECT value FROM prefs WHERE key = ?1";
 const char* const upsert_sql =
     "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value";
 
-std::string errno_text(int error) { return std::strerror(error); }
+std::string errno_text(int error) {
+    return std::strerror(error);
+}
 
 // Creates every missing folder of path with mode 0700. Returns an error text, empty on success.
 std::string make_private_dirs(const fs::path& path) {
@@ -52,8 +54,9 @@ std::string make_private_dirs(const fs::path& path) {
 
 // Makes an existing file owner-only; SQLite gives its -wal and -shm files the main file's mode.
 void make_private_if_present(const fs::path& path) {
-    struct stat info{};
-    if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 0777) != private_file_mode)
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+        (info.st_mode & 0777) != private_file_mode)
         ::chmod(path.c_str(), private_file_mode);
 }
 
@@ -61,8 +64,9 @@ void make_private_if_present(const fs::path& path) {
 std::string prepare_private_file(const fs::path& path) {
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, private_file_mode);
     if (fd < 0) return str("cannot create it: ", errno_text(errno));
-    struct stat info{};
-    if (::fstat(fd, &info) == 0 && (info.st_mode & 0777) != private_file_mode) ::fchmod(fd, private_file_mode);
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && (info.st_mode & 0777) != private_file_mode)
+        ::fchmod(fd, private_file_mode);
     ::close(fd);
     make_private_if_present(fs::path(path.string() + "-wal"));
     make_private_if_present(fs::path(path.string() + "-shm"));
@@ -79,7 +83,7 @@ std::string utc_stamp() {
 }
 
 bool exists_any(const fs::path& path) {
-    struct stat info{};
+    struct stat info {};
     return ::lstat(path.c_str(), &info) == 0;
 }
 
@@ -101,7 +105,7 @@ fs::path move_aside(const fs::path& path, std::string& error) {
 }
 
 class Statement {
-public:
+  public:
     Statement() = default;
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -116,7 +120,7 @@ public:
     }
     sqlite3_stmt* get() const { return stmt_; }
 
-private:
+  private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
@@ -179,7 +183,8 @@ struct Preferences::Impl {
 
     void checkpoint() {
         int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-        if (rc != SQLITE_OK) log_error(str("preferences: cannot flush ", path.string(), ": ", sqlite3_errmsg(db)));
+        if (rc != SQLITE_OK)
+            log_error(str("preferences: cannot flush ", path.string(), ": ", sqlite3_errmsg(db)));
     }
 
     // Opens the file (or memory when file is empty) and checks that it is a sound preference store.
@@ -234,7 +239,9 @@ struct Preferences::Impl {
     }
 };
 
-Preferences::Preferences() : impl_(std::make_unique<Impl>()) { impl_->open_memory(); }
+Preferences::Preferences() : impl_(std::make_unique<Impl>()) {
+    impl_->open_memory();
+}
 
 Preferences::~Preferences() = default;
 
@@ -248,22 +255,26 @@ bool Preferences::open(const fs::path& folder) {
         std::string move_error;
         fs::path moved = move_aside(file, move_error);
         if (moved.empty()) {
-            log_error(str("preferences: ", file.string(), " is unusable (", error, ") and cannot be moved aside (",
-                          move_error, "); keeping preferences in memory only"));
+            log_error(str("preferences: ", file.string(), " is unusable (", error,
+                          ") and cannot be moved aside (", move_error,
+                          "); keeping preferences in memory only"));
             impl_->open_memory();
             return false;
         }
-        log_error(str("preferences: ", file.string(), " is unusable (", error, "); moved it to ", moved.string(),
-                      " and started a fresh store"));
+        log_error(str("preferences: ", file.string(), " is unusable (", error, "); moved it to ",
+                      moved.string(), " and started a fresh store"));
         error = impl_->try_open(file);
         if (error.empty()) return true;
     }
-    log_error(str("preferences: cannot create ", file.string(), ": ", error, "; keeping preferences in memory only"));
+    log_error(str("preferences: cannot create ", file.string(), ": ", error,
+                  "; keeping preferences in memory only"));
     impl_->open_memory();
     return false;
 }
 
-void Preferences::open_in_memory() { impl_->open_memory(); }
+void Preferences::open_in_memory() {
+    impl_->open_memory();
+}
 
 int32_t Preferences::get_int(std::string_view key) const {
     sqlite3_stmt* stmt = impl_->select.get();
@@ -305,6 +316,8 @@ void Preferences::flush() {
     if (impl_->db && !impl_->path.empty()) impl_->checkpoint();
 }
 
-const fs::path& Preferences::path() const { return impl_->path; }
+const fs::path& Preferences::path() const {
+    return impl_->path;
+}
 
 }  // namespace rf
