@@ -66,7 +66,6 @@ class Node {
   public:
     Node(const json& value, std::string key) : value_(value), key_(std::move(key)) {}
 
-    const std::string& key() const { return key_; }
     [[noreturn]] void fail(std::string problem) const { throw Invalid{key_, std::move(problem)}; }
 
     // Checks that this is an object holding exactly the given keys.

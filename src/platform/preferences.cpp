@@ -124,8 +124,9 @@ class Statement {
     sqlite3_stmt* stmt_ = nullptr;
 };
 
-// Runs a pragma that answers with one text row, and returns that row (empty on error, with error set).
-std::string pragma_text(sqlite3* db, const char* sql, std::string& error) {
+// Runs a statement that answers with one row, and returns its first column as text (empty on error,
+// with error set).
+std::string single_text(sqlite3* db, const char* sql, std::string& error) {
     Statement stmt;
     if (stmt.prepare(db, sql) != SQLITE_OK) {
         error = sqlite3_errmsg(db);
@@ -166,6 +167,9 @@ struct Preferences::Impl {
     fs::path path;
     Statement select;
     Statement upsert;
+    // Whether the last failed open was a passing condition (locked, out of memory or disk space)
+    // rather than a damaged file, so that a sound store is never moved aside.
+    bool transient_failure = false;
 
     ~Impl() { close(); }
 
@@ -201,6 +205,9 @@ struct Preferences::Impl {
         } else {
             error = configure(!file.empty());
         }
+        int code = db ? sqlite3_errcode(db) & 0xff : SQLITE_OK;
+        transient_failure =
+            code == SQLITE_BUSY || code == SQLITE_LOCKED || code == SQLITE_NOMEM || code == SQLITE_FULL;
         if (!error.empty()) release();
         return error;
     }
@@ -209,17 +216,19 @@ struct Preferences::Impl {
     std::string configure(bool on_disk) {
         std::string error;
         if (on_disk) {
-            std::string check = pragma_text(db, "PRAGMA integrity_check", error);
+            std::string check = single_text(db, "PRAGMA integrity_check", error);
             if (!error.empty()) return error;
             if (check != "ok") {
                 std::replace(check.begin(), check.end(), '\n', ' ');
                 return str("integrity check failed: ", check);
             }
+            std::string tables = single_text(
+                db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", error);
+            if (!error.empty()) return error;
             Statement probe;
-            if (probe.prepare(db, "SELECT key, value FROM prefs") != SQLITE_OK &&
-                sqlite3_errmsg(db) != std::string_view("no such table: prefs"))
+            if (tables != "0" && probe.prepare(db, "SELECT key, value FROM prefs") != SQLITE_OK)
                 return str("not a preference store (", sqlite3_errmsg(db), ")");
-            std::string mode = pragma_text(db, "PRAGMA journal_mode=WAL", error);
+            std::string mode = single_text(db, "PRAGMA journal_mode=WAL", error);
             if (!error.empty()) return error;
             if (mode != "wal") return str("cannot use a write-ahead log (journal mode ", mode, ")");
             // Without automatic checkpoints a write never stalls; flush() checkpoints instead.
@@ -251,6 +260,12 @@ bool Preferences::open(const fs::path& folder) {
     if (error.empty()) error = impl_->try_open(file);
     if (error.empty()) return true;
 
+    if (impl_->transient_failure) {
+        log_error(str("preferences: cannot open ", file.string(), " for now (", error,
+                      "); keeping preferences in memory only"));
+        impl_->open_memory();
+        return false;
+    }
     if (exists_any(file)) {
         std::string move_error;
         fs::path moved = move_aside(file, move_error);

@@ -252,6 +252,33 @@ INSTANTIATE_TEST_SUITE_P(
                              }}),
     [](const ::testing::TestParamInfo<Damage>& kind) { return std::string(kind.param.name); });
 
+// A store that another process holds locked is sound: it must not be moved aside.
+TEST_F(PreferencesFile, LockedStoreIsLeftInPlace) {
+    {
+        Preferences prefs;
+        ASSERT_TRUE(prefs.open(folder.path()));
+        prefs.set_int("Cash", 900);
+    }
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    {
+        LogCapture log;
+        Preferences prefs;
+        EXPECT_FALSE(prefs.open(folder.path()));
+        EXPECT_TRUE(log.contains("for now")) << (log.lines().empty() ? "" : log.lines()[0].text);
+        prefs.set_int("Cash", 1);
+    }
+    sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_TRUE(corrupt_copies(folder.path()).empty());
+    Preferences prefs;
+    ASSERT_TRUE(prefs.open(folder.path()));
+    EXPECT_EQ(prefs.get_int("Cash"), 900);
+}
+
 TEST_F(PreferencesFile, FilesAreOwnerOnlyWhateverTheUmask) {
     mode_t old_mask = ::umask(0);
     {
