@@ -9,6 +9,7 @@
 #include "app/check_scenes.h"
 #include "app/console.h"
 #include "app/options.h"
+#include "platform/app_service.h"
 #include "platform/engine.h"
 #include "platform/scenes.h"
 
@@ -60,6 +61,8 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, on_signal);
     std::signal(SIGTERM, on_signal);
     rf::Engine engine(engine_options(*options));
+    // A bad configuration stops the game; its one line is already in the log.
+    if (!engine.service<rf::App>().config_ok()) return 2;
     if (!options->scene_root.empty()) engine.service<rf::Scenes>().set_root(options->scene_root);
     if (options->check_scenes) return rf::check_scenes(engine);
     if (options->headless) return run_console(engine, *options);
