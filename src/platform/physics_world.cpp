@@ -48,7 +48,7 @@ bool finite(Vec3 v) {
 }
 
 [[noreturn]] void bad_shape(const std::string& what) {
-    throw std::invalid_argument("physics: " + what);
+    throw std::invalid_argument(what);
 }
 
 // Only pairs with a body on at least one side, and never a body with its own colliders.
@@ -455,9 +455,10 @@ PhysicsId PhysicsWorld::add_body(const BodySpec& spec, const Pose& pose) {
     return id;
 }
 
-void PhysicsWorld::remove_body(PhysicsId id) {
+std::vector<TriggerPair> PhysicsWorld::remove_body(PhysicsId id) {
+    std::vector<TriggerPair> ended;
     Impl::Body* b = impl_->body(id);
-    if (!b) return;
+    if (!b) return ended;
     std::vector<PhysicsId> owned = b->solids;
     owned.insert(owned.end(), b->triggers.begin(), b->triggers.end());
     for (PhysicsId cid : owned) {
@@ -470,6 +471,15 @@ void PhysicsWorld::remove_body(PhysicsId id) {
     }
     impl_->world.removeRigidBody(b->rigid.get());
     impl_->bodies.erase(id);
+    auto now_static = [this](uint64_t key) {
+        return impl_->colliders.at(PhysicsId(key >> 32))->body == 0 &&
+               impl_->colliders.at(PhysicsId(key))->body == 0;
+    };
+    for (uint64_t key : impl_->trigger_pairs)
+        if (now_static(key)) ended.push_back(Impl::unpack(key));
+    std::erase_if(impl_->trigger_pairs, now_static);
+    std::erase_if(impl_->contact_pairs, now_static);
+    return ended;
 }
 
 void PhysicsWorld::set_body_spec(PhysicsId id, const BodySpec& spec) {
@@ -567,7 +577,12 @@ void PhysicsWorld::set_collider_shape(PhysicsId id, const ShapeSpec& shape, bool
 void PhysicsWorld::set_collider_pose(PhysicsId id, const Pose& world_pose) {
     Impl::Collider* c = impl_->collider(id);
     if (!c) return;
-    c->local = to_rf(impl_->body_transform(c->body).inverse() * to_bt(world_pose));
+    Pose local = to_rf(impl_->body_transform(c->body).inverse() * to_bt(world_pose));
+    // Rounding noise from a body that moved with its collider is not a move.
+    if (glm::length(local.position - c->local.position) < 1e-5f &&
+        std::abs(glm::dot(local.rotation, c->local.rotation)) > 1 - 1e-7f)
+        return;
+    c->local = local;
     if (c->object) {
         impl_->place_object(*c);
         return;

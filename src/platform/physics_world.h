@@ -84,8 +84,9 @@ class PhysicsWorld {
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     PhysicsId add_body(const BodySpec& spec, const Pose& pose);
-    // Its colliders stay where they are, as static ones.
-    void remove_body(PhysicsId body);
+    // Its colliders stay where they are, as static ones. Returns their trigger pairs that end with
+    // it, those with static colliders (they are not reported again by step()).
+    std::vector<TriggerPair> remove_body(PhysicsId body);
     void set_body_spec(PhysicsId body, const BodySpec& spec);
     // Teleports the body; velocities are kept.
     void set_body_pose(PhysicsId body, const Pose& pose);

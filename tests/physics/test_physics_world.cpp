@@ -157,9 +157,10 @@ TEST_F(PhysicsWorldTest, RemovingABodyLeavesItsCollidersStaticAndEndsTheirPairs)
     PhysicsId ball = 0;
     PhysicsId body = probe({0.2f, 0, 0}, &ball);
     ASSERT_TRUE(has_pair(world.step().trigger_begin, trigger, ball));
-    world.remove_body(body);
+    EXPECT_TRUE(has_pair(world.remove_body(body), trigger, ball));
     EXPECT_EQ(world.collider_body(ball), 0u);
-    EXPECT_TRUE(has_pair(world.step().trigger_end, trigger, ball));
+    const StepEvents& e = world.step();
+    EXPECT_TRUE(e.trigger_end.empty() && e.trigger_stay.empty());
     std::optional<RayHit> hit = world.raycast({0.2f, 5, 0}, {0, -1, 0});
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->collider, ball);
