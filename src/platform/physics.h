@@ -134,7 +134,10 @@ struct RaycastHit {
 
 // Before each fixed step it moves bodies and colliders that code moved, then steps the world,
 // writes moving bodies back to their transforms and delivers the hooks to the components of both
-// objects (and of the body's object for a collider on a child).
+// objects (and of the body's object for a collider on a child). A pair needs a body on one side.
+// Trigger hooks: begin in the first step two colliders touch, stay in every later step, end in the
+// first step apart, or at once when either collider is disabled or destroyed or its body goes.
+// Contact begin: the first step two solid colliders touch.
 class Physics final : public Service {
   public:
     static constexpr float k_unlimited = PhysicsWorld::k_unlimited;

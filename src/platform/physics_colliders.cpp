@@ -16,8 +16,6 @@ float max_abs(float a, float b) {
 void Collider::bind(TypeBuilder<Collider>& t) {
     t.field("is_trigger", &Collider::is_trigger);
     t.field("center", &Collider::center);
-    t.method(
-        "tag", +[](Collider& c) { return c.tag(); });
 }
 RF_COMPONENT(Collider)
 

@@ -56,7 +56,8 @@ void Physics::report(Collider& c, const std::exception& e) {
 void Physics::join(Collider& c) {
     if (c.physics_) return;
     c.physics_ = this;
-    if (!try_add(c)) pending_.push_back(&c);
+    // Added at the next sync, so that fields set right after creation count.
+    pending_.push_back(&c);
 }
 
 bool Physics::try_add(Collider& c) {
@@ -176,9 +177,7 @@ void Physics::sync() {
         }
     }
     for (auto& [id, c] : colliders_) sync_collider(*c);
-    std::vector<Collider*> waiting = pending_;
-    for (Collider* c : waiting)
-        if (try_add(*c)) std::erase(pending_, c);
+    std::erase_if(pending_, [this](Collider* c) { return try_add(*c); });
 }
 
 void Physics::write_back() {

@@ -65,6 +65,7 @@ struct ContactEvent {
     Vec3 velocity_a{0}, velocity_b{0};
 };
 
+// Trigger pairs begin in the first step they touch, stay in each later one, end in the first apart.
 struct StepEvents {
     std::vector<TriggerPair> trigger_begin, trigger_stay, trigger_end;
     std::vector<ContactEvent> contact_begin;

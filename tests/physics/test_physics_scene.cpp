@@ -299,6 +299,7 @@ TEST_F(PhysicsScene, SolidColliderTurnedIntoATriggerStartsTriggerHooks) {
     auto* log = plane->add_component<Recorder>();
     frames(engine, 60);
     ASSERT_EQ(log->count("contact water"), 1);
+    EXPECT_GT(log->last_contact.relative_velocity.y, 2);  // the water, seen from the falling plane
     hull->is_trigger = true;
     frames(engine, 5);
     EXPECT_EQ(log->count("begin water"), 1);
@@ -314,6 +315,7 @@ TEST_F(PhysicsScene, ColliderWithoutItsShapeIsReportedOnceAndJoinsWhenItHasOne) 
     frames(engine, 10);
     EXPECT_EQ(
         capture.count("physics: cliff (MeshCollider): mesh collider: mesh \"mesh:cliff\" is not loaded"), 1u);
+    EXPECT_EQ(capture.lines().size(), 1u);
     EXPECT_FALSE(physics.raycast({-4, 5, 0}, {0, -1, 0}));
 
     auto data = std::make_shared<MeshData>();
