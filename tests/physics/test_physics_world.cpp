@@ -170,6 +170,16 @@ TEST_F(PhysicsWorldTest, RemovingABodyLeavesItsCollidersStaticAndEndsTheirPairs)
     world.step();
 }
 
+TEST_F(PhysicsWorldTest, PairsWithAnotherBodyOutliveARemovedBody) {
+    PhysicsId ball = 0;
+    PhysicsId body = probe({0, 0, 0}, &ball);
+    PhysicsId other = world.add_body({.kinematic = true}, at({0.5f, 0, 0}));
+    PhysicsId sensor = world.add_collider(sphere(1), true, other, at({0.5f, 0, 0}));
+    ASSERT_TRUE(has_pair(world.step().trigger_begin, ball, sensor));
+    EXPECT_TRUE(world.remove_body(body).empty());
+    EXPECT_TRUE(has_pair(world.step().trigger_stay, ball, sensor));
+}
+
 TEST_F(PhysicsWorldTest, ForceAtAPointPushesAndSpinsForOneStep) {
     PhysicsId body = world.add_body({.mass = 2, .use_gravity = false}, at({0, 0, 0}));
     world.add_collider(box({1, 1, 1}), false, body, at({0, 0, 0}));
@@ -261,6 +271,18 @@ TEST_F(PhysicsWorldTest, MeshIsHitFromItsFrontOnlyAndCarriesBodies) {
     world.add_collider(sphere(0.5f), false, body, at({0, 2, 0}));
     for (int i = 0; i < 150; ++i) world.step();
     EXPECT_NEAR(world.body_pose(body).position.y, 0.5f, 0.06f);
+}
+
+TEST_F(PhysicsWorldTest, MeshOnABodyCollidesAsItsHull) {
+    auto tetra = std::make_shared<MeshData>();
+    tetra->positions = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {0, 1, 0}};
+    tetra->indices = {0, 1, 2, 0, 3, 1, 0, 2, 3, 1, 3, 2};
+    world.add_collider(box({20, 1, 20}), false, 0, at({0, -0.5f, 0}));
+    PhysicsId body = world.add_body({}, at({0, 3, 0}));
+    world.add_collider({.kind = ShapeKind::mesh, .mesh = tetra}, false, body, at({0, 3, 0}));
+    for (int i = 0; i < 200; ++i) world.step();
+    // It rests on its flat base (hull margins lift it a little).
+    EXPECT_NEAR(world.body_pose(body).position.y, 0, 0.1f);
 }
 
 TEST_F(PhysicsWorldTest, CapsuleLiesAlongItsDirection) {
