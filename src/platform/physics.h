@@ -159,6 +159,7 @@ class Physics final : public Service {
   private:
     friend class RigidBody;
     void sync();
+    void attach_to_body(Collider& c);
     void resolve_bodies();
     bool try_add(Collider& c);
     void sync_collider(Collider& c);

@@ -76,15 +76,7 @@ bool Physics::try_add(Collider& c) {
     c.applied_center_ = c.center;
     c.seen_version_ = c.transform().world_version();
     colliders_[c.id_] = &c;
-    for (SceneObject* o = &c.object(); o; o = o->parent()) {
-        RigidBody* b = o->get_component<RigidBody>();
-        if (b && b->physics_) {
-            world_.set_collider_body(c.id_, b->id_);
-            break;
-        }
-    }
-    auto body = bodies_.find(world_.collider_body(c.id_));
-    c.body_ = body == bodies_.end() ? nullptr : body->second;
+    attach_to_body(c);
     return true;
 }
 
@@ -131,18 +123,20 @@ void Physics::leave(RigidBody& b) {
     resolve_bodies();
 }
 
-// Each collider belongs to the nearest joined body on its object or a parent.
-void Physics::resolve_bodies() {
-    for (auto& [id, c] : colliders_) {
-        RigidBody* body = nullptr;
-        for (SceneObject* o = &c->object(); o && !body; o = o->parent()) {
-            RigidBody* b = o->get_component<RigidBody>();
-            if (b && b->physics_) body = b;
-        }
-        world_.set_collider_body(id, body ? body->id_ : 0);
-        auto found = bodies_.find(world_.collider_body(id));
-        c->body_ = found == bodies_.end() ? nullptr : found->second;
+// A collider belongs to the nearest joined body on its object or a parent.
+void Physics::attach_to_body(Collider& c) {
+    RigidBody* body = nullptr;
+    for (SceneObject* o = &c.object(); o && !body; o = o->parent()) {
+        RigidBody* b = o->get_component<RigidBody>();
+        if (b && b->physics_) body = b;
     }
+    world_.set_collider_body(c.id_, body ? body->id_ : 0);
+    auto found = bodies_.find(world_.collider_body(c.id_));  // terrain stays static
+    c.body_ = found == bodies_.end() ? nullptr : found->second;
+}
+
+void Physics::resolve_bodies() {
+    for (auto& [id, c] : colliders_) attach_to_body(*c);
 }
 
 void Physics::sync_collider(Collider& c) {
@@ -156,6 +150,7 @@ void Physics::sync_collider(Collider& c) {
             c.applied_ = spec;
             c.applied_trigger_ = c.is_trigger;
             world_.set_collider_shape(c.id_, spec, c.is_trigger);
+            c.error_.clear();
         }
     } catch (const std::invalid_argument& e) {
         report(c, e);
