@@ -37,9 +37,9 @@ MeshData make_tail() {
 // Spinner and two pitched blades turning about z, centred on the origin.
 MeshData make_propeller() {
     MeshBuilder b;
-    b.append(make_cone(16), trs({0, 0, 0.1f}, {90, 0, 0}, {0.3f, 0.3f, 0.3f}));
-    b.append(make_box(), trs({0.75f, 0, 0}, {0, 15, 0}, {1.2f, 0.16f, 0.03f}));
-    b.append(make_box(), trs({-0.75f, 0, 0}, {0, -15, 0}, {1.2f, 0.16f, 0.03f}));
+    b.append(make_cone(16), MeshBuilder::place({0, 0, 0.1f}, {90, 0, 0}, {0.3f, 0.3f, 0.3f}));
+    b.append(make_box(), MeshBuilder::place({0.75f, 0, 0}, {0, 15, 0}, {1.2f, 0.16f, 0.03f}));
+    b.append(make_box(), MeshBuilder::place({-0.75f, 0, 0}, {0, -15, 0}, {1.2f, 0.16f, 0.03f}));
     return b.take();
 }
 

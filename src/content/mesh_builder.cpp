@@ -23,12 +23,12 @@ void MeshBuilder::quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
     triangle(a, c, d);
 }
 
-void MeshBuilder::surface(int columns, int rows, const std::function<SurfacePoint(float, float)>& point) {
+void MeshBuilder::surface(int columns, int rows, const std::function<Point(float, float)>& point) {
     const uint32_t base = size();
     for (int j = 0; j <= rows; ++j) {
         for (int i = 0; i <= columns; ++i) {
             const float s = float(i) / float(columns), t = float(j) / float(rows);
-            const SurfacePoint p = point(s, t);
+            const Point p = point(s, t);
             vertex(p.position, p.normal, {s, 1.0f - t});
         }
     }
@@ -108,7 +108,7 @@ void MeshBuilder::box(Vec3 low, Vec3 high) {
     }
 }
 
-Mat4 trs(Vec3 translation, Vec3 euler_degrees, Vec3 scale) {
+Mat4 MeshBuilder::place(Vec3 translation, Vec3 euler_degrees, Vec3 scale) {
     return glm::translate(Mat4(1.0f), translation) * glm::mat4_cast(euler_to_quat(euler_degrees)) *
            glm::scale(Mat4(1.0f), scale);
 }

@@ -8,13 +8,13 @@
 
 namespace rf {
 
-struct SurfacePoint {
-    Vec3 position;
-    Vec3 normal;
-};
-
 class MeshBuilder {
   public:
+    struct Point {
+        Vec3 position;
+        Vec3 normal;
+    };
+
     // Returns the new vertex's index; the normal is normalised here.
     uint32_t vertex(Vec3 position, Vec3 normal, Vec2 uv);
     // a, b, c clockwise seen from the front.
@@ -27,11 +27,14 @@ class MeshBuilder {
     // A smooth parametric surface sampled on (columns + 1) x (rows + 1) points of s, t in 0..1;
     // `point` must make d/ds x d/dt point to the front. uv = (s, 1 - t). Zero-area triangles
     // (poles, apexes) are left out.
-    void surface(int columns, int rows, const std::function<SurfacePoint(float s, float t)>& point);
+    void surface(int columns, int rows, const std::function<Point(float s, float t)>& point);
     // A flat disk of `radius` around `center` facing +y (up = true) or -y, uv mapped onto 0..1.
     void disk(Vec3 center, float radius, int segments, bool up);
     // A flat-shaded box between corners `low` and `high`, uv 0..1 on each face.
     void box(Vec3 low, Vec3 high);
+
+    // A transform for append(): scale first, then rotation (Euler degrees), then translation.
+    static Mat4 place(Vec3 translation, Vec3 euler_degrees = {0, 0, 0}, Vec3 scale = {1, 1, 1});
 
     uint32_t size() const { return uint32_t(mesh_.positions.size()); }
     MeshData take() { return std::move(mesh_); }
@@ -39,8 +42,5 @@ class MeshBuilder {
   private:
     MeshData mesh_;
 };
-
-// Transform helpers for append(): translation, rotation (Euler degrees), scale, applied scale first.
-Mat4 trs(Vec3 translation, Vec3 euler_degrees = {0, 0, 0}, Vec3 scale = {1, 1, 1});
 
 }  // namespace rf

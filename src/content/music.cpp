@@ -9,6 +9,8 @@ namespace rf {
 
 namespace {
 
+using namespace synth;
+
 constexpr double k_tau = 6.283185307179586;
 
 // One second of a 55 Hz engine: a harmonic stack throbbing at 11 Hz over rumbling noise.

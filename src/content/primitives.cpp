@@ -32,7 +32,7 @@ MeshData make_sphere(int segments, int rings) {
     b.surface(segments, rings, [](float s, float t) {
         const float latitude = (t - 0.5f) * glm::pi<float>();
         const Vec3 n = around_y(s * k_tau, std::cos(latitude)) + Vec3(0, std::sin(latitude), 0);
-        return SurfacePoint{n * 0.5f, n};
+        return MeshBuilder::Point{n * 0.5f, n};
     });
     return b.take();
 }
@@ -41,7 +41,7 @@ MeshData make_cylinder(int segments) {
     MeshBuilder b;
     b.surface(segments, 1, [](float s, float t) {
         const Vec3 n = around_y(s * k_tau, 1.0f);
-        return SurfacePoint{n * 0.5f + Vec3(0, t - 0.5f, 0), n};
+        return MeshBuilder::Point{n * 0.5f + Vec3(0, t - 0.5f, 0), n};
     });
     b.disk({0, 0.5f, 0}, 0.5f, segments, true);
     b.disk({0, -0.5f, 0}, 0.5f, segments, false);
@@ -53,7 +53,7 @@ MeshData make_cone(int segments) {
     b.surface(segments, 1, [](float s, float t) {
         // Side slope: radius 0.5 over height 1 tilts the normal up by atan(0.5).
         const Vec3 n = around_y(s * k_tau, 1.0f) + Vec3(0, 0.5f, 0);
-        return SurfacePoint{around_y(s * k_tau, 0.5f * (1.0f - t)) + Vec3(0, t - 0.5f, 0), n};
+        return MeshBuilder::Point{around_y(s * k_tau, 0.5f * (1.0f - t)) + Vec3(0, t - 0.5f, 0), n};
     });
     b.disk({0, -0.5f, 0}, 0.5f, segments, false);
     return b.take();
@@ -66,7 +66,7 @@ MeshData make_torus(int segments, int sides, float tube) {
         const float u = s * k_tau, v = t * k_tau;
         const Vec3 radial{std::cos(u), std::sin(u), 0};
         const Vec3 n = radial * std::cos(v) + Vec3(0, 0, std::sin(v));
-        return SurfacePoint{radial + tube * n, n};
+        return MeshBuilder::Point{radial + tube * n, n};
     });
     return b.take();
 }
@@ -93,7 +93,7 @@ MeshData make_lathe(const std::vector<Vec2>& profile, int segments) {
         const float angle = s * k_tau;
         const Vec3 radial{std::cos(angle), std::sin(angle), 0};
         const Vec3 n = radial * slope.y - Vec3(0, 0, slope.x);
-        return SurfacePoint{radial * here.x + Vec3(0, 0, here.y), n};
+        return MeshBuilder::Point{radial * here.x + Vec3(0, 0, here.y), n};
     });
     return b.take();
 }

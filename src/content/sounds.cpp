@@ -9,6 +9,8 @@ namespace rf {
 
 namespace {
 
+using namespace synth;
+
 constexpr double k_tau = 6.283185307179586;
 
 float seconds(size_t i) {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace rf {
+namespace rf::synth {
 
 namespace {
 constexpr double k_tau = 6.283185307179586;
@@ -111,4 +111,4 @@ void high_pass(std::vector<float>& samples, float cutoff, bool wrap) {
     for (size_t i = 0; i < samples.size(); ++i) samples[i] -= low[i];
 }
 
-}  // namespace rf
+}  // namespace rf::synth

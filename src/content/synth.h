@@ -6,7 +6,7 @@
 
 #include "platform/asset_data.h"
 
-namespace rf {
+namespace rf::synth {
 
 constexpr int k_sample_rate = 44100;
 
@@ -61,4 +61,4 @@ void low_pass(std::vector<float>& samples, float cutoff, bool wrap = false);
 // One-pole high-pass: the signal minus its low-passed copy.
 void high_pass(std::vector<float>& samples, float cutoff, bool wrap = false);
 
-}  // namespace rf
+}  // namespace rf::synth

@@ -108,7 +108,7 @@ MeshData make_water(float size, int cells) {
     flat.cell_size = size / float(cells);
     flat.heights.assign(size_t(flat.columns) * size_t(flat.rows), 0.0f);
     MeshBuilder b;
-    b.append(heightfield_mesh(flat), trs({-size * 0.5f, 0, -size * 0.5f}));
+    b.append(heightfield_mesh(flat), MeshBuilder::place({-size * 0.5f, 0, -size * 0.5f}));
     return b.take();
 }
 

@@ -5,19 +5,21 @@
 #include <algorithm>
 #include <cmath>
 
-#include "content/canvas.h"
+#include "content/painter.h"
 #include "platform/assets.h"
 
 namespace rf {
 
 namespace {
 
+using namespace shapes;
+
 constexpr float k_dial_start = 135.0f;
 constexpr float k_dial_end = 405.0f;
 
 // A round knob lit from the upper left, with a dark rim and a soft drop shadow.
 Image make_handle() {
-    Canvas canvas(128, 128);
+    Painter canvas(128, 128);
     const Vec2 c{64, 64};
     canvas.fill(circle(c + Vec2(0, 3), 60), rgba(0, 0, 0, 0.25f));
     canvas.fill(circle(c, 58), rgba(0.15f, 0.15f, 0.18f));
@@ -31,7 +33,7 @@ Image make_handle() {
 
 // Round and translucent: a dark green disk, range rings, cross hairs and a bright rim.
 Image make_radar() {
-    Canvas canvas(256, 256);
+    Painter canvas(256, 256);
     const Vec2 c{128, 128};
     canvas.fill(circle(c, 126), rgba(0.02f, 0.18f, 0.08f, 0.55f));
     canvas.fill(ring(c, 84, 1.5f), rgba(0.3f, 1.0f, 0.5f, 0.35f));
@@ -43,7 +45,7 @@ Image make_radar() {
 }
 
 Image make_blip(Color color) {
-    Canvas canvas(16, 16);
+    Painter canvas(16, 16);
     canvas.fill(circle({8, 8}, 7), rgba(0, 0, 0, 0.7f));
     canvas.fill(circle({8, 8}, 5.5f), color);
     return canvas.take();
@@ -51,7 +53,7 @@ Image make_blip(Color color) {
 
 // An arrow pointing up (the aircraft's nose), white with a dark outline.
 Image make_heading() {
-    Canvas canvas(32, 32);
+    Painter canvas(32, 32);
     const std::vector<Vec2> arrow{{16, 2}, {29, 29}, {16, 22}, {3, 29}};
     canvas.fill(polygon(arrow), rgba(0, 0, 0, 0.8f));
     canvas.fill([outline = polygon(arrow)](Vec2 p) { return outline(p) + 2.0f; }, rgba(1, 1, 1));
@@ -60,7 +62,7 @@ Image make_heading() {
 
 // A compass rose: ring with ticks every 30 degrees and a red north pointer.
 Image make_compass() {
-    Canvas canvas(128, 128);
+    Painter canvas(128, 128);
     const Vec2 c{64, 64};
     canvas.fill(ring(c, 58, 3), rgba(1, 1, 1, 0.85f));
     for (int i = 0; i < 12; ++i) {
@@ -75,7 +77,7 @@ Image make_compass() {
 
 // Dark face, rim, major ticks at each tenth of the scale and minor ones between, red top end.
 Image make_dial() {
-    Canvas canvas(256, 256);
+    Painter canvas(256, 256);
     const Vec2 c{128, 128};
     canvas.fill(circle(c, 126), rgba(0.05f, 0.06f, 0.08f, 0.85f));
     canvas.fill(ring(c, 123, 5), rgba(0.75f, 0.78f, 0.82f));
@@ -93,7 +95,7 @@ Image make_dial() {
 
 // Points right from its left end; the lower edge is the axis the dial turns it about.
 Image make_needle() {
-    Canvas canvas(128, 16);
+    Painter canvas(128, 16);
     canvas.fill(polygon({{0, 2}, {126, 14}, {126, 16}, {0, 16}}), rgba(1.0f, 0.3f, 0.1f));
     return canvas.take();
 }

@@ -1,17 +1,19 @@
 // Menu and HUD control textures: button and panel backgrounds, icons (white, for tinting),
 // a white pixel and a debugging checker.
-#include "content/canvas.h"
+#include "content/painter.h"
 #include "platform/assets.h"
 
 namespace rf {
 
 namespace {
 
+using namespace shapes;
+
 constexpr int k_icon = 64;
 const Color k_white{1, 1, 1, 1};
 
 Image icon(const Shape& shape) {
-    Canvas canvas(k_icon, k_icon);
+    Painter canvas(k_icon, k_icon);
     canvas.fill(shape, k_white);
     return canvas.take();
 }
@@ -23,7 +25,7 @@ Shape grow(Shape shape, float by) {
 
 // Light rounded rectangle with a darker border and a top-to-bottom shade; tinted by the widget.
 Image make_button() {
-    Canvas canvas(128, 64);
+    Painter canvas(128, 64);
     canvas.fill(rounded_rect({1, 1, 126, 62}, 18), rgba(0.55f, 0.55f, 0.58f));
     canvas.fill(rounded_rect({4, 4, 120, 56}, 15),
                 [](Vec2 p) { return rgba(1.0f - p.y / 320.0f, 1.0f - p.y / 320.0f, 1.0f - p.y / 360.0f); });
@@ -31,7 +33,7 @@ Image make_button() {
 }
 
 Image make_panel() {
-    Canvas canvas(128, 128);
+    Painter canvas(128, 128);
     canvas.fill(rounded_rect({0, 0, 128, 128}, 24), rgba(0.85f, 0.9f, 1.0f, 0.75f));
     canvas.fill(rounded_rect({3, 3, 122, 122}, 21), rgba(0.05f, 0.08f, 0.14f, 0.8f));
     return canvas.take();

@@ -33,7 +33,8 @@ std::vector<unsigned char> pack(const std::vector<unsigned char>& ttf, int pixel
     for (width = 128, height = 64; width <= 4096; height < width ? height *= 2 : width *= 2) {
         std::vector<unsigned char> coverage(size_t(width) * size_t(height));
         stbtt_pack_context context;
-        if (!stbtt_PackBegin(&context, coverage.data(), width, height, 0, 1, nullptr)) break;
+        // Padding keeps neighbours out of the smaller mipmap levels.
+        if (!stbtt_PackBegin(&context, coverage.data(), width, height, 0, 4, nullptr)) break;
         const int packed = stbtt_PackFontRange(&context, ttf.data(), 0, float(pixel_size), Font::k_first,
                                                k_count, chars.data());
         stbtt_PackEnd(&context);
@@ -79,7 +80,7 @@ Font Font::load(const std::string& path, int pixel_size) {
 
     const Vec2 texel{1.0f / float(width), 1.0f / float(height)};
     for (const stbtt_packedchar& c : chars) {
-        Glyph g;
+        FontGlyph g;
         g.atlas = {float(c.x0), float(c.y0), float(c.x1 - c.x0), float(c.y1 - c.y0)};
         g.uv0 = Vec2(c.x0, c.y0) * texel;
         g.uv1 = Vec2(c.x1, c.y1) * texel;
@@ -118,7 +119,7 @@ int Font::index(char c) {
     return (c >= k_first && c <= k_last) ? c - k_first : '?' - k_first;
 }
 
-const Glyph& Font::glyph(char c) const {
+const FontGlyph& Font::glyph(char c) const {
     return glyphs_[size_t(index(c))];
 }
 
@@ -148,20 +149,18 @@ Vec2 Font::measure(std::string_view text, float size) const {
     return {widest * scale, float(lines) * line_height(size)};
 }
 
-std::vector<GlyphQuad> Font::layout(std::string_view text, float size, Vec2 origin, TextAlign align) const {
+std::vector<TextQuad> Font::layout(std::string_view text, float size, Vec2 origin, Align align) const {
     const float scale = size / float(pixel_size_);
-    std::vector<GlyphQuad> quads;
+    std::vector<TextQuad> quads;
     float baseline = origin.y + ascent(size);
     for (size_t start = 0; start <= text.size(); baseline += line_height(size)) {
         size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
         const std::string_view line = text.substr(start, end - start);
         const float width = line_width(line) * scale;
-        float pen = origin.x - (align == TextAlign::center  ? width * 0.5f
-                                : align == TextAlign::right ? width
-                                                            : 0);
+        float pen = origin.x - (align == Align::center ? width * 0.5f : align == Align::right ? width : 0);
         for (size_t i = 0; i < line.size(); ++i) {
-            const Glyph& g = glyph(line[i]);
+            const FontGlyph& g = glyph(line[i]);
             if (g.atlas.width > 0 && g.atlas.height > 0) {
                 quads.push_back({{pen + g.offset.x * scale, baseline + g.offset.y * scale,
                                   g.atlas.width * scale, g.atlas.height * scale},

@@ -12,9 +12,8 @@
 namespace rf {
 
 enum class FontFace { regular, bold };
-enum class TextAlign { left, center, right };
 
-struct Glyph {
+struct FontGlyph {
     Rect atlas;     // pixel rectangle in the atlas, x/y its top-left corner
     Vec2 uv0, uv1;  // atlas coordinates of the top-left and bottom-right corners (v down, 0..1)
     Vec2 offset;    // pen position on the baseline to the bitmap's top-left corner, atlas pixels
@@ -22,7 +21,7 @@ struct Glyph {
 };
 
 // One glyph of a laid-out string: where to draw which part of the atlas.
-struct GlyphQuad {
+struct TextQuad {
     Rect rect;  // pixels, x/y the top-left corner, y down
     Vec2 uv0, uv1;
     char character;
@@ -30,6 +29,7 @@ struct GlyphQuad {
 
 class Font {
   public:
+    enum class Align { left, center, right };
     static constexpr char k_first = ' ';
     static constexpr char k_last = '~';
 
@@ -51,7 +51,7 @@ class Font {
     float line_height(float size) const { return line_height_ * size / float(pixel_size_); }
 
     // Characters outside ' '..'~' use '?'.
-    const Glyph& glyph(char c) const;
+    const FontGlyph& glyph(char c) const;
     // Extra advance between two characters, atlas pixels (usually negative or 0).
     float kerning(char left, char right) const;
 
@@ -59,8 +59,8 @@ class Font {
     Vec2 measure(std::string_view text, float size) const;
     // Quads for the text; `origin` is the top of the first line and, by `align`, its left end,
     // middle or right end. Spaces get no quad.
-    std::vector<GlyphQuad> layout(std::string_view text, float size, Vec2 origin,
-                                  TextAlign align = TextAlign::left) const;
+    std::vector<TextQuad> layout(std::string_view text, float size, Vec2 origin,
+                                 Align align = Align::left) const;
 
   private:
     Font() = default;
@@ -70,7 +70,7 @@ class Font {
     Image atlas_;
     int pixel_size_ = 0;
     float ascent_ = 0, descent_ = 0, line_height_ = 0;
-    std::vector<Glyph> glyphs_;
+    std::vector<FontGlyph> glyphs_;
     std::vector<float> kerning_;  // glyph count squared, [left * count + right]
 };
 

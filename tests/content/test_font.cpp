@@ -18,7 +18,7 @@ TEST_F(FontTest, AtlasHoldsEveryPrintableGlyphInsideIt) {
     ASSERT_GT(atlas.width, 0);
     ASSERT_EQ(atlas.rgba.size(), size_t(atlas.width * atlas.height * 4));
     for (char c = Font::k_first; c <= Font::k_last; ++c) {
-        const Glyph& g = font_->glyph(c);
+        const FontGlyph& g = font_->glyph(c);
         EXPECT_GT(g.advance, 0) << c;
         EXPECT_GE(g.atlas.x, 0);
         EXPECT_GE(g.atlas.y, 0);
@@ -29,7 +29,7 @@ TEST_F(FontTest, AtlasHoldsEveryPrintableGlyphInsideIt) {
         }
     }
     // Glyphs are drawn: some coverage inside the 'W' rectangle.
-    const Glyph& w = font_->glyph('W');
+    const FontGlyph& w = font_->glyph('W');
     int covered = 0;
     for (int y = int(w.atlas.y); y < int(w.atlas.y + w.atlas.height); ++y) {
         for (int x = int(w.atlas.x); x < int(w.atlas.x + w.atlas.width); ++x) {
@@ -65,7 +65,7 @@ TEST_F(FontTest, LayoutRunsLeftToRightOnTheBaseline) {
     EXPECT_GE(quads[0].rect.x, 99.0f);
     // 'A' sits on the baseline, ascent below the origin.
     EXPECT_NEAR(quads[0].rect.y + quads[0].rect.height, 50 + font_->ascent(32), 1.5f);
-    for (const GlyphQuad& q : quads) {
+    for (const TextQuad& q : quads) {
         EXPECT_GE(q.uv0.x, 0.0f);
         EXPECT_LE(q.uv1.x, 1.0f);
         EXPECT_LT(q.uv0.y, q.uv1.y);  // v grows downwards like the rows
@@ -74,9 +74,9 @@ TEST_F(FontTest, LayoutRunsLeftToRightOnTheBaseline) {
 
 TEST_F(FontTest, AlignmentPlacesTheLineAroundTheOrigin) {
     const float width = font_->measure("Hangar", 30).x;
-    const float left = font_->layout("Hangar", 30, {200, 0}, TextAlign::left)[0].rect.x;
-    const float center = font_->layout("Hangar", 30, {200, 0}, TextAlign::center)[0].rect.x;
-    const float right = font_->layout("Hangar", 30, {200, 0}, TextAlign::right)[0].rect.x;
+    const float left = font_->layout("Hangar", 30, {200, 0}, Font::Align::left)[0].rect.x;
+    const float center = font_->layout("Hangar", 30, {200, 0}, Font::Align::center)[0].rect.x;
+    const float right = font_->layout("Hangar", 30, {200, 0}, Font::Align::right)[0].rect.x;
     EXPECT_NEAR(left - center, width / 2, 1e-3f);
     EXPECT_NEAR(left - right, width, 1e-3f);
 }

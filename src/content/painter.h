@@ -10,16 +10,18 @@
 
 namespace rf {
 
+namespace shapes {
 using Shape = std::function<float(Vec2)>;
+}  // namespace shapes
 
-class Canvas {
+class Painter {
   public:
-    Canvas(int width, int height);  // transparent black
+    Painter(int width, int height);  // transparent black
 
     // Paints `color` over the canvas where the shape covers each pixel (one-pixel soft edge).
-    void fill(const Shape& shape, Color color);
+    void fill(const shapes::Shape& shape, Color color);
     // Same with a colour picked per pixel (gradients, shading).
-    void fill(const Shape& shape, const std::function<Color(Vec2)>& color);
+    void fill(const shapes::Shape& shape, const std::function<Color(Vec2)>& color);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -30,7 +32,8 @@ class Canvas {
     std::vector<Color> pixels_;
 };
 
-// Shape builders.
+namespace shapes {
+
 Shape circle(Vec2 center, float radius);
 // Band of `thickness` centred on the circle.
 Shape ring(Vec2 center, float radius, float thickness);
@@ -47,5 +50,7 @@ Shape subtract(Shape from, Shape cut);
 // Point at `radius` from `center` at `degrees` clockwise from +x (y down).
 Vec2 on_circle(Vec2 center, float radius, float degrees);
 Color rgba(float r, float g, float b, float a = 1.0f);
+
+}  // namespace shapes
 
 }  // namespace rf

@@ -1,19 +1,19 @@
 // Anti-aliased shape painting for code-drawn textures.
-#include "content/canvas.h"
+#include "content/painter.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace rf {
 
-Canvas::Canvas(int width, int height)
+Painter::Painter(int width, int height)
     : width_(width), height_(height), pixels_(size_t(width) * size_t(height), Color{0, 0, 0, 0}) {}
 
-void Canvas::fill(const Shape& shape, Color color) {
+void Painter::fill(const shapes::Shape& shape, Color color) {
     fill(shape, [color](Vec2) { return color; });
 }
 
-void Canvas::fill(const Shape& shape, const std::function<Color(Vec2)>& color) {
+void Painter::fill(const shapes::Shape& shape, const std::function<Color(Vec2)>& color) {
     for (int y = 0; y < height_; ++y) {
         for (int x = 0; x < width_; ++x) {
             const Vec2 p{float(x) + 0.5f, float(y) + 0.5f};
@@ -33,7 +33,7 @@ void Canvas::fill(const Shape& shape, const std::function<Color(Vec2)>& color) {
     }
 }
 
-Image Canvas::take() const {
+Image Painter::take() const {
     Image image;
     image.width = width_;
     image.height = height_;
@@ -44,6 +44,8 @@ Image Canvas::take() const {
     }
     return image;
 }
+
+namespace shapes {
 
 Shape circle(Vec2 center, float radius) {
     return [=](Vec2 p) { return glm::length(p - center) - radius; };
@@ -113,5 +115,7 @@ Shape subtract(Shape from, Shape cut) {
 Color rgba(float r, float g, float b, float a) {
     return {r, g, b, a};
 }
+
+}  // namespace shapes
 
 }  // namespace rf
