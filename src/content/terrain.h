@@ -17,10 +17,12 @@ struct TerrainSettings {
     float coast_width = 0.3f;   // fraction of the rows over which the land rises out of the sea
 };
 
+// Throws std::invalid_argument naming the settings field that is out of range.
 HeightfieldData make_terrain(const TerrainSettings& settings);
 
 // One vertex per sample at (column × cell, height, row × cell), in sample order; each cell split along
 // the diagonal from (column + 1, row) to (column, row + 1), the physics heightfield's default split.
+// Throws std::invalid_argument when the heights do not fill the grid.
 MeshData heightfield_mesh(const HeightfieldData& field);
 
 // Square of side `size` at y = 0 facing up, centred on the origin, `cells` × `cells` quads.

@@ -141,8 +141,17 @@ AssetId Assets::resolve(std::string_view full_name) const {
     return id;
 }
 
-void Assets::prepare(const AssetId& id) {
-    get(id.kind, id.name);
+bool Assets::prepare(std::string_view full_name, std::string& error) {
+    try {
+        const AssetId id = resolve(full_name);
+        get(id.kind, id.name);
+        return true;
+    } catch (const AssetError& e) {
+        error = e.what();
+    } catch (const std::exception& e) {
+        error = str("assets: building ", full_name, " failed: ", e.what());
+    }
+    return false;
 }
 
 void Assets::throw_unknown(AssetKind kind, std::string_view name) const {

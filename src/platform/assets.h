@@ -75,8 +75,9 @@ class Assets {
 
     // Splits a scene-file name and checks that it is registered; throws AssetError naming the kind.
     AssetId resolve(std::string_view full_name) const;
-    // Builds the asset now (the background loader calls it on its worker thread).
-    void prepare(const AssetId& id);
+    // Resolves and builds a scene-file name now (the background loader calls it on its worker
+    // thread). False, with the reason in `error`, for a bad name or a factory that failed.
+    bool prepare(std::string_view full_name, std::string& error);
 
   private:
     struct Entry;

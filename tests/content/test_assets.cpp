@@ -126,13 +126,33 @@ TEST(Assets, NamesWithoutAKnownPrefixAreRejected) {
     }
 }
 
-TEST(Assets, TheProcessRegistryHoldsTheContentAndPreparesIt) {
+TEST(Assets, PrepareReportsBadNamesAndFailedBuilds) {
+    Assets assets;
+    int builds = 0;
+    assets.register_mesh("tri", [&] {
+        ++builds;
+        return one_triangle();
+    });
+    assets.register_image("broken", []() -> Image { throw std::runtime_error("no pixels"); });
+    std::string error;
+    EXPECT_TRUE(assets.prepare("mesh:tri", error)) << error;
+    EXPECT_EQ(builds, 1);
+    assets.mesh("tri");
+    EXPECT_EQ(builds, 1) << "prepared assets are not built again";
+
+    EXPECT_FALSE(assets.prepare("mesh:teapot", error));
+    EXPECT_NE(error.find("no mesh named 'teapot'"), std::string::npos) << error;
+    EXPECT_FALSE(assets.prepare("tex:broken", error));
+    EXPECT_NE(error.find("tex:broken"), std::string::npos) << error;
+    EXPECT_NE(error.find("no pixels"), std::string::npos) << error;
+}
+
+TEST(Assets, TheProcessRegistryHoldsTheContent) {
     Assets& assets = Assets::instance();
     for (const char* name : {"mesh:torus", "mesh:box", "tex:handle", "clip:click", "terrain:island"}) {
-        const AssetId id = assets.resolve(name);
-        EXPECT_NO_THROW(assets.prepare(id)) << name;
+        std::string error;
+        EXPECT_TRUE(assets.prepare(name, error)) << name << ": " << error;
     }
-    EXPECT_THROW(assets.resolve("mesh:teapot"), AssetError);
 }
 
 }  // namespace

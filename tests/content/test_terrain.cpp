@@ -90,5 +90,33 @@ TEST(Terrain, NormalsTiltAwayFromTheSlope) {
     }
 }
 
+TerrainSettings with(void (*change)(TerrainSettings&)) {
+    TerrainSettings s = small(1);
+    change(s);
+    return s;
+}
+
+TEST(Terrain, BadInputNamesWhatIsWrong) {
+    const std::pair<TerrainSettings, const char*> cases[] = {
+        {with([](TerrainSettings& s) { s.columns = 1; }), "columns"},
+        {with([](TerrainSettings& s) { s.rows = 0; }), "rows"},
+        {with([](TerrainSettings& s) { s.cell_size = 0; }), "cell_size"},
+        {with([](TerrainSettings& s) { s.coast_width = -1; }), "coast_width"},
+    };
+    for (const auto& [settings, field] : cases) {
+        try {
+            make_terrain(settings);
+            ADD_FAILURE() << field << " accepted";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find(field), std::string::npos) << e.what();
+        }
+    }
+    HeightfieldData short_of_heights;
+    short_of_heights.columns = 4;
+    short_of_heights.rows = 4;
+    short_of_heights.heights.resize(15);
+    EXPECT_THROW(heightfield_mesh(short_of_heights), std::invalid_argument);
+}
+
 }  // namespace
 }  // namespace rf
