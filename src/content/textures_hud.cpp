@@ -44,10 +44,13 @@ Image make_radar() {
     return canvas.take();
 }
 
+// A dot in the middle of a mostly clear square. The radar offsets a blip by half the texture's
+// pixel size but draws it 5 % of the screen width wide, so 64 pixels centre the dot on its spot
+// on a 1280-pixel-wide screen and keep it close elsewhere.
 Image make_blip(Color color) {
-    Painter canvas(16, 16);
-    canvas.fill(circle({8, 8}, 7), rgba(0, 0, 0, 0.7f));
-    canvas.fill(circle({8, 8}, 5.5f), color);
+    Painter canvas(64, 64);
+    canvas.fill(circle({32, 32}, 12), rgba(0, 0, 0, 0.7f));
+    canvas.fill(circle({32, 32}, 9.5f), color);
     return canvas.take();
 }
 
