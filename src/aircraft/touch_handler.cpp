@@ -52,11 +52,21 @@ void TouchHandler::dispatch_touches(float height) {
     for (const Touch& touch : engine().service<Input>().touches()) {
         TouchCallbacks* list = nullptr;
         switch (touch.phase) {
-            case TouchPhase::began: list = &onTouchesBegin; break;
-            case TouchPhase::moved: list = &onTouchesMoved; break;
-            case TouchPhase::stationary: list = &onTouchesStationary; break;
-            case TouchPhase::ended: list = &onTouchesEnded; break;
-            case TouchPhase::cancelled: list = &onTouchesCancelled; break;
+            case TouchPhase::began:
+                list = &onTouchesBegin;
+                break;
+            case TouchPhase::moved:
+                list = &onTouchesMoved;
+                break;
+            case TouchPhase::stationary:
+                list = &onTouchesStationary;
+                break;
+            case TouchPhase::ended:
+                list = &onTouchesEnded;
+                break;
+            case TouchPhase::cancelled:
+                list = &onTouchesCancelled;
+                break;
         }
         if (list && !list->empty()) (*list)(touch.finger_id, {touch.position.x, height - touch.position.y});
     }
@@ -91,8 +101,9 @@ void TouchHandler::dispatch_mouse(float width, float height) {
 
 void TouchHandler::on_quit() {
     if (TouchHandler* shared = handler.get()) {
-        for (TouchCallbacks* list : {&shared->onTouchesBegin, &shared->onTouchesMoved, &shared->onTouchesCancelled,
-                                     &shared->onTouchesEnded, &shared->onTouchesStationary})
+        for (TouchCallbacks* list :
+             {&shared->onTouchesBegin, &shared->onTouchesMoved, &shared->onTouchesCancelled,
+              &shared->onTouchesEnded, &shared->onTouchesStationary})
             list->clear();
     }
     engine().destroy(&object());

@@ -6,7 +6,8 @@
 namespace rf {
 
 PlatformInfo::PlatformInfo(Engine& engine)
-    : Service(engine), kind_(engine.options().headless ? PlatformKind::phone : PlatformKind::desktop_player) {}
+    : Service(engine),
+      kind_(engine.options().headless ? PlatformKind::phone : PlatformKind::desktop_player) {}
 
 RF_SERVICE(PlatformInfo, 5)
 
