@@ -49,7 +49,8 @@ TEST_F(LayoutProps, DisableHidesItsObjectWhenCalledByName) {
     load("props.json");
     Json result;
     std::string error;
-    ASSERT_TRUE(invoke_method(component<DisableObject>("Hider"), "Disable", Json::array(), &result, error)) << error;
+    ASSERT_TRUE(invoke_method(component<DisableObject>("Hider"), "Disable", Json::array(), &result, error))
+        << error;
     EXPECT_FALSE(object("Arrow").active_self());
 }
 
@@ -96,7 +97,8 @@ TEST_F(LayoutProps, ComponentsWithoutBehaviourLoadWithTheirFields) {
     EXPECT_EQ(temp.failedDialogue.get(), &object("Panels/Failed"));
     EXPECT_EQ(temp.pauseDialogue.get(), &object("Panels/Pause"));
     for (const char* type : {"baloon_collide", "checkpointCLeared"})
-        EXPECT_NE(object("Leftovers").component_of_type(*TypeRegistry::instance().find(type)), nullptr) << type;
+        EXPECT_NE(object("Leftovers").component_of_type(*TypeRegistry::instance().find(type)), nullptr)
+            << type;
 }
 
 }  // namespace
