@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/app_service.h"
 #include "platform/input.h"
-#include "platform/platform_kind.h"
 
 namespace rf {
 
@@ -35,7 +35,7 @@ TouchHandler& TouchHandler::SharedHandler() {
 
 bool TouchHandler::mouse_mode() const {
     if (!stimulateMouseTouches) return false;
-    PlatformKind kind = engine().service<PlatformInfo>().kind();
+    PlatformKind kind = engine().service<App>().platform();
     return kind == PlatformKind::desktop_player || kind == PlatformKind::editor;
 }
 

@@ -145,7 +145,7 @@ TEST_F(Cameras, TiltAnglesFollowTheAxesOnDesktopAndTheCalibrationOnAPhoneAndTurn
     };
     for (Case c : {Case{PlatformKind::desktop_player, true}, Case{PlatformKind::phone, false}}) {
         restart({});
-        engine().service<PlatformInfo>().set_kind(c.kind);
+        engine().service<App>().set_platform(c.kind);
         load("cam_controller.json");
         run(1.0 / 60);
         auto& high = component<CamController>("High");

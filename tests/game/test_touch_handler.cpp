@@ -33,7 +33,7 @@ struct TouchDispatch : test::GameTest {
         return h;
     }
     void desktop_mouse_mode() {
-        engine().service<PlatformInfo>().set_kind(PlatformKind::desktop_player);
+        engine().service<App>().set_platform(PlatformKind::desktop_player);
         TouchHandler::stimulateMouseTouches = true;
     }
     std::vector<Call> frame() {
@@ -112,7 +112,7 @@ TEST_F(TouchDispatch, OnAPhoneTheMouseStandsInForNothing) {
 
 TEST_F(TouchDispatch, OnDesktopWithoutTheSwitchTouchesStillRule) {
     subscribed();
-    engine().service<PlatformInfo>().set_kind(PlatformKind::desktop_player);
+    engine().service<App>().set_platform(PlatformKind::desktop_player);
     input().mouse_button(0, true, {30, 40});
     EXPECT_TRUE(frame().empty());
 }
