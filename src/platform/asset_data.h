@@ -27,7 +27,9 @@ struct ClipData {
     int sample_rate = 44100;
     std::vector<float> samples;
     bool loopable = false;
-    float length_seconds() const { return sample_rate > 0 ? float(samples.size()) / float(sample_rate) : 0.0f; }
+    float length_seconds() const {
+        return sample_rate > 0 ? float(samples.size()) / float(sample_rate) : 0.0f;
+    }
 };
 
 // Heights on a regular grid in the local x/z plane, row-major (row = z index, column = x index),

@@ -13,9 +13,12 @@ std::vector<LogCapture*>& captures() {
 bool g_echo = true;
 const char* level_name(LogLevel level) {
     switch (level) {
-        case LogLevel::info: return "info";
-        case LogLevel::warning: return "warning";
-        case LogLevel::error: return "error";
+        case LogLevel::info:
+            return "info";
+        case LogLevel::warning:
+            return "warning";
+        case LogLevel::error:
+            return "error";
     }
     return "?";
 }
@@ -26,10 +29,16 @@ void log(LogLevel level, std::string_view text) {
     for (LogCapture* capture : captures()) capture->lines_.push_back({level, std::string(text)});
 }
 
-void set_log_echo(bool echo) { g_echo = echo; }
+void set_log_echo(bool echo) {
+    g_echo = echo;
+}
 
-LogCapture::LogCapture() { captures().push_back(this); }
-LogCapture::~LogCapture() { std::erase(captures(), this); }
+LogCapture::LogCapture() {
+    captures().push_back(this);
+}
+LogCapture::~LogCapture() {
+    std::erase(captures(), this);
+}
 
 std::vector<LogLine> LogCapture::take() {
     std::vector<LogLine> out;
@@ -37,7 +46,9 @@ std::vector<LogLine> LogCapture::take() {
     return out;
 }
 
-bool LogCapture::contains(std::string_view fragment) const { return count(fragment) > 0; }
+bool LogCapture::contains(std::string_view fragment) const {
+    return count(fragment) > 0;
+}
 
 size_t LogCapture::count(std::string_view fragment) const {
     return size_t(std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& line) {

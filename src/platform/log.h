@@ -16,9 +16,15 @@ struct LogLine {
 
 // Writes one line. Engine lines start with their subsystem ("scenes: ..."); game lines are verbatim.
 void log(LogLevel level, std::string_view text);
-inline void log_info(std::string_view text) { log(LogLevel::info, text); }
-inline void log_warning(std::string_view text) { log(LogLevel::warning, text); }
-inline void log_error(std::string_view text) { log(LogLevel::error, text); }
+inline void log_info(std::string_view text) {
+    log(LogLevel::info, text);
+}
+inline void log_warning(std::string_view text) {
+    log(LogLevel::warning, text);
+}
+inline void log_error(std::string_view text) {
+    log(LogLevel::error, text);
+}
 
 // Concatenates anything streamable: str("scenes: ", n, " objects").
 template <class... Args>
@@ -30,7 +36,7 @@ std::string str(const Args&... args) {
 
 // Keeps every line written while it lives; nested captures each see all lines.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -42,7 +48,7 @@ public:
     bool contains(std::string_view fragment) const;
     size_t count(std::string_view fragment) const;
 
-private:
+  private:
     friend void log(LogLevel, std::string_view);
     std::vector<LogLine> lines_;
 };

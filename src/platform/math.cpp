@@ -10,7 +10,7 @@ float wrap360(float degrees) {
     float w = std::fmod(degrees, 360.0f);
     if (w < 0) w += 360.0f;
     if (w >= 360.0f) w -= 360.0f;
-    return w;
+    return w + 0.0f;  // no negative zero
 }
 }  // namespace
 
@@ -48,9 +48,15 @@ Quat look_rotation(Vec3 forward, Vec3 up) {
     return glm::normalize(glm::quat_cast(glm::mat3(r, u, f)));
 }
 
-float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
-Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * clamp01(t); }
+float clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+float lerp(float a, float b, float t) {
+    return a + (b - a) * clamp01(t);
+}
+Vec3 lerp(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * clamp01(t);
+}
 
 float delta_angle(float a, float b) {
     float d = std::fmod(b - a, 360.0f);
@@ -59,9 +65,13 @@ float delta_angle(float a, float b) {
     return d;
 }
 
-float lerp_angle(float a, float b, float t) { return a + delta_angle(a, b) * clamp01(t); }
+float lerp_angle(float a, float b, float t) {
+    return a + delta_angle(a, b) * clamp01(t);
+}
 
-Quat slerp(Quat a, Quat b, float t) { return glm::slerp(a, b, clamp01(t)); }
+Quat slerp(Quat a, Quat b, float t) {
+    return glm::slerp(a, b, clamp01(t));
+}
 
 float move_towards(float current, float target, float max_delta) {
     if (std::abs(target - current) <= max_delta) return target;

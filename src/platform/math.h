@@ -57,7 +57,7 @@ float angle_between(Vec3 a, Vec3 b);
 
 // Seedable random source for game code (one per engine; tests and bots seed it).
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 1) : engine_(seed) {}
     void seed(uint64_t s) { engine_.seed(s); }
     // Integer in [min, max), or min when the range is empty.
@@ -65,7 +65,7 @@ public:
     // Float in [min, max].
     float range(float min, float max);
 
-private:
+  private:
     std::mt19937_64 engine_;
 };
 

@@ -54,7 +54,7 @@ TEST(Smoothing, AngleLerpTakesTheShortestArc) {
     EXPECT_NEAR(lerp_angle(350, 10, 0.5f), 360.0f, k_eps);  // passes 0, not 180
     EXPECT_NEAR(lerp_angle(10, 350, 0.5f), 0.0f, k_eps);
     EXPECT_NEAR(lerp_angle(0, 270, 1.0f), -90.0f, k_eps);
-    EXPECT_FLOAT_EQ(delta_angle(0, 180), 180.0f);   // (-180, 180]
+    EXPECT_FLOAT_EQ(delta_angle(0, 180), 180.0f);  // (-180, 180]
     EXPECT_FLOAT_EQ(delta_angle(0, -180), 180.0f);
 }
 

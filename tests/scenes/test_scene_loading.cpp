@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include "platform/scenes.h"
+#include "support/spy.h"
+
+namespace rf {
+namespace {
+using test::events;
+using test::frames;
+
+class Recorder : public Component {
+  public:
+    std::string label;
+    int32_t count = 0;
+    Ref<SceneObject> target;
+    Ref<Recorder> peer;
+    std::vector<Ref<SceneObject>> list;
+    std::vector<Binding> on_click;
+    int32_t noted = 0;
+    void on_create() override { events().push_back(label + ".create"); }
+    void on_start() override { events().push_back(label + ".start"); }
+    void note(int32_t n) { noted = n; }
+    static void bind(TypeBuilder<Recorder>& t) {
+        t.field("label", &Recorder::label)
+            .field("count", &Recorder::count)
+            .field("target", &Recorder::target)
+            .field("peer", &Recorder::peer)
+            .field("list", &Recorder::list)
+            .field("on_click", &Recorder::on_click)
+            .method("note", &Recorder::note);
+    }
+};
+RF_COMPONENT(Recorder)
+
+// Keeps its object alive across loads, as the game's long-lived managers do.
+class Keeper : public Component {
+  public:
+    void on_create() override { engine().keep_alive(&object()); }
+};
+RF_COMPONENT(Keeper)
+
+struct SceneLoading : ::testing::Test {
+    Engine engine;
+    Scenes& scenes = engine.service<Scenes>();
+    void SetUp() override {
+        events().clear();
+        scenes.set_root(std::string(RF_SOURCE_DIR) + "/tests/scenes/fixtures");
+    }
+    Recorder* recorder(const char* path) {
+        SceneObject* o = engine.find_any(path);
+        return o ? o->get_component<Recorder>() : nullptr;
+    }
+};
+
+TEST_F(SceneLoading, FixtureLoadsAndItsReferencesResolve) {
+    ASSERT_TRUE(scenes.load_now(0));
+    EXPECT_EQ(scenes.current_build_index(), 0);
+    Recorder* manager = recorder("Manager");
+    ASSERT_NE(manager, nullptr);
+    SceneObject* pad = engine.find("Pad");
+    EXPECT_EQ(manager->target.get(), pad);
+    EXPECT_EQ(manager->peer.get(), recorder("Ring2"));
+    ASSERT_EQ(manager->list.size(), 2u);
+    EXPECT_EQ(manager->list[1].get(), engine.find("Ring1"));
+    EXPECT_EQ(pad->tag(), "landstay");
+    EXPECT_NEAR(pad->transform().position().y, 2.0f, 1e-6f);
+    EXPECT_NEAR(pad->transform().euler().y, 90.0f, 1e-3f);
+    EXPECT_TRUE(invoke(manager->on_click));
+    EXPECT_EQ(pad->get_component<Recorder>()->noted, 7);
+}
+
+TEST_F(SceneLoading, TemplatesArePlacedWithOverridesAndScopedIds) {
+    ASSERT_TRUE(scenes.load_now(0));
+    Recorder* ring1 = recorder("Ring1");
+    Recorder* ring2 = recorder("Ring2");
+    ASSERT_TRUE(ring1 && ring2);
+    EXPECT_EQ(ring1->label, "ring");
+    EXPECT_EQ(ring2->label, "ring two");
+    EXPECT_EQ(recorder("Ring2/Glow")->label, "glow two");
+    EXPECT_EQ(ring1->target.get(), engine.find("Ring1/Glow")) << "each copy's #glow is its own";
+    EXPECT_EQ(ring2->target.get(), engine.find_any("Ring2/Glow"));
+    EXPECT_NEAR(engine.find("Ring1")->transform().position().z, 10.0f, 1e-6f);
+    EXPECT_FALSE(engine.find_any("Ring2")->active_self());
+    EXPECT_EQ(engine.find("Ring1")->tag(), "coin");
+}
+
+TEST_F(SceneLoading, EveryCreationHookRunsBeforeAnyStartInFileOrder) {
+    ASSERT_TRUE(scenes.load_now(0));
+    frames(engine, 1);
+    std::vector<std::string> expected = {"manager.create", "pad.create", "ring.create", "glow.create",
+                                         "manager.start",  "pad.start",  "ring.start",  "glow.start"};
+    EXPECT_EQ(events(), expected) << "Ring2 is inactive: no hooks";
+}
+
+TEST_F(SceneLoading, BrokenFilesNameTheFileObjectAndFieldAndNothingStarts) {
+    const std::tuple<const char*, const char*> cases[] = {
+        {"unknown_type.json", "object \"A\": Nonexistent: unknown component type"},
+        {"unknown_field.json", "object \"A\": Recorder.colour: unknown field"},
+        {"unknown_method.json",
+         "object \"A\": Recorder.on_click: [0]: no component of \"A\" has a method \"fly\""},
+        {"unknown_id.json", "object \"A\": Recorder.target: no object with id \"nowhere\""},
+        {"duplicate_id.json", "object \"B/C\": id: duplicate id \"x\""},
+        {"wrong_type.json", "object \"A\": Recorder.count: expected a whole number"},
+        {"missing_template.json", "object \"A/T\": use: missing template \"scenes/templates/absent.json\""},
+        {"malformed.json", "malformed JSON"},
+        {"too_deep.json", "nesting deeper than"},
+        {"template_cycle.json",
+         "scenes/templates/loop.json: object \"Again\": use: template \"scenes/templates/loop.json\" uses "
+         "itself"},
+        {"bad_transform.json", "object \"A\": transform.position: expected an array of 3 numbers"},
+        {"unknown_key.json", "object \"A\": colour: unknown key"},
+        {"bad_argument.json", "Recorder.on_click: [0]: note: argument 1: expected a whole number"},
+    };
+    for (auto& [file, message] : cases) {
+        LogCapture log;
+        events().clear();
+        std::string path = std::string("broken/") + file;
+        EXPECT_FALSE(scenes.load_file_now(path)) << file;
+        EXPECT_TRUE(log.contains("scenes: " + path) || log.contains("scenes: scenes/templates/"))
+            << file << " names its file";
+        EXPECT_TRUE(log.contains(message))
+            << file << ": " << (log.lines().empty() ? "" : log.lines()[0].text);
+        EXPECT_TRUE(engine.roots().empty()) << file;
+        EXPECT_TRUE(events().empty()) << file << ": no hook of a broken scene runs";
+    }
+}
+
+TEST_F(SceneLoading, BackgroundLoadReportsMonotonicProgressAndActivatesAtAFrameStart) {
+    ASSERT_TRUE(scenes.load_now(0));
+    auto load = scenes.load_async(1);
+    float last = load->progress();
+    EXPECT_FALSE(load->done());
+    int frames_taken = 0;
+    while (!load->done() && frames_taken < 100) {
+        EXPECT_NE(engine.find_any("Manager"), nullptr) << "the old scene runs until activation";
+        frames(engine, 1);
+        ++frames_taken;
+        EXPECT_GE(load->progress(), last);
+        last = load->progress();
+    }
+    ASSERT_TRUE(load->done());
+    EXPECT_FALSE(load->failed());
+    EXPECT_FLOAT_EQ(load->progress(), 1.0f);
+    EXPECT_EQ(scenes.current_build_index(), 1);
+    EXPECT_EQ(engine.find_any("Manager"), nullptr);
+    EXPECT_NE(engine.find("Other"), nullptr);
+}
+
+TEST_F(SceneLoading, KeptAliveObjectSurvivesALoadAndTheNewCopyIsThereToo) {
+    ASSERT_TRUE(scenes.load_now(0));
+    frames(engine, 1);
+    Ref<SceneObject> keeper(engine.find("Keeper"));
+    ASSERT_TRUE(scenes.load_now(1));
+    frames(engine, 1);
+    EXPECT_TRUE(keeper) << "kept alive";
+    int keepers = 0;
+    engine.for_each_object([&](SceneObject& o) {
+        keepers += o.name() == "Keeper";
+        return true;
+    });
+    EXPECT_EQ(keepers, 2)
+        << "the second scene's copy exists beside it (the game's duplicate rule removes it)";
+}
+
+TEST_F(SceneLoading, TagSearchForgetsTheObjectsOfAnUnloadedScene) {
+    ASSERT_TRUE(scenes.load_now(0));
+    EXPECT_EQ(engine.count_with_tag("coin"), 1u) << "Ring2 is inactive";
+    ASSERT_TRUE(scenes.load_now(1));
+    EXPECT_EQ(engine.count_with_tag("coin"), 1u);
+    EXPECT_EQ(engine.find_with_tag("coin")->name(), "Other");
+}
+
+TEST_F(SceneLoading, UnknownBuildIndexFailsWithALine) {
+    LogCapture log;
+    auto load = scenes.load_async(9);
+    EXPECT_TRUE(load->done());
+    EXPECT_TRUE(load->failed());
+    EXPECT_TRUE(log.contains("scenes: no scene has build index 9"));
+}
+
+}  // namespace
+}  // namespace rf
