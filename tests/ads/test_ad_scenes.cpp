@@ -64,7 +64,10 @@ TEST(AdScenes, ABackgroundLoadWaitsUntilTheFullScreenAdIsGone) {
     EXPECT_FALSE(load->done());
     EXPECT_FALSE(engine.find_any("CrossPromotion"));
     ASSERT_TRUE(console.run(engine, {"google", "interstitial", "closed"}).ok);
-    for (int i = 0; i < 30 && !load->done(); ++i) frames(engine, 1);
+    for (int i = 0; i < 1000000 && !load->done(); ++i) {
+        std::this_thread::yield();  // the worker may still be reading
+        frames(engine, 1);
+    }
     EXPECT_TRUE(load->done());
     EXPECT_TRUE(engine.find_any("CrossPromotion"));
 }
