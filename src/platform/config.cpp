@@ -24,9 +24,15 @@ struct Invalid {
     std::string problem;
 };
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_hex(char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-bool all_digits(std::string_view text) { return !text.empty() && std::all_of(text.begin(), text.end(), is_digit); }
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool is_hex(char c) {
+    return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+bool all_digits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), is_digit);
+}
 
 bool starts_with_nocase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
@@ -57,10 +63,9 @@ bool is_video_placement(std::string_view id) {
 
 // One JSON value and the dotted key that leads to it.
 class Node {
-public:
+  public:
     Node(const json& value, std::string key) : value_(value), key_(std::move(key)) {}
 
-    const std::string& key() const { return key_; }
     [[noreturn]] void fail(std::string problem) const { throw Invalid{key_, std::move(problem)}; }
 
     // Checks that this is an object holding exactly the given keys.
@@ -107,14 +112,17 @@ public:
         return value_.get<double>();
     }
     int64_t integer() const {
-        if (!value_.is_number_integer() || (value_.is_number_unsigned() && value_.get<uint64_t>() > INT64_MAX))
+        if (!value_.is_number_integer() ||
+            (value_.is_number_unsigned() && value_.get<uint64_t>() > INT64_MAX))
             fail("must be an integer");
         return value_.get<int64_t>();
     }
     bool is_string() const { return value_.is_string(); }
 
-private:
-    std::string child_name(std::string_view name) const { return key_.empty() ? std::string(name) : str(key_, ".", name); }
+  private:
+    std::string child_name(std::string_view name) const {
+        return key_.empty() ? std::string(name) : str(key_, ".", name);
+    }
     Node child_key(std::string_view name) const { return Node(value_, child_name(name)); }
 
     const json& value_;
@@ -128,7 +136,8 @@ struct OutcomeName {
 
 // Reads the fields shared by every simulated network and returns its show_outcome object, whose keys
 // are checked against outcome_keys.
-Node read_simulated(const Node& network, SimulatedNetwork& out, std::initializer_list<const char*> outcome_keys) {
+Node read_simulated(const Node& network, SimulatedNetwork& out,
+                    std::initializer_list<const char*> outcome_keys) {
     Node node = network["simulated"];
     node.expect_object({"load_latency", "fill", "seed", "show_seconds", "show_outcome"});
     out.load_latency = node["load_latency"].number();
@@ -138,11 +147,13 @@ Node read_simulated(const Node& network, SimulatedNetwork& out, std::initializer
     Node fill = node["fill"];
     if (fill.is_string()) {
         std::string word = fill.string();
-        if (word != "always" && word != "never") fill.fail("must be \"always\", \"never\" or a number from 0 to 1");
+        if (word != "always" && word != "never")
+            fill.fail("must be \"always\", \"never\" or a number from 0 to 1");
         out.fill = word == "always" ? 1.0 : 0.0;
     } else {
         out.fill = fill.number();
-        if (!(out.fill >= 0 && out.fill <= 1)) fill.fail("must be \"always\", \"never\" or a number from 0 to 1");
+        if (!(out.fill >= 0 && out.fill <= 1))
+            fill.fail("must be \"always\", \"never\" or a number from 0 to 1");
     }
 
     out.seed = node["seed"].integer();
@@ -176,19 +187,24 @@ std::string read_optional_id(const Node& node, bool (*well_formed)(std::string_v
     return id;
 }
 
-bool is_google_ad_unit(std::string_view id) { return is_google_id(id, '/'); }
+bool is_google_ad_unit(std::string_view id) {
+    return is_google_id(id, '/');
+}
 
 GoogleConfig read_google(const Node& node) {
-    node.expect_object({"app_id", "banner_id", "interstitial_id", "rewarded_id", "test_device_id", "simulated"});
+    node.expect_object(
+        {"app_id", "banner_id", "interstitial_id", "rewarded_id", "test_device_id", "simulated"});
     GoogleConfig out;
     out.app_id = node["app_id"].string();
-    if (!is_google_id(out.app_id, '~')) node["app_id"].fail("must look like ca-app-pub-<16 digits>~<10 digits>");
+    if (!is_google_id(out.app_id, '~'))
+        node["app_id"].fail("must look like ca-app-pub-<16 digits>~<10 digits>");
     const char* unit_form = "ca-app-pub-<16 digits>/<10 digits>";
     out.banner_id = read_optional_id(node["banner_id"], is_google_ad_unit, unit_form);
     out.interstitial_id = read_optional_id(node["interstitial_id"], is_google_ad_unit, unit_form);
     out.rewarded_id = read_optional_id(node["rewarded_id"], is_google_ad_unit, unit_form);
     out.test_device_id = node["test_device_id"].string();
-    if (out.test_device_id.size() != 32 || !std::all_of(out.test_device_id.begin(), out.test_device_id.end(), is_hex))
+    if (out.test_device_id.size() != 32 ||
+        !std::all_of(out.test_device_id.begin(), out.test_device_id.end(), is_hex))
         node["test_device_id"].fail("must be 32 hexadecimal digits");
 
     Node outcome = read_simulated(node, out.simulated, {"interstitial", "rewarded"});
@@ -257,7 +273,8 @@ GameConfig read_game(const Node& root) {
 bool is_web_url(std::string_view url) {
     size_t scheme = starts_with_nocase(url, "https://") ? 8 : starts_with_nocase(url, "http://") ? 7 : 0;
     if (scheme == 0) return false;
-    if (std::any_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7f; }))
+    if (std::any_of(url.begin(), url.end(),
+                    [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7f; }))
         return false;
     std::string_view authority = url.substr(scheme, url.find_first_of("/?#", scheme) - scheme);
     return !authority.empty() && authority.front() != ':' && authority.front() != '@';
@@ -270,7 +287,8 @@ ConfigResult parse_config(std::string_view text, std::string_view file_name) {
     } catch (const json::parse_error& error) {
         std::string message = error.what();
         // Drop the library's "[json.exception.parse_error.101] " tag.
-        if (size_t tag_end = message.find("] "); message.starts_with("[json.") && tag_end != std::string::npos)
+        if (size_t tag_end = message.find("] ");
+            message.starts_with("[json.") && tag_end != std::string::npos)
             message.erase(0, tag_end + 2);
         return {std::nullopt, str("config: ", file_name, ": malformed JSON: ", message)};
     }
@@ -284,13 +302,17 @@ ConfigResult parse_config(std::string_view text, std::string_view file_name) {
 
 ConfigResult load_config(const std::filesystem::path& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return {std::nullopt, str("config: ", path.string(), ": cannot read the file (", std::strerror(errno), ")")};
+    if (!file)
+        return {std::nullopt,
+                str("config: ", path.string(), ": cannot read the file (", std::strerror(errno), ")")};
     std::string text;
     char buffer[4096];
     for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
     int error = std::ferror(file) ? errno : 0;
     std::fclose(file);
-    if (error) return {std::nullopt, str("config: ", path.string(), ": cannot read the file (", std::strerror(error), ")")};
+    if (error)
+        return {std::nullopt,
+                str("config: ", path.string(), ": cannot read the file (", std::strerror(error), ")")};
     return parse_config(text, path.string());
 }
 

@@ -34,7 +34,9 @@ const char* const select_sql = "SELECT value FROM prefs WHERE key = ?1";
 const char* const upsert_sql =
     "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value";
 
-std::string errno_text(int error) { return std::strerror(error); }
+std::string errno_text(int error) {
+    return std::strerror(error);
+}
 
 // Creates every missing folder of path with mode 0700. Returns an error text, empty on success.
 std::string make_private_dirs(const fs::path& path) {
@@ -52,8 +54,9 @@ std::string make_private_dirs(const fs::path& path) {
 
 // Makes an existing file owner-only; SQLite gives its -wal and -shm files the main file's mode.
 void make_private_if_present(const fs::path& path) {
-    struct stat info{};
-    if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 0777) != private_file_mode)
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+        (info.st_mode & 0777) != private_file_mode)
         ::chmod(path.c_str(), private_file_mode);
 }
 
@@ -61,8 +64,9 @@ void make_private_if_present(const fs::path& path) {
 std::string prepare_private_file(const fs::path& path) {
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, private_file_mode);
     if (fd < 0) return str("cannot create it: ", errno_text(errno));
-    struct stat info{};
-    if (::fstat(fd, &info) == 0 && (info.st_mode & 0777) != private_file_mode) ::fchmod(fd, private_file_mode);
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && (info.st_mode & 0777) != private_file_mode)
+        ::fchmod(fd, private_file_mode);
     ::close(fd);
     make_private_if_present(fs::path(path.string() + "-wal"));
     make_private_if_present(fs::path(path.string() + "-shm"));
@@ -79,7 +83,7 @@ std::string utc_stamp() {
 }
 
 bool exists_any(const fs::path& path) {
-    struct stat info{};
+    struct stat info {};
     return ::lstat(path.c_str(), &info) == 0;
 }
 
@@ -101,7 +105,7 @@ fs::path move_aside(const fs::path& path, std::string& error) {
 }
 
 class Statement {
-public:
+  public:
     Statement() = default;
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -116,12 +120,13 @@ public:
     }
     sqlite3_stmt* get() const { return stmt_; }
 
-private:
+  private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
-// Runs a pragma that answers with one text row, and returns that row (empty on error, with error set).
-std::string pragma_text(sqlite3* db, const char* sql, std::string& error) {
+// Runs a statement that answers with one row, and returns its first column as text (empty on error,
+// with error set).
+std::string single_text(sqlite3* db, const char* sql, std::string& error) {
     Statement stmt;
     if (stmt.prepare(db, sql) != SQLITE_OK) {
         error = sqlite3_errmsg(db);
@@ -162,6 +167,9 @@ struct Preferences::Impl {
     fs::path path;
     Statement select;
     Statement upsert;
+    // Whether the last failed open was a passing condition (locked, out of memory or disk space)
+    // rather than a damaged file, so that a sound store is never moved aside.
+    bool transient_failure = false;
 
     ~Impl() { close(); }
 
@@ -179,7 +187,8 @@ struct Preferences::Impl {
 
     void checkpoint() {
         int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-        if (rc != SQLITE_OK) log_error(str("preferences: cannot flush ", path.string(), ": ", sqlite3_errmsg(db)));
+        if (rc != SQLITE_OK)
+            log_error(str("preferences: cannot flush ", path.string(), ": ", sqlite3_errmsg(db)));
     }
 
     // Opens the file (or memory when file is empty) and checks that it is a sound preference store.
@@ -196,6 +205,9 @@ struct Preferences::Impl {
         } else {
             error = configure(!file.empty());
         }
+        int code = db ? sqlite3_errcode(db) & 0xff : SQLITE_OK;
+        transient_failure =
+            code == SQLITE_BUSY || code == SQLITE_LOCKED || code == SQLITE_NOMEM || code == SQLITE_FULL;
         if (!error.empty()) release();
         return error;
     }
@@ -204,17 +216,19 @@ struct Preferences::Impl {
     std::string configure(bool on_disk) {
         std::string error;
         if (on_disk) {
-            std::string check = pragma_text(db, "PRAGMA integrity_check", error);
+            std::string check = single_text(db, "PRAGMA integrity_check", error);
             if (!error.empty()) return error;
             if (check != "ok") {
                 std::replace(check.begin(), check.end(), '\n', ' ');
                 return str("integrity check failed: ", check);
             }
+            std::string tables = single_text(
+                db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", error);
+            if (!error.empty()) return error;
             Statement probe;
-            if (probe.prepare(db, "SELECT key, value FROM prefs") != SQLITE_OK &&
-                sqlite3_errmsg(db) != std::string_view("no such table: prefs"))
+            if (tables != "0" && probe.prepare(db, "SELECT key, value FROM prefs") != SQLITE_OK)
                 return str("not a preference store (", sqlite3_errmsg(db), ")");
-            std::string mode = pragma_text(db, "PRAGMA journal_mode=WAL", error);
+            std::string mode = single_text(db, "PRAGMA journal_mode=WAL", error);
             if (!error.empty()) return error;
             if (mode != "wal") return str("cannot use a write-ahead log (journal mode ", mode, ")");
             // Without automatic checkpoints a write never stalls; flush() checkpoints instead.
@@ -234,7 +248,9 @@ struct Preferences::Impl {
     }
 };
 
-Preferences::Preferences() : impl_(std::make_unique<Impl>()) { impl_->open_memory(); }
+Preferences::Preferences() : impl_(std::make_unique<Impl>()) {
+    impl_->open_memory();
+}
 
 Preferences::~Preferences() = default;
 
@@ -244,26 +260,36 @@ bool Preferences::open(const fs::path& folder) {
     if (error.empty()) error = impl_->try_open(file);
     if (error.empty()) return true;
 
+    if (impl_->transient_failure) {
+        log_error(str("preferences: cannot open ", file.string(), " for now (", error,
+                      "); keeping preferences in memory only"));
+        impl_->open_memory();
+        return false;
+    }
     if (exists_any(file)) {
         std::string move_error;
         fs::path moved = move_aside(file, move_error);
         if (moved.empty()) {
-            log_error(str("preferences: ", file.string(), " is unusable (", error, ") and cannot be moved aside (",
-                          move_error, "); keeping preferences in memory only"));
+            log_error(str("preferences: ", file.string(), " is unusable (", error,
+                          ") and cannot be moved aside (", move_error,
+                          "); keeping preferences in memory only"));
             impl_->open_memory();
             return false;
         }
-        log_error(str("preferences: ", file.string(), " is unusable (", error, "); moved it to ", moved.string(),
-                      " and started a fresh store"));
+        log_error(str("preferences: ", file.string(), " is unusable (", error, "); moved it to ",
+                      moved.string(), " and started a fresh store"));
         error = impl_->try_open(file);
         if (error.empty()) return true;
     }
-    log_error(str("preferences: cannot create ", file.string(), ": ", error, "; keeping preferences in memory only"));
+    log_error(str("preferences: cannot create ", file.string(), ": ", error,
+                  "; keeping preferences in memory only"));
     impl_->open_memory();
     return false;
 }
 
-void Preferences::open_in_memory() { impl_->open_memory(); }
+void Preferences::open_in_memory() {
+    impl_->open_memory();
+}
 
 int32_t Preferences::get_int(std::string_view key) const {
     sqlite3_stmt* stmt = impl_->select.get();
@@ -305,6 +331,8 @@ void Preferences::flush() {
     if (impl_->db && !impl_->path.empty()) impl_->checkpoint();
 }
 
-const fs::path& Preferences::path() const { return impl_->path; }
+const fs::path& Preferences::path() const {
+    return impl_->path;
+}
 
 }  // namespace rf

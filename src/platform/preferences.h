@@ -21,7 +21,7 @@ std::filesystem::path default_data_dir();
 //
 // Main thread only. Destroying the store flushes and closes it.
 class Preferences {
-public:
+  public:
     Preferences();
     ~Preferences();
     Preferences(const Preferences&) = delete;
@@ -44,7 +44,7 @@ public:
     // The database file, or an empty path while in memory.
     const std::filesystem::path& path() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -1,12 +1,12 @@
 // Game configuration: the shipped file, and one clear line for each kind of broken file.
-#include "platform/config.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
+
+#include "platform/config.h"
 
 namespace rf {
 namespace {
@@ -62,7 +62,9 @@ struct Broken {
     const char* error;    // the whole expected line after "config: config/game.json: "
 };
 
-json removed() { return json(json::value_t::discarded); }
+json removed() {
+    return json(json::value_t::discarded);
+}
 
 class BrokenConfig : public ::testing::TestWithParam<Broken> {};
 
@@ -92,8 +94,10 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"/google/test_device_id", 42, "google.test_device_id must be a string"},
         Broken{"/product_name", "", "product_name must not be empty"},
         Broken{"/product_name", removed(), "product_name is missing"},
-        Broken{"/links/store_page", "ftp://example.org/ringflight", "links.store_page must be an http or https URL"},
-        Broken{"/links/privacy_policy", "javascript:alert(1)", "links.privacy_policy must be an http or https URL"},
+        Broken{"/links/store_page", "ftp://example.org/ringflight",
+               "links.store_page must be an http or https URL"},
+        Broken{"/links/privacy_policy", "javascript:alert(1)",
+               "links.privacy_policy must be an http or https URL"},
         Broken{"/links/developer_page", "https://", "links.developer_page must be an http or https URL"},
         Broken{"/links/cross_promotion/1/url", "file:///etc/passwd",
                "links.cross_promotion[1].url must be an http or https URL"},
@@ -115,8 +119,10 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"/video/test_mode", "yes", "video.test_mode must be true or false"},
         Broken{"/video/video_placement", "my video",
                "video.video_placement must look like letters, digits, _ or - (or be empty)"},
-        Broken{"/video/rewarded_placement", "video", "video.rewarded_placement must differ from video.video_placement"},
-        Broken{"/google/simulated/load_latency", -0.5, "google.simulated.load_latency must be a number of seconds >= 0"},
+        Broken{"/video/rewarded_placement", "video",
+               "video.rewarded_placement must differ from video.video_placement"},
+        Broken{"/google/simulated/load_latency", -0.5,
+               "google.simulated.load_latency must be a number of seconds >= 0"},
         Broken{"/google/simulated/load_latency", "1", "google.simulated.load_latency must be a number"},
         Broken{"/facebook/simulated/fill", 1.5,
                "facebook.simulated.fill must be \"always\", \"never\" or a number from 0 to 1"},
@@ -124,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
                "facebook.simulated.fill must be \"always\", \"never\" or a number from 0 to 1"},
         Broken{"/video/simulated/seed", 1.5, "video.simulated.seed must be an integer"},
         Broken{"/video/simulated/seed", 18446744073709551615u, "video.simulated.seed must be an integer"},
-        Broken{"/google/simulated/show_seconds", 0, "google.simulated.show_seconds must be a number of seconds > 0"},
+        Broken{"/google/simulated/show_seconds", 0,
+               "google.simulated.show_seconds must be a number of seconds > 0"},
         Broken{"/google/simulated/show_outcome/rewarded", "finished",
                "google.simulated.show_outcome.rewarded must be one of \"rewarded\", \"closed\", \"failed\""},
         Broken{"/google/simulated/show_outcome/interstitial", "rewarded",
@@ -139,9 +146,11 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"", json::array(), "the top level must be an object"}));
 
 TEST(Config, MalformedJsonNamesTheFileAndPosition) {
-    ConfigResult result = parse_config("{\n  \"product_name\": \"Ringflight\",\n  \"links\": }", "config/game.json");
+    ConfigResult result =
+        parse_config("{\n  \"product_name\": \"Ringflight\",\n  \"links\": }", "config/game.json");
     EXPECT_FALSE(result);
-    EXPECT_TRUE(result.error.starts_with("config: config/game.json: malformed JSON: parse error at line 3, column 12"))
+    EXPECT_TRUE(result.error.starts_with(
+        "config: config/game.json: malformed JSON: parse error at line 3, column 12"))
         << result.error;
     EXPECT_EQ(result.error.find('\n'), std::string::npos);
 }
@@ -157,9 +166,10 @@ TEST(Config, WebUrls) {
     for (const char* good : {"https://example.org", "http://example.org/a?b=c#d", "HTTPS://Example.org/x",
                              "https://localhost:8080/"})
         EXPECT_TRUE(is_web_url(good)) << good;
-    for (const char* bad : {"", "example.org", "//example.org", "http:/example.org", "https://", "https:///path",
-                            "https://?q", "https://:80/", "https://exa mple.org", "https://example.org/\n",
-                            "mailto:a@example.org", "file:///etc/passwd", "xdg-open"})
+    for (const char* bad :
+         {"", "example.org", "//example.org", "http:/example.org", "https://", "https:///path", "https://?q",
+          "https://:80/", "https://exa mple.org", "https://example.org/\n", "mailto:a@example.org",
+          "file:///etc/passwd", "xdg-open"})
         EXPECT_FALSE(is_web_url(bad)) << bad;
 }
 

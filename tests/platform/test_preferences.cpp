@@ -1,6 +1,4 @@
 // Preference store: absent keys, round trips, crash safety, damaged files, file modes, data folder.
-#include "platform/preferences.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -19,6 +17,7 @@
 #include <vector>
 
 #include "platform/log.h"
+#include "platform/preferences.h"
 #include "temp_folder.h"
 
 namespace rf {
@@ -41,7 +40,7 @@ void overwrite_at(const fs::path& path, std::streamoff offset, const std::string
 }
 
 mode_t file_mode(const fs::path& path) {
-    struct stat info{};
+    struct stat info {};
     return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 0777 : 0;
 }
 
@@ -56,7 +55,7 @@ std::vector<fs::path> corrupt_copies(const fs::path& folder) {
 }
 
 class PreferencesFile : public ::testing::Test {
-protected:
+  protected:
     test::TempFolder folder;
     fs::path file() const { return folder / "prefs.sqlite3"; }
 };
@@ -86,7 +85,7 @@ TEST(Preferences, KeysAreCaseSensitiveAndMatchedExactly) {
 TEST(Preferences, KeysAreDataNotSql) {
     Preferences prefs;
     prefs.set_int("Cash", 500);
-    const std::vector<std::string> keys = {"x'); DROP TABLE prefs; --", "\" OR 1=1 --", "%", "_", "?1",
+    const std::vector<std::string> keys = {"x'); DROP TABLE prefs; --",    "\" OR 1=1 --",    "%", "_", "?1",
                                            std::string("nul\0inside", 10), "Vehicle \xC3\xA9"};
     for (size_t i = 0; i < keys.size(); ++i) prefs.set_int(keys[i], int32_t(i + 1));
     for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(prefs.get_int(keys[i]), int32_t(i + 1)) << i;
@@ -171,7 +170,8 @@ TEST_F(PreferencesFile, KilledWriterLosesNoAcknowledgedWrite) {
         // Every tenth round kills the writer while it is still opening the store.
         int wanted = round % 10 == 0 ? 0 : int(rng() % 64) + 1;
         int acknowledged = 0;
-        for (int32_t n; acknowledged < wanted && ::read(acks[0], &n, sizeof n) == sizeof n;) acknowledged = n + 1;
+        for (int32_t n; acknowledged < wanted && ::read(acks[0], &n, sizeof n) == sizeof n;)
+            acknowledged = n + 1;
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
@@ -183,7 +183,8 @@ TEST_F(PreferencesFile, KilledWriterLosesNoAcknowledgedWrite) {
         Preferences prefs;
         ASSERT_TRUE(prefs.open(folder.path()));
         for (int n = 0; n < acknowledged; ++n)
-            ASSERT_EQ(prefs.get_int("k" + std::to_string(n)), round * 1000 + n) << "round " << round << " key " << n;
+            ASSERT_EQ(prefs.get_int("k" + std::to_string(n)), round * 1000 + n)
+                << "round " << round << " key " << n;
         ASSERT_FALSE(log.contains("unusable")) << "round " << round;
     }
     EXPECT_TRUE(corrupt_copies(folder.path()).empty());
@@ -239,17 +240,44 @@ void create_foreign_database(const fs::path& path) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, DamagedStore,
-    ::testing::Values(
-        Damage{"text", [](const fs::path& p) { write_file(p, "Cash=200\nLockLevel=3\n"); }},
-        Damage{"header", [](const fs::path& p) { overwrite_at(p, 0, std::string(16, 'X')); }},
-        Damage{"page", [](const fs::path& p) { overwrite_at(p, 2 * 4096, std::string(4096, '\xA5')); }},
-        Damage{"foreign_schema", create_foreign_database},
-        Damage{"directory",
-               [](const fs::path& p) {
-                   fs::remove(p);
-                   fs::create_directory(p);
-               }}),
+    ::testing::Values(Damage{"text", [](const fs::path& p) { write_file(p, "Cash=200\nLockLevel=3\n"); }},
+                      Damage{"header", [](const fs::path& p) { overwrite_at(p, 0, std::string(16, 'X')); }},
+                      Damage{"page",
+                             [](const fs::path& p) { overwrite_at(p, 2 * 4096, std::string(4096, '\xA5')); }},
+                      Damage{"foreign_schema", create_foreign_database},
+                      Damage{"directory",
+                             [](const fs::path& p) {
+                                 fs::remove(p);
+                                 fs::create_directory(p);
+                             }}),
     [](const ::testing::TestParamInfo<Damage>& kind) { return std::string(kind.param.name); });
+
+// A store that another process holds locked is sound: it must not be moved aside.
+TEST_F(PreferencesFile, LockedStoreIsLeftInPlace) {
+    {
+        Preferences prefs;
+        ASSERT_TRUE(prefs.open(folder.path()));
+        prefs.set_int("Cash", 900);
+    }
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    {
+        LogCapture log;
+        Preferences prefs;
+        EXPECT_FALSE(prefs.open(folder.path()));
+        EXPECT_TRUE(log.contains("for now")) << (log.lines().empty() ? "" : log.lines()[0].text);
+        prefs.set_int("Cash", 1);
+    }
+    sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_TRUE(corrupt_copies(folder.path()).empty());
+    Preferences prefs;
+    ASSERT_TRUE(prefs.open(folder.path()));
+    EXPECT_EQ(prefs.get_int("Cash"), 900);
+}
 
 TEST_F(PreferencesFile, FilesAreOwnerOnlyWhateverTheUmask) {
     mode_t old_mask = ::umask(0);
@@ -279,7 +307,8 @@ TEST_F(PreferencesFile, UnusableFolderKeepsTheStoreInMemory) {
     Preferences prefs;
     EXPECT_FALSE(prefs.open(folder / "taken"));
     ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_NE(log.lines()[0].text.find((folder / "taken").string()), std::string::npos) << log.lines()[0].text;
+    EXPECT_NE(log.lines()[0].text.find((folder / "taken").string()), std::string::npos)
+        << log.lines()[0].text;
     EXPECT_TRUE(log.contains("in memory only"));
     prefs.set_int("Cash", 5);
     EXPECT_EQ(prefs.get_int("Cash"), 5);
@@ -301,14 +330,14 @@ TEST_F(PreferencesFile, OpenInMemoryLeavesTheFileAlone) {
 
 // Sets or unsets an environment variable for one scope.
 class ScopedEnv {
-public:
+  public:
     ScopedEnv(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         value ? ::setenv(name, value, 1) : ::unsetenv(name);
     }
     ~ScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
 
-private:
+  private:
     const char* name_;
     std::optional<std::string> old_;
 };

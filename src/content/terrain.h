@@ -1,0 +1,31 @@
+// Terrain from a seed: rolling hills with a coast that drops under sea level (y = 0) on the -z side,
+// the render mesh made from the very same heightfield, and a flat water plane.
+#pragma once
+#include <cstdint>
+
+#include "platform/asset_data.h"
+
+namespace rf {
+
+struct TerrainSettings {
+    uint32_t seed = 1;
+    int columns = 129;
+    int rows = 129;
+    float cell_size = 8.0f;
+    float hill_height = 70.0f;  // tallest hills above sea level, roughly
+    float sea_depth = 20.0f;    // sea floor below sea level along the first row
+    float coast_width = 0.3f;   // fraction of the rows over which the land rises out of the sea
+};
+
+// Throws std::invalid_argument naming the settings field that is out of range.
+HeightfieldData make_terrain(const TerrainSettings& settings);
+
+// One vertex per sample at (column × cell, height, row × cell), in sample order; each cell split along
+// the diagonal from (column + 1, row) to (column, row + 1), the physics heightfield's default split.
+// Throws std::invalid_argument when the heights do not fill the grid.
+MeshData heightfield_mesh(const HeightfieldData& field);
+
+// Square of side `size` at y = 0 facing up, centred on the origin, `cells` × `cells` quads.
+MeshData make_water(float size = 4096.0f, int cells = 16);
+
+}  // namespace rf

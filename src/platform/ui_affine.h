@@ -1,0 +1,24 @@
+// Small 2D affine helpers shared by the widget files.
+#pragma once
+#include "platform/render_frame.h"
+
+namespace rf::ui {
+
+inline Affine2 scaling(Vec2 s) {
+    return {s.x, 0, 0, s.y, 0, 0};
+}
+inline Vec2 apply_linear(const Affine2& m, Vec2 v) {
+    return {m.a * v.x + m.c * v.y, m.b * v.x + m.d * v.y};
+}
+// False when the map squashes the plane (a zero scale).
+bool invert(const Affine2& m, Affine2& out);
+// Screen pixels (origin lower-left, y up) <-> overlay pixels (origin top-left, y down).
+inline Affine2 flip(int screen_height) {
+    return {1, 0, 0, -1, 0, float(screen_height)};
+}
+// The overlay rect and transform that draw an own-space rect the way `frame` places it on screen;
+// `scale` is the vertical scale taken into the rect (1 when the transform carries it).
+void to_overlay(Rect own, const Affine2& frame, int screen_height, Rect& rect, Affine2& transform,
+                float& scale);
+
+}  // namespace rf::ui

@@ -1,0 +1,148 @@
+// Pointer dispatch: touches become press, release, click and drag events on the topmost raycast
+// target, handed to the nearest object up the hierarchy whose widgets take that kind of event.
+#include <glm/geometric.hpp>
+
+#include "platform/input.h"
+#include "platform/widgets.h"
+
+namespace rf {
+namespace {
+constexpr float k_drag_threshold = 10;  // pixels a press moves before it counts as a drag
+
+bool takes(const SceneObject& o, unsigned kind) {
+    for (auto& c : o.components())
+        if (auto* w = dynamic_cast<Widget*>(c.get());
+            w && w->active_and_enabled() && (w->pointer_events() & kind))
+            return true;
+    return false;
+}
+
+SceneObject* handler_for(SceneObject* o, unsigned kind) {
+    for (; o; o = o->parent())
+        if (takes(*o, kind)) return o;
+    return nullptr;
+}
+
+// Every live widget of the object that takes the kind, each inside the engine's guard.
+template <class F>
+void send(SceneObject* o, unsigned kind, const char* hook, F&& f) {
+    if (!o) return;
+    std::vector<Ref<Component>> targets;
+    for (auto& c : o->components())
+        if (auto* w = dynamic_cast<Widget*>(c.get());
+            w && w->active_and_enabled() && (w->pointer_events() & kind))
+            targets.emplace_back(w);
+    for (auto& ref : targets)
+        if (auto* w = static_cast<Widget*>(ref.get()); w && w->active_and_enabled())
+            o->engine().guard(*w, hook, [&] { f(*w); });
+}
+
+bool any_without_threshold(const SceneObject& o) {
+    for (auto& c : o.components())
+        if (auto* w = dynamic_cast<Widget*>(c.get());
+            w && (w->pointer_events() & drag_events) && !w->drag_threshold())
+            return true;
+    return false;
+}
+}  // namespace
+
+void Ui::begin_frame() {
+    layout();
+    const Input& input = engine_.service<Input>();
+    for (const Touch& t : input.touches()) {
+        switch (t.phase) {
+            case TouchPhase::began:
+                press(t.finger_id, t.position);
+                break;
+            case TouchPhase::moved:
+                move(t.finger_id, t.position);
+                break;
+            case TouchPhase::stationary:
+                break;
+            case TouchPhase::ended:
+                release(t.finger_id, t.position, false);
+                break;
+            case TouchPhase::cancelled:
+                release(t.finger_id, t.position, true);
+                break;
+        }
+    }
+}
+
+void Ui::press(int id, Vec2 position) {
+    if (pointers_.count(id)) release(id, pointers_[id].position, true);
+    Pointer p;
+    p.press_position = p.position = position;
+    PointerEvent e{id, position, position, Vec2(0)};
+    if (SceneObject* over = hit_laid_out(position)) {
+        SceneObject* down = handler_for(over, pointer_down_events);
+        SceneObject* drag = handler_for(over, drag_events);
+        p.pressed = down ? down : handler_for(over, click_events);
+        p.dragged = drag;
+        pointers_[id] = p;
+        if (down) {
+            send(down, pointer_down_events, "pointer_down", [&](Widget& w) { w.pointer_down(e); });
+            dirty_ = true;
+        }
+        if (drag) send(drag, drag_events, "potential_drag", [&](Widget& w) { w.potential_drag(e); });
+        return;
+    }
+    pointers_[id] = p;
+}
+
+void Ui::move(int id, Vec2 position) {
+    auto it = pointers_.find(id);
+    if (it == pointers_.end()) return;
+    Pointer& p = it->second;
+    PointerEvent e{id, position, p.press_position, position - p.position};
+    p.position = position;
+    SceneObject* dragged = p.dragged.get();
+    if (!dragged) return;
+    if (!p.dragging) {
+        bool far = glm::length(position - p.press_position) >= k_drag_threshold;
+        if (!far && !any_without_threshold(*dragged)) return;
+        p.dragging = true;
+        send(dragged, drag_events, "begin_drag", [&](Widget& w) { w.begin_drag(e); });
+        if (p.pressed.get() != dragged) {
+            // The drag takes the pointer over from the press: no click follows.
+            send(p.pressed.get(), pointer_up_events, "pointer_up", [&](Widget& w) { w.pointer_up(e); });
+            p.pressed = {};
+            p.eligible_for_click = false;
+        }
+    }
+    send(dragged, drag_events, "drag", [&](Widget& w) { w.drag(e); });
+    dirty_ = true;
+}
+
+SceneObject* Ui::release(int id, Vec2 position, bool cancelled) {
+    auto it = pointers_.find(id);
+    if (it == pointers_.end()) return nullptr;
+    if (position != it->second.position && !cancelled) move(id, position);
+    Pointer p = it->second;
+    pointers_.erase(id);
+    PointerEvent e{id, position, p.press_position, Vec2(0)};
+    SceneObject* clicked = nullptr;
+    if (SceneObject* pressed = p.pressed.get()) {
+        send(pressed, pointer_up_events, "pointer_up", [&](Widget& w) { w.pointer_up(e); });
+        SceneObject* over = cancelled || !p.eligible_for_click ? nullptr : hit_laid_out(position);
+        if (over && handler_for(over, click_events) == pressed) {
+            send(pressed, click_events, "pointer_click", [&](Widget& w) { w.pointer_click(e); });
+            clicked = pressed;
+        }
+        dirty_ = true;
+    }
+    if (p.dragging)
+        if (SceneObject* dragged = p.dragged.get())
+            send(dragged, drag_events, "end_drag", [&](Widget& w) { w.end_drag(e); });
+    return clicked;
+}
+
+SceneObject* Ui::click_at(Vec2 point) {
+    // An id no finger uses, so a click from the console leaves real touches alone.
+    constexpr int k_console_pointer = -1000;
+    layout();
+    press(k_console_pointer, point);
+    return release(k_console_pointer, point, false);
+}
+
+}  // namespace rf

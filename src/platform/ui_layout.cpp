@@ -1,0 +1,235 @@
+// Canvas scaling, rect layout and placements, and the Ui service's layout, drawing and hit tests.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui_affine.h"
+#include "platform/widgets.h"
+
+namespace rf {
+
+namespace ui {
+bool invert(const Affine2& m, Affine2& out) {
+    float det = m.a * m.d - m.b * m.c;
+    if (std::abs(det) < 1e-12f) return false;
+    float ia = m.d / det, ib = -m.b / det, ic = -m.c / det, id = m.a / det;
+    out = {ia, ib, ic, id, -(ia * m.tx + ic * m.ty), -(ib * m.tx + id * m.ty)};
+    return true;
+}
+
+void to_overlay(Rect own, const Affine2& m, int screen_height, Rect& rect, Affine2& transform, float& scale) {
+    const float h = float(screen_height);
+    if (m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0) {
+        // Axis-aligned: plain pixel rects, which is what nearly every widget is.
+        float x = m.a * own.x + m.tx, y = m.d * own.y + m.ty;
+        rect = {x, h - (y + m.d * own.height), m.a * own.width, m.d * own.height};
+        transform = {};
+        scale = m.d;
+        return;
+    }
+    Affine2 f = flip(screen_height);
+    rect = {own.x, h - own.y - own.height, own.width, own.height};
+    transform = f * m * f;
+    scale = 1;
+}
+}  // namespace ui
+
+// ---- Canvas
+
+float Canvas::scale_factor() const {
+    const Screen& screen = engine().service<Screen>();
+    float w = float(screen.width()) / std::max(reference_width, 1.0f);
+    float h = float(screen.height()) / std::max(reference_height, 1.0f);
+    float m = clamp01(match);
+    return std::exp2((1 - m) * std::log2(w) + m * std::log2(h));
+}
+
+bool Canvas::showing() const {
+    return active_and_enabled() && (!camera || camera->active_and_enabled());
+}
+
+void Canvas::on_create() {
+    engine().service<Ui>().add(*this);
+}
+
+void Canvas::bind(TypeBuilder<Canvas>& t) {
+    t.field("reference_width", &Canvas::reference_width)
+        .field("reference_height", &Canvas::reference_height)
+        .field("match", &Canvas::match)
+        .field("sort_order", &Canvas::sort_order)
+        .field("camera", &Canvas::camera);
+}
+RF_COMPONENT(Canvas)
+
+// ---- Layout
+
+namespace {
+UiPlacement root_placement(const Canvas& canvas) {
+    const Screen& screen = canvas.engine().service<Screen>();
+    float s = canvas.scale_factor();
+    return {{0, 0, float(screen.width()) / s, float(screen.height()) / s}, ui::scaling(Vec2(s))};
+}
+
+UiPlacement child_placement(const SceneObject& o, const UiPlacement& parent) {
+    const UiRect* r = o.get_component<UiRect>();
+    if (!r) return parent;
+    Rect own = layout_rect(*r, parent.rect);
+    Vec2 pivot{own.x + own.width * r->pivot.x, own.y + own.height * r->pivot.y};
+    const Transform& t = o.transform();
+    Vec3 scale = t.local_scale();
+    float turn = t.local_euler().z;
+    Affine2 local = Affine2::translation(pivot) * Affine2::rotation_about(turn, Vec2(0)) *
+                    ui::scaling({scale.x, scale.y}) * Affine2::translation(-pivot);
+    return {own, parent.frame * local};
+}
+}  // namespace
+
+Rect layout_rect(const UiRect& r, Rect parent) {
+    Vec2 lo{parent.x + parent.width * r.anchor_min.x, parent.y + parent.height * r.anchor_min.y};
+    Vec2 hi{parent.x + parent.width * r.anchor_max.x, parent.y + parent.height * r.anchor_max.y};
+    Vec2 size = hi - lo + r.size_delta;
+    Vec2 pivot_at = lo + (hi - lo) * r.pivot + r.anchored_position;
+    Vec2 min = pivot_at - size * r.pivot;
+    return {min.x, min.y, size.x, size.y};
+}
+
+UiPlacement placement_of(const SceneObject& o) {
+    if (const Canvas* canvas = o.get_component<Canvas>()) return root_placement(*canvas);
+    if (!o.parent()) {
+        // Outside any canvas: the screen, one unit per pixel.
+        const Screen& screen = o.engine().service<Screen>();
+        return child_placement(o, {{0, 0, float(screen.width()), float(screen.height())}, {}});
+    }
+    return child_placement(o, placement_of(*o.parent()));
+}
+
+Rect UiPlacement::screen_bounds() const {
+    Vec2 corners[4] = {{rect.x, rect.y},
+                       {rect.x + rect.width, rect.y},
+                       {rect.x, rect.y + rect.height},
+                       {rect.x + rect.width, rect.y + rect.height}};
+    Vec2 lo = frame.apply(corners[0]), hi = lo;
+    for (Vec2 c : corners) {
+        Vec2 p = frame.apply(c);
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+bool UiPlacement::to_local(Vec2 screen, Vec2& local) const {
+    Affine2 inverse;
+    if (!ui::invert(frame, inverse)) return false;
+    local = inverse.apply(screen);
+    return true;
+}
+
+bool UiPlacement::contains(Vec2 screen) const {
+    Vec2 local;
+    return to_local(screen, local) && rect.contains(local);
+}
+
+Vec2 UiRect::size() const {
+    Rect r = placement().rect;
+    return {r.width, r.height};
+}
+
+UiPlacement UiRect::placement() const {
+    return placement_of(object());
+}
+
+Rect UiRect::gui_rect() const {
+    Rect r = rect();
+    return {r.x, float(engine().service<Screen>().height()) - r.y - r.height, r.width, r.height};
+}
+
+void UiRect::bind(TypeBuilder<UiRect>& t) {
+    t.field("anchor_min", &UiRect::anchor_min)
+        .field("anchor_max", &UiRect::anchor_max)
+        .field("pivot", &UiRect::pivot)
+        .field("anchored_position", &UiRect::anchored_position)
+        .field("size_delta", &UiRect::size_delta);
+}
+RF_COMPONENT(UiRect)
+
+Color Graphic::shown_color() const {
+    return {color.r * state_tint.r, color.g * state_tint.g, color.b * state_tint.b, color.a * state_tint.a};
+}
+
+// ---- The Ui service: layout, drawing, hit tests
+
+void Ui::layout() {
+    entries_.clear();
+    std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
+    std::vector<Canvas*> order;
+    for (auto& c : canvases_)
+        if (c->showing()) order.push_back(c.get());
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sort_order < b->sort_order; });
+    std::vector<Ref<SceneObject>> resized;
+    for (Canvas* c : order) layout_object(c->object(), root_placement(*c), c->scale_factor(), resized);
+    dirty_ = false;
+    for (auto& ref : resized)
+        if (SceneObject* o = ref.get())
+            engine_.notify(*o, "on_rect_resized", [](Component& comp) { comp.on_rect_resized(); });
+}
+
+void Ui::layout_object(SceneObject& o, const UiPlacement& at, float scale,
+                       std::vector<Ref<SceneObject>>& resized) {
+    for (auto& c : o.components())
+        if (auto* w = dynamic_cast<Widget*>(c.get()); w && w->active_and_enabled()) w->before_layout();
+    for (auto& c : o.components())
+        if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->active_and_enabled())
+            entries_.push_back({g, at});
+    for (auto& child : o.children()) {
+        if (!child->active_self()) continue;
+        UiPlacement placed = child_placement(*child, at);
+        if (UiRect* r = child->get_component<UiRect>()) {
+            Vec2 pixels{placed.rect.width * scale, placed.rect.height * scale};
+            if (r->last_pixel_size_.x >= 0 && pixels != r->last_pixel_size_)
+                resized.emplace_back(child.get());
+            r->last_pixel_size_ = pixels;
+        }
+        layout_object(*child, placed, scale, resized);
+    }
+}
+
+void Ui::draw(std::vector<OverlayItem>& out) {
+    layout();
+    const int h = engine_.service<Screen>().height();
+    for (const Entry& e : entries_) e.graphic->draw(e.at, h, out);
+    std::erase_if(textures_, [](const Ref<GuiTexture>& t) { return !t; });
+    for (auto& ref : textures_) {
+        const GuiTexture& t = *ref;
+        if (!t.active_and_enabled() || !t.texture) continue;
+        OverlayQuad quad;
+        Rect r = t.pixel_inset;
+        quad.rect = {r.x, float(h) - r.y - r.height, r.width, r.height};
+        quad.texture = t.texture.image();
+        quad.color = t.color;
+        out.push_back(std::move(quad));
+    }
+}
+
+SceneObject* Ui::hit(Vec2 point) {
+    layout();
+    return hit_laid_out(point);
+}
+
+SceneObject* Ui::hit_laid_out(Vec2 point) {
+    if (dirty_) layout();
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
+        if (it->graphic->raycast_target && it->at.contains(point)) return &it->graphic->object();
+    return nullptr;
+}
+
+void Ui::app_reset() {
+    canvases_.clear();
+    textures_.clear();
+    entries_.clear();
+    pointers_.clear();
+    dirty_ = true;
+}
+
+RF_SERVICE(Ui, 40)
+
+}  // namespace rf

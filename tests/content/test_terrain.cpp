@@ -1,0 +1,122 @@
+// Seeded terrain: determinism, the coast, and a render mesh that matches the heightfield exactly.
+#include <gtest/gtest.h>
+
+#include "content/terrain.h"
+#include "platform/assets.h"
+
+namespace rf {
+namespace {
+
+TerrainSettings small(uint32_t seed) {
+    TerrainSettings s;
+    s.seed = seed;
+    s.columns = 33;
+    s.rows = 25;
+    return s;
+}
+
+TEST(Terrain, SameSeedSameTerrainOtherSeedOther) {
+    const HeightfieldData a = make_terrain(small(3));
+    EXPECT_EQ(a.heights, make_terrain(small(3)).heights);
+    const HeightfieldData b = make_terrain(small(4));
+    ASSERT_EQ(a.heights.size(), b.heights.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < a.heights.size(); ++i) differing += std::abs(a.heights[i] - b.heights[i]) > 0.5f;
+    // The sea floor is flat in both; the land must differ nearly everywhere.
+    EXPECT_GT(differing, a.heights.size() / 2);
+}
+
+TEST(Terrain, HasTheDeclaredGridAndACoastUnderSeaLevel) {
+    const TerrainSettings settings;
+    const HeightfieldData& field = *Assets::instance().heightfield("island");
+    ASSERT_EQ(field.columns, settings.columns);
+    ASSERT_EQ(field.rows, settings.rows);
+    ASSERT_EQ(field.heights.size(), size_t(field.columns * field.rows));
+    EXPECT_EQ(field.cell_size, settings.cell_size);
+    float highest = -1e9f;
+    for (int c = 0; c < field.columns; ++c) {
+        EXPECT_LT(field.at(c, 0), -settings.sea_depth * 0.5f) << "column " << c;
+        for (int r = field.rows / 2; r < field.rows; ++r) {
+            EXPECT_GT(field.at(c, r), 0.0f) << c << ", " << r;
+            highest = std::max(highest, field.at(c, r));
+        }
+    }
+    EXPECT_GT(highest, settings.hill_height * 0.4f) << "hills";
+}
+
+TEST(Terrain, MeshVerticesAreTheHeightfieldSamples) {
+    const HeightfieldData field = make_terrain(small(9));
+    const MeshData mesh = heightfield_mesh(field);
+    ASSERT_EQ(mesh.positions.size(), field.heights.size());
+    for (int r = 0; r < field.rows; ++r) {
+        for (int c = 0; c < field.columns; ++c) {
+            const Vec3 p = mesh.positions[size_t(r * field.columns + c)];
+            EXPECT_EQ(p, Vec3(float(c) * field.cell_size, field.at(c, r), float(r) * field.cell_size))
+                << c << ", " << r;
+        }
+    }
+    // Each cell: two triangles split along (c + 1, r) - (c, r + 1), facing up.
+    ASSERT_EQ(mesh.indices.size(), size_t((field.columns - 1) * (field.rows - 1) * 6));
+    const auto index = [&](int c, int r) { return uint32_t(r * field.columns + c); };
+    const std::vector<uint32_t> first_cell(mesh.indices.begin(), mesh.indices.begin() + 6);
+    EXPECT_EQ(first_cell, (std::vector<uint32_t>{index(0, 0), index(0, 1), index(1, 0), index(1, 0),
+                                                 index(0, 1), index(1, 1)}));
+    for (size_t i = 0; i < mesh.indices.size(); i += 3) {
+        const Vec3 a = mesh.positions[mesh.indices[i]], b = mesh.positions[mesh.indices[i + 1]],
+                   c = mesh.positions[mesh.indices[i + 2]];
+        ASSERT_GT(glm::cross(b - a, c - a).y, 0.0f) << "triangle " << i / 3;
+    }
+}
+
+TEST(Terrain, TheRegisteredMeshIsBuiltFromTheRegisteredHeightfield) {
+    Assets& assets = Assets::instance();
+    const HeightfieldData& field = *assets.heightfield("island");
+    const MeshData& mesh = *assets.mesh("island");
+    ASSERT_EQ(mesh.positions.size(), field.heights.size());
+    for (size_t i = 0; i < field.heights.size(); ++i) ASSERT_EQ(mesh.positions[i].y, field.heights[i]) << i;
+}
+
+TEST(Terrain, NormalsTiltAwayFromTheSlope) {
+    // A ramp rising along +x: normals lean towards -x and stay level along z.
+    HeightfieldData ramp;
+    ramp.columns = 3;
+    ramp.rows = 2;
+    ramp.cell_size = 2;
+    ramp.heights = {0, 2, 4, 0, 2, 4};
+    for (Vec3 n : heightfield_mesh(ramp).normals) {
+        EXPECT_NEAR(n.x, -std::sqrt(0.5f), 1e-5f);
+        EXPECT_NEAR(n.y, std::sqrt(0.5f), 1e-5f);
+        EXPECT_NEAR(n.z, 0.0f, 1e-6f);
+    }
+}
+
+TerrainSettings with(void (*change)(TerrainSettings&)) {
+    TerrainSettings s = small(1);
+    change(s);
+    return s;
+}
+
+TEST(Terrain, BadInputNamesWhatIsWrong) {
+    const std::pair<TerrainSettings, const char*> cases[] = {
+        {with([](TerrainSettings& s) { s.columns = 1; }), "columns"},
+        {with([](TerrainSettings& s) { s.rows = 0; }), "rows"},
+        {with([](TerrainSettings& s) { s.cell_size = 0; }), "cell_size"},
+        {with([](TerrainSettings& s) { s.coast_width = -1; }), "coast_width"},
+    };
+    for (const auto& [settings, field] : cases) {
+        try {
+            make_terrain(settings);
+            ADD_FAILURE() << field << " accepted";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find(field), std::string::npos) << e.what();
+        }
+    }
+    HeightfieldData short_of_heights;
+    short_of_heights.columns = 4;
+    short_of_heights.rows = 4;
+    short_of_heights.heights.resize(15);
+    EXPECT_THROW(heightfield_mesh(short_of_heights), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace rf
