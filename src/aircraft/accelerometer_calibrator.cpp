@@ -20,7 +20,8 @@ void AccelerometerCalibrator::on_frame() {
 void AccelerometerCalibrator::bind(TypeBuilder<AccelerometerCalibrator>& t) {
     t.static_field("FirstInput", &FirstInput)
         .static_field("CalliberatedInput", &CalliberatedInput)
-        .method("Calliberate", +[](AccelerometerCalibrator&) { Calliberate(); });
+        .method(
+            "Calliberate", +[](AccelerometerCalibrator&) { Calliberate(); });
 }
 
 RF_COMPONENT(AccelerometerCalibrator)

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/app_service.h"
 #include "platform/input.h"
-#include "platform/platform_kind.h"
 
 namespace rf {
 
@@ -35,7 +35,7 @@ TouchHandler& TouchHandler::SharedHandler() {
 
 bool TouchHandler::mouse_mode() const {
     if (!stimulateMouseTouches) return false;
-    PlatformKind kind = engine().service<PlatformInfo>().kind();
+    PlatformKind kind = engine().service<App>().platform();
     return kind == PlatformKind::desktop_player || kind == PlatformKind::editor;
 }
 
@@ -52,11 +52,21 @@ void TouchHandler::dispatch_touches(float height) {
     for (const Touch& touch : engine().service<Input>().touches()) {
         TouchCallbacks* list = nullptr;
         switch (touch.phase) {
-            case TouchPhase::began: list = &onTouchesBegin; break;
-            case TouchPhase::moved: list = &onTouchesMoved; break;
-            case TouchPhase::stationary: list = &onTouchesStationary; break;
-            case TouchPhase::ended: list = &onTouchesEnded; break;
-            case TouchPhase::cancelled: list = &onTouchesCancelled; break;
+            case TouchPhase::began:
+                list = &onTouchesBegin;
+                break;
+            case TouchPhase::moved:
+                list = &onTouchesMoved;
+                break;
+            case TouchPhase::stationary:
+                list = &onTouchesStationary;
+                break;
+            case TouchPhase::ended:
+                list = &onTouchesEnded;
+                break;
+            case TouchPhase::cancelled:
+                list = &onTouchesCancelled;
+                break;
         }
         if (list && !list->empty()) (*list)(touch.finger_id, {touch.position.x, height - touch.position.y});
     }
@@ -91,8 +101,9 @@ void TouchHandler::dispatch_mouse(float width, float height) {
 
 void TouchHandler::on_quit() {
     if (TouchHandler* shared = handler.get()) {
-        for (TouchCallbacks* list : {&shared->onTouchesBegin, &shared->onTouchesMoved, &shared->onTouchesCancelled,
-                                     &shared->onTouchesEnded, &shared->onTouchesStationary})
+        for (TouchCallbacks* list :
+             {&shared->onTouchesBegin, &shared->onTouchesMoved, &shared->onTouchesCancelled,
+              &shared->onTouchesEnded, &shared->onTouchesStationary})
             list->clear();
     }
     engine().destroy(&object());

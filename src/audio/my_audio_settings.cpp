@@ -37,9 +37,12 @@ int32_t MyAudioSettings::ToggleSaveBackgroundSoundSettings() {
 void MyAudioSettings::bind(TypeBuilder<MyAudioSettings>& t) {
     t.static_field("background", &background)
         .static_field("soundEffects", &soundEffects)
-        .method("ToggleSaveSoundEffectsSettings", +[](MyAudioSettings&) { return ToggleSaveSoundEffectsSettings(); })
-        .method("ToggleSaveBackgroundSoundSettings",
-                +[](MyAudioSettings&) { return ToggleSaveBackgroundSoundSettings(); });
+        .method(
+            "ToggleSaveSoundEffectsSettings",
+            +[](MyAudioSettings&) { return ToggleSaveSoundEffectsSettings(); })
+        .method(
+            "ToggleSaveBackgroundSoundSettings",
+            +[](MyAudioSettings&) { return ToggleSaveBackgroundSoundSettings(); });
 }
 
 RF_COMPONENT(MyAudioSettings)

@@ -2,8 +2,8 @@
 #include "view/cam_controller.h"
 
 #include "aircraft/accelerometer_calibrator.h"
+#include "platform/app_service.h"
 #include "platform/input.h"
-#include "platform/platform_kind.h"
 
 namespace rf {
 
@@ -13,7 +13,8 @@ void CamController::on_start() {
 }
 
 Vec3 CamController::tilt_input() const {
-    if (engine().service<PlatformInfo>().is_phone()) return AccelerometerCalibrator::CalliberatedInput;
+    if (engine().service<App>().platform() == PlatformKind::phone)
+        return AccelerometerCalibrator::CalliberatedInput;
     auto& input = engine().service<Input>();
     return {input.axis("Horizontal"), input.axis("Vertical"), 0};
 }
