@@ -427,8 +427,24 @@ void Engine::run_hook(StepHook hook) {
     }
 }
 
+bool Engine::game_held() const {
+    for (auto& s : services_)
+        if (s->holds_game()) return true;
+    return false;
+}
+
+void Engine::step_held_frame(double real_dt) {
+    clock_.begin_held_frame(real_dt);
+    for (auto& s : services_) s->begin_frame();
+    for (auto& s : services_) s->end_frame();
+    for (auto& s : services_) s->render();
+    for (auto& s : services_) s->begin_gui();
+    for (auto& s : services_) s->end_gui();
+}
+
 void Engine::step_frame(double real_dt) {
     Clock::make_current(&clock_);
+    if (game_held()) return step_held_frame(real_dt);
     clock_.begin_frame(real_dt);
     for (auto& s : services_) s->begin_frame();
     run_starts();

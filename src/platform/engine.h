@@ -83,7 +83,10 @@ class Engine {
     void begin_batch() { ++batch_depth_; }
     void end_batch();
 
+    // One frame of `real_dt` seconds; while a service holds the game, only real time and the
+    // services move.
     void step_frame(double real_dt);
+    bool game_held() const;
     // Tells every live component the app quits, and asks the front end to stop.
     void quit();
     bool quit_requested() const { return quit_requested_; }
@@ -141,6 +144,7 @@ class Engine {
     [[noreturn]] void missing_service(const char* name);
     void awaken(Component& c);
     void refresh_live(Component& c);
+    void step_held_frame(double real_dt);
     void run_starts();
     void run_hook(StepHook hook);
     void flush_destroy_queue();

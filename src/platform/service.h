@@ -29,6 +29,9 @@ class Service {
     virtual void end_gui() {}
     // A fresh app start in the same process (tests, the console's boot).
     virtual void app_reset() {}
+    // True while something covers the game the way a phone pauses the app (a full-screen ad):
+    // such frames advance real time and run the services, but no component and no game time.
+    virtual bool holds_game() const { return false; }
 
   protected:
     Engine& engine_;

@@ -1,0 +1,31 @@
+// Ads: the timed link-button panel.
+#include "ads/ads.h"
+
+#include "platform/open_url.h"
+
+void Ads::on_enable() {
+    call_repeating("ShowAd", 0, 3);
+}
+
+void Ads::on_disable() {
+    cancel_calls("ShowAd");
+}
+
+void Ads::ShowAd() {
+    if (buttons.empty()) return;  // the scene owes at least one button
+    for (auto& button : buttons) button->set_active(false);
+    const int index = engine().random().range(0, int(buttons.size()));
+    buttons[size_t(index)]->set_active(true);
+}
+
+void Ads::OpenUrl(std::string url) {
+    rf::open_url(url);
+}
+
+void Ads::bind(rf::TypeBuilder<Ads>& t) {
+    t.field("buttons", &Ads::buttons);
+    t.method("ShowAd", &Ads::ShowAd);
+    t.method("OpenUrl", &Ads::OpenUrl);
+}
+
+RF_COMPONENT(Ads)

@@ -1,0 +1,20 @@
+// Ads: a panel of link buttons of which one at a time is shown, switched at random every 3 s
+// while the panel is enabled.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+
+class Ads : public rf::Component {
+  public:
+    std::vector<rf::Ref<rf::SceneObject>> buttons;
+
+    void on_enable() override;
+    void on_disable() override;
+
+    void ShowAd();
+    void OpenUrl(std::string url);
+
+    static void bind(rf::TypeBuilder<Ads>& t);
+};

@@ -1,0 +1,178 @@
+// GoogleAds: the Google network adapter. Handlers write fixed lines to the log; the two rewarded
+// events that decide the reward are not logged.
+#include "ads/google_ads.h"
+
+#include "mission/game_manager_outcome.h"
+
+rf::Ref<GoogleAds> GoogleAds::Instance;
+
+rf::AdNetworks& GoogleAds::networks() {
+    return engine().service<rf::AdNetworks>();
+}
+
+// The scene's id, or the configured one when the scene leaves it empty.
+const std::string& GoogleAds::banner_id() {
+    return bannerId.empty() ? networks().config().google.banner_id : bannerId;
+}
+const std::string& GoogleAds::interstitial_id() {
+    return intrestitialId.empty() ? networks().config().google.interstitial_id : intrestitialId;
+}
+const std::string& GoogleAds::rewarded_id() {
+    return rewardedId.empty() ? networks().config().google.rewarded_id : rewardedId;
+}
+
+void GoogleAds::on_create() {
+    if (!Instance) Instance = this;
+}
+
+void GoogleAds::on_start() {
+    networks().google().initialize([] {});
+    if (!interstitial_id().empty()) RequestInterstitial();
+    if (!rewarded_id().empty()) RequestRewardedVideoAds();
+}
+
+rf::GoogleAdRequest GoogleAds::CreateAdRequest() {
+    return rf::GoogleAdRequest::Builder().add_test_device(networks().config().google.test_device_id).build();
+}
+
+void GoogleAds::RequestBanner(rf::GoogleAdPosition pos) {
+    if (bannerView) bannerView->destroy();
+    bannerView = networks().google().create_banner_view(banner_id(), rf::GoogleAdSize::smart_banner, pos);
+    bannerView->on_ad_loaded.subscribe(rf::while_alive(this, &GoogleAds::HandleAdLoaded));
+    bannerView->on_ad_failed_to_load.subscribe(rf::while_alive(this, &GoogleAds::HandleAdFailedToLoad));
+    bannerView->on_ad_opening.subscribe(rf::while_alive(this, &GoogleAds::HandleAdOpened));
+    bannerView->on_ad_closed.subscribe(rf::while_alive(this, &GoogleAds::HandleAdClosed));
+    bannerView->on_ad_leaving_application.subscribe(
+        rf::while_alive(this, &GoogleAds::HandleAdLeftApplication));
+    bannerView->load_ad(CreateAdRequest());
+}
+
+void GoogleAds::HideBanner() {
+    if (bannerView) bannerView->destroy();
+}
+
+void GoogleAds::RequestInterstitial() {
+    if (interstitial) interstitial->destroy();
+    interstitial = networks().google().create_interstitial(interstitial_id());
+    interstitial->on_ad_loaded.subscribe(rf::while_alive(this, &GoogleAds::HandleInterstitialLoaded));
+    interstitial->on_ad_failed_to_load.subscribe(
+        rf::while_alive(this, &GoogleAds::HandleInterstitialFailedToLoad));
+    interstitial->on_ad_opening.subscribe(rf::while_alive(this, &GoogleAds::HandleInterstitialOpened));
+    interstitial->on_ad_closed.subscribe(rf::while_alive(this, &GoogleAds::HandleInterstitialClosed));
+    interstitial->on_ad_leaving_application.subscribe(
+        rf::while_alive(this, &GoogleAds::HandleInterstitialLeftApplication));
+    interstitial->load_ad(CreateAdRequest());
+}
+
+void GoogleAds::RequestRewardedVideoAds() {
+    // The previous rewarded ad is dropped, not destroyed.
+    rewardedAd = networks().google().create_rewarded_ad(rewarded_id());
+    rewardedAd->on_ad_loaded.subscribe(rf::while_alive(this, &GoogleAds::HandleRewardedAdLoaded));
+    rewardedAd->on_ad_failed_to_load.subscribe(
+        rf::while_alive(this, &GoogleAds::HandleRewardedAdFailedToLoad));
+    rewardedAd->on_ad_opening.subscribe(rf::while_alive(this, &GoogleAds::HandleRewardedAdOpening));
+    rewardedAd->on_ad_failed_to_show.subscribe(
+        rf::while_alive(this, &GoogleAds::HandleRewardedAdFailedToShow));
+    rewardedAd->on_user_earned_reward.subscribe(rf::while_alive(this, &GoogleAds::HandleUserEarnedReward));
+    rewardedAd->on_ad_closed.subscribe(rf::while_alive(this, &GoogleAds::HandleRewardedAdClosed));
+    rewardedAd->load_ad(CreateAdRequest());
+}
+
+void GoogleAds::ShowInterstitial() {
+    if (interstitial && interstitial->is_loaded()) {
+        interstitial->show();
+    } else {
+        rf::log_info("Interstitial is not ready yet");
+        RequestInterstitial();
+    }
+}
+
+void GoogleAds::ShowRewardedAd() {
+    if (isLoadedRewardedAd()) {
+        rewardedAd->show();
+    } else {
+        rf::log_info("Rewarded ad is not ready yet");
+        RequestRewardedVideoAds();
+    }
+}
+
+bool GoogleAds::isLoadedRewardedAd() {
+    return rewardedAd && rewardedAd->is_loaded();
+}
+
+void GoogleAds::HandleAdLoaded() {
+    rf::log_info("HandleAdLoaded event received");
+}
+void GoogleAds::HandleAdFailedToLoad(std::string message) {
+    rf::log_info("HandleFailedToReceiveAd event received with message: " + message);
+}
+void GoogleAds::HandleAdOpened() {
+    rf::log_info("HandleAdOpened event received");
+}
+void GoogleAds::HandleAdClosed() {
+    rf::log_info("HandleAdClosed event received");
+}
+void GoogleAds::HandleAdLeftApplication() {
+    rf::log_info("HandleAdLeftApplication event received");
+}
+
+void GoogleAds::HandleInterstitialLoaded() {
+    rf::log_info("HandleInterstitialLoaded event received");
+}
+void GoogleAds::HandleInterstitialFailedToLoad(std::string message) {
+    rf::log_info("HandleInterstitialFailedToLoad event received with message: " + message);
+}
+void GoogleAds::HandleInterstitialOpened() {
+    rf::log_info("HandleInterstitialOpened event received");
+}
+void GoogleAds::HandleInterstitialClosed() {
+    rf::log_info("HandleInterstitialClosed event received");
+    RequestInterstitial();
+}
+void GoogleAds::HandleInterstitialLeftApplication() {
+    rf::log_info("HandleInterstitialLeftApplication event received");
+}
+
+void GoogleAds::HandleRewardedAdLoaded() {
+    rf::log_info("HandleRewardedAdLoaded event received");
+}
+void GoogleAds::HandleRewardedAdFailedToLoad(std::string message) {
+    rf::log_info("HandleRewardedAdFailedToLoad event received with message: " + message);
+}
+void GoogleAds::HandleRewardedAdOpening() {
+    rf::log_info("HandleRewardedAdOpening event received");
+}
+void GoogleAds::HandleRewardedAdFailedToShow(std::string) {
+    if (auto* manager = game_manager::Instance()) manager->OnAdskiped();
+}
+void GoogleAds::HandleUserEarnedReward(rf::GoogleReward) {
+    // Any earned reward counts; it is paid when the ad closes.
+    earnedReward = true;
+}
+void GoogleAds::HandleRewardedAdClosed() {
+    if (auto* manager = game_manager::Instance()) {
+        if (earnedReward)
+            manager->RewardPlayer();
+        else
+            manager->OnAdskiped();
+    }
+    earnedReward = false;
+    RequestRewardedVideoAds();
+}
+
+void GoogleAds::bind(rf::TypeBuilder<GoogleAds>& t) {
+    t.static_field("Instance", &Instance);
+    t.field("appId", &GoogleAds::appId);
+    t.field("bannerId", &GoogleAds::bannerId);
+    t.field("intrestitialId", &GoogleAds::intrestitialId);
+    t.field("rewardedId", &GoogleAds::rewardedId);
+    t.method("RequestBanner", &GoogleAds::RequestBanner);
+    t.method("HideBanner", &GoogleAds::HideBanner);
+    t.method("RequestInterstitial", &GoogleAds::RequestInterstitial);
+    t.method("RequestRewardedVideoAds", &GoogleAds::RequestRewardedVideoAds);
+    t.method("ShowInterstitial", &GoogleAds::ShowInterstitial);
+    t.method("ShowRewardedAd", &GoogleAds::ShowRewardedAd);
+    t.method("isLoadedRewardedAd", &GoogleAds::isLoadedRewardedAd);
+}
+
+RF_COMPONENT(GoogleAds)

@@ -1,0 +1,97 @@
+// VideoNetAds: the video network adapter. The library's readiness answer decides what is shown;
+// the flags only tell the mediation and the rewarded offer what the listener has heard.
+#include "ads/video_net_ads.h"
+
+#include "mission/game_manager_outcome.h"
+
+rf::Ref<VideoNetAds> VideoNetAds::Instance;
+bool VideoNetAds::isloadedVideoAd = false;
+bool VideoNetAds::isloadedRewardedVideoAd = false;
+
+rf::AdNetworks& VideoNetAds::networks() {
+    return engine().service<rf::AdNetworks>();
+}
+
+// The scene's value, or the configured one when the scene leaves it empty.
+const std::string& VideoNetAds::video_placement() {
+    return videoPlacement.empty() ? networks().config().video.video_placement : videoPlacement;
+}
+
+const std::string& VideoNetAds::rewarded_placement() {
+    return RewardVideoPlacement.empty() ? networks().config().video.rewarded_placement : RewardVideoPlacement;
+}
+
+void VideoNetAds::on_create() {
+    if (!Instance) Instance = this;
+}
+
+void VideoNetAds::on_start() {
+    rf::VideoAds& library = networks().video();
+    library.add_listener({this, rf::while_alive(this, &VideoNetAds::OnVideoNetAdsReady),
+                          rf::while_alive(this, &VideoNetAds::OnVideoNetAdsDidStart),
+                          rf::while_alive(this, &VideoNetAds::OnVideoNetAdsDidFinish),
+                          rf::while_alive(this, &VideoNetAds::OnVideoNetAdsDidError)});
+    // A scene without a game id takes the network's test mode from the configuration too.
+    const auto& configured = networks().config().video;
+    if (gameId.empty())
+        library.initialize(configured.game_id, configured.test_mode);
+    else
+        library.initialize(gameId, testMode);
+}
+
+void VideoNetAds::ShowVideoAd() {
+    if (networks().video().is_ready(video_placement())) networks().video().show(video_placement());
+}
+
+void VideoNetAds::ShowRewardedAd() {
+    if (networks().video().is_ready(rewarded_placement())) networks().video().show(rewarded_placement());
+}
+
+void VideoNetAds::OnVideoNetAdsReady(std::string placementId) {
+    if (placementId == rewarded_placement())
+        isloadedRewardedVideoAd = true;
+    else
+        isloadedVideoAd = true;
+}
+
+void VideoNetAds::OnVideoNetAdsDidStart(std::string) {
+    rf::log_info("OnvideonetAdDidStart");
+}
+
+void VideoNetAds::OnVideoNetAdsDidFinish(std::string placementId, rf::VideoShowResult showResult) {
+    if (placementId != rewarded_placement()) {
+        // Skippable videos pay nothing, whatever their result.
+        isloadedVideoAd = false;
+        return;
+    }
+    if (auto* manager = game_manager::Instance()) {
+        if (showResult == rf::VideoShowResult::failed || showResult == rf::VideoShowResult::skipped)
+            manager->OnAdskiped();
+        else if (showResult == rf::VideoShowResult::finished)
+            manager->RewardPlayer();
+    }
+    isloadedRewardedVideoAd = false;
+}
+
+void VideoNetAds::OnVideoNetAdsDidError(std::string) {
+    isloadedVideoAd = false;
+    isloadedRewardedVideoAd = false;
+}
+
+void VideoNetAds::bind(rf::TypeBuilder<VideoNetAds>& t) {
+    t.static_field("Instance", &Instance);
+    t.static_field("isloadedVideoAd", &isloadedVideoAd);
+    t.static_field("isloadedRewardedVideoAd", &isloadedRewardedVideoAd);
+    t.field("gameId", &VideoNetAds::gameId);
+    t.field("testMode", &VideoNetAds::testMode);
+    t.field("videoPlacement", &VideoNetAds::videoPlacement);
+    t.field("RewardVideoPlacement", &VideoNetAds::RewardVideoPlacement);
+    t.method("ShowVideoAd", &VideoNetAds::ShowVideoAd);
+    t.method("ShowRewardedAd", &VideoNetAds::ShowRewardedAd);
+    t.method("OnVideoNetAdsReady", &VideoNetAds::OnVideoNetAdsReady);
+    t.method("OnVideoNetAdsDidStart", &VideoNetAds::OnVideoNetAdsDidStart);
+    t.method("OnVideoNetAdsDidFinish", &VideoNetAds::OnVideoNetAdsDidFinish);
+    t.method("OnVideoNetAdsDidError", &VideoNetAds::OnVideoNetAdsDidError);
+}
+
+RF_COMPONENT(VideoNetAds)

@@ -1,0 +1,19 @@
+// The live receiver of rewarded-video outcomes: a weak handle, so a replaced scene leaves none.
+#include "mission/game_manager_outcome.h"
+
+namespace game_manager {
+namespace {
+rf::Ref<rf::Component> g_manager;
+GameManagerOutcome* g_outcome = nullptr;
+}  // namespace
+
+void publish(rf::Component& manager, GameManagerOutcome& outcome) {
+    g_manager = &manager;
+    g_outcome = &outcome;
+}
+
+GameManagerOutcome* Instance() {
+    return g_manager ? g_outcome : nullptr;
+}
+
+}  // namespace game_manager
