@@ -80,7 +80,7 @@ def layout(index, m):
                 comps=[comp("MeshRenderer", mesh="mesh:cone", color=[0.1, 1, 0.4, 1], lit=False)])]))
         kids.append(obj("Pointer", pos=[a[0], a[1] + 26, a[2] + 40], scale=[2, 2, 6], comps=[
             comp("MeshRenderer", mesh="mesh:cone", color=[1, 1, 1, 0.8], lit=False, transparent=True),
-            comp("indictorDir", targets=["#m1_ring1"], player_obj="#player")]))
+            comp("indictorDir", targets=["#start1"], player_obj="#player")]))
     if m.get("balloons"):
         colours = ["green", "blue", "red", "green", "red", "blue", "green", "red"]
         for i, (pos, h) in enumerate(rings[:len(colours)]):
