@@ -1,0 +1,5 @@
+#include "frontend/menumanager.h"
+
+namespace rf {
+RF_COMPONENT(menumanager)
+}  // namespace rf
