@@ -11,6 +11,7 @@
 #include "app/options.h"
 #include "platform/app_service.h"
 #include "platform/engine.h"
+#include "platform/preferences.h"
 #include "platform/scenes.h"
 
 namespace {
@@ -22,7 +23,8 @@ void on_signal(int) {
 rf::EngineOptions engine_options(const rf::AppOptions& o) {
     rf::EngineOptions e;
     e.headless = true;
-    e.data_dir = o.data_dir;
+    // Without --data-dir the store lives in the per-user data folder.
+    e.data_dir = o.data_dir.empty() ? rf::default_data_dir().string() : o.data_dir;
     e.config_path = o.config;
     return e;
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/assets.h"
 #include "platform/physics.h"
 
 namespace rf {
@@ -72,11 +73,25 @@ void MeshCollider::bind(TypeBuilder<MeshCollider>& t) {
 }
 RF_COMPONENT(MeshCollider)
 
+namespace {
+// Data set in code wins; otherwise the named asset.
+template <class Data, class Load>
+std::shared_ptr<const Data> data_or_asset(const std::shared_ptr<const Data>& given, const std::string& name,
+                                          const char* what, Load load) {
+    if (given) return given;
+    if (name.empty()) throw std::invalid_argument(std::string(what) + ": none given");
+    try {
+        return load(parse_asset_name(name).name);
+    } catch (const AssetError& e) {
+        throw std::invalid_argument(std::string(what) + ": " + e.what());
+    }
+}
+}  // namespace
+
 ShapeSpec MeshCollider::shape(Vec3 scale) const {
-    if (!mesh_data)
-        throw std::invalid_argument(mesh.empty() ? "mesh collider: no mesh given"
-                                                 : "mesh collider: mesh \"" + mesh + "\" is not loaded");
-    return {.kind = ShapeKind::mesh, .mesh = mesh_data, .scale = scale};
+    auto data = data_or_asset(mesh_data, mesh, "mesh collider",
+                              [](const std::string& n) { return Assets::instance().mesh(n); });
+    return {.kind = ShapeKind::mesh, .mesh = data, .scale = scale};
 }
 
 void TerrainCollider::bind(TypeBuilder<TerrainCollider>& t) {
@@ -86,11 +101,9 @@ void TerrainCollider::bind(TypeBuilder<TerrainCollider>& t) {
 RF_COMPONENT(TerrainCollider)
 
 ShapeSpec TerrainCollider::shape(Vec3 scale) const {
-    if (!heightfield)
-        throw std::invalid_argument(terrain.empty()
-                                        ? "terrain collider: no heightfield given"
-                                        : "terrain collider: terrain \"" + terrain + "\" is not loaded");
-    return {.kind = ShapeKind::heightfield, .heightfield = heightfield, .scale = scale};
+    auto data = data_or_asset(heightfield, terrain, "terrain collider",
+                              [](const std::string& n) { return Assets::instance().heightfield(n); });
+    return {.kind = ShapeKind::heightfield, .heightfield = data, .scale = scale};
 }
 
 }  // namespace rf

@@ -314,7 +314,7 @@ TEST_F(PhysicsScene, ColliderWithoutItsShapeIsReportedOnceAndJoinsWhenItHasOne) 
     mesh->mesh = "mesh:cliff";
     frames(engine, 10);
     EXPECT_EQ(
-        capture.count("physics: cliff (MeshCollider): mesh collider: mesh \"mesh:cliff\" is not loaded"), 1u);
+        capture.count("physics: cliff (MeshCollider): mesh collider: assets: there is no mesh named"), 1u);
     EXPECT_EQ(capture.lines().size(), 1u);
     EXPECT_FALSE(physics.raycast({-4, 5, 0}, {0, -1, 0}));
 
