@@ -16,9 +16,9 @@ namespace {
 // First-clear markers of missions 2 to 10; 6 to 10 carry "Objective" so that they never meet the
 // mission manager's own markers ("eightFirstTime" is its mission 8).
 constexpr const char* first_clear_markers[] = {
-    "twoFirstTime",           "threeFirstTime",          "fourFirstTime",
-    "fiveFirstTime",          "sixObjectiveFirstTime",   "sevenObjectiveFirstTime",
-    "eightObjectiveFirstTime", "nineObjectiveFirstTime", "tenObjectiveFirstTime"};
+    "twoFirstTime",          "threeFirstTime",          "fourFirstTime",           "fiveFirstTime",
+    "sixObjectiveFirstTime", "sevenObjectiveFirstTime", "eightObjectiveFirstTime", "nineObjectiveFirstTime",
+    "tenObjectiveFirstTime"};
 
 void set_shown(const Ref<SceneObject>& object, bool shown) {
     if (SceneObject* o = object.get()) o->set_active(shown);

@@ -16,7 +16,8 @@ void ObjectiveFlight::on_start() {
 
 void ObjectiveFlight::on_fixed_step() {
     GameControllerScript* script = controller.get();
-    if (!script || script->currentState != GameControllerScript::isGamePlay || !ObjectiveStick::engineOn) return;
+    if (!script || script->currentState != GameControllerScript::isGamePlay || !ObjectiveStick::engineOn)
+        return;
     const Input& input = engine().service<Input>();
     const float dt = float(engine().clock().delta_time());
     const float x = std::clamp(ObjectiveStick::position.x + input.axis("Horizontal"), -1.0f, 1.0f);

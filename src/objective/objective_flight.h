@@ -8,12 +8,12 @@ namespace rf {
 class ObjectiveFlight : public Component {
   public:
     Ref<GameControllerScript> controller;
-    float speed = 30;       // units per second
-    float turnRate = 60;    // degrees of heading per second at full stick
-    float maxPitch = 30;    // degrees, nose up or down
-    float pitchRate = 45;   // degrees per second towards the stick's pitch
-    float maxBank = 35;     // degrees, shown while turning
-    float ceiling = 220;    // highest altitude, world units
+    float speed = 30;      // units per second
+    float turnRate = 60;   // degrees of heading per second at full stick
+    float maxPitch = 30;   // degrees, nose up or down
+    float pitchRate = 45;  // degrees per second towards the stick's pitch
+    float maxBank = 35;    // degrees, shown while turning
+    float ceiling = 220;   // highest altitude, world units
 
     float heading = 0;  // degrees
     float pitch = 0;    // degrees, negative raises the nose

@@ -27,8 +27,7 @@ void ObjectiveGoal::on_trigger_begin(Collider& other) {
 }
 
 void ObjectiveGoal::bind(TypeBuilder<ObjectiveGoal>& t) {
-    t.field("controller", &ObjectiveGoal::controller)
-        .field("gates", &ObjectiveGoal::gates);
+    t.field("controller", &ObjectiveGoal::controller).field("gates", &ObjectiveGoal::gates);
 }
 
 RF_COMPONENT(ObjectiveGoal)
