@@ -7,7 +7,6 @@
 #include <string>
 
 #include "objective/game_controller_script.h"
-#include "platform/assets.h"
 #include "platform/audio.h"
 #include "platform/input.h"
 #include "platform/prefs_service.h"
@@ -20,12 +19,7 @@ namespace rf::test {
 struct ObjectiveTest : ::testing::Test {
     std::unique_ptr<Engine> engine_ptr = std::make_unique<Engine>(EngineOptions{});
 
-    ObjectiveTest() {
-        TypeRegistry::instance().reset_app_state();
-        // Scene fields name clips through the clip table; fill it from the content registry.
-        for (const char* name : {"complete", "failed", "chime", "level_music"})
-            register_audio_clip({std::string("clip:") + name, Assets::instance().clip(name)});
-    }
+    ObjectiveTest() { TypeRegistry::instance().reset_app_state(); }
 
     Engine& engine() { return *engine_ptr; }
     Prefs& prefs() { return engine().service<Prefs>(); }
