@@ -64,7 +64,7 @@ struct ObjectiveTest : ::testing::Test {
 
     // Ends the intro with the start button: play begins.
     void start_play() {
-        tap("ObjectiveLevel/Hud/ObjectivePanel/Start");
+        tap("ObjectiveLevel/Hud/ObjectivePanel/Panel/Start");
         ASSERT_EQ(controller().currentState, GameControllerScript::isGamePlay);
     }
 

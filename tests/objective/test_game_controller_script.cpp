@@ -91,6 +91,16 @@ TEST_F(Controller, IntroPanelHoldsTheTimerUntilStartIsTapped) {
     EXPECT_EQ(object("ObjectiveLevel/Hud/Readout/Time").get_component<Text>()->text, "05:38");
 }
 
+TEST_F(Controller, IntroPanelKeepsTapsFromTheControlsBehindIt) {
+    load(4);
+    tap(control("Pause"));
+    EXPECT_EQ(controller().currentState, G::isObjective);
+    EXPECT_FALSE(shown("ObjectiveLevel/Hud/PauseDialogue"));
+    start_play();
+    tap(control("Pause"));
+    EXPECT_EQ(controller().currentState, G::isPause);
+}
+
 TEST_F(Controller, IntroEndsByItselfFifteenSecondsAfterTheStart) {
     load(4);
     run(14.9);
