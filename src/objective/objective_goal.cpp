@@ -27,7 +27,9 @@ void ObjectiveGoal::on_trigger_begin(Collider& other) {
 }
 
 void ObjectiveGoal::bind(TypeBuilder<ObjectiveGoal>& t) {
-    t.field("controller", &ObjectiveGoal::controller).field("gates", &ObjectiveGoal::gates);
+    t.field("controller", &ObjectiveGoal::controller)
+        .field("gates", &ObjectiveGoal::gates)
+        .method("remaining_gates", &ObjectiveGoal::remaining_gates);
 }
 
 RF_COMPONENT(ObjectiveGoal)
