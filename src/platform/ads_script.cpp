@@ -183,11 +183,11 @@ std::string AdNetworks::script(const std::vector<std::string>& args) {
 
     for (const SignalName& s : signals_of(network, kind)) {
         if (args[2] != s.name) continue;
-        auto unit = current(network, kind);
-        if (!unit) return str(net, ": there is no ", kind_name(kind));
-        std::string message = s.message ? rest(args, 3) : std::string();
         if (!s.message && args.size() > 3)
             return str(net, " ", kind_name(kind), " ", s.name, ": takes no message");
+        std::string message = s.message ? rest(args, 3) : std::string();
+        auto unit = current(network, kind);
+        if (!unit) return str(net, ": there is no ", kind_name(kind));
         post_to(*unit, 0, [signal = s.signal, message](AdUnit& u) { raise(u, signal, message); });
         return {};
     }
