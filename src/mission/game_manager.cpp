@@ -11,7 +11,7 @@
 #include "audio/play_sound.h"
 #include "frontend/menumanager.h"
 #include "frontend/slider_mgr.h"
-#include "platform/app.h"
+#include "platform/app_service.h"
 #include "platform/input.h"
 #include "platform/prefs_service.h"
 #include "platform/render.h"
