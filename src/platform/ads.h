@@ -42,6 +42,9 @@ class AdEvent {
     std::vector<std::function<void(A...)>> handlers_;
 };
 
+// Runs `f` for `component`, logging a failure as the engine does for its hooks.
+void guard_ad_callback(Component& component, const std::function<void()>& f);
+
 // One banner view, interstitial or rewarded ad as the network sees it.
 class AdUnit : public std::enable_shared_from_this<AdUnit> {
   public:
@@ -74,18 +77,18 @@ class AdUnit : public std::enable_shared_from_this<AdUnit> {
     AdKind kind_;
     std::string ad_id_;
     bool loading_ = false, loaded_ = false, showing_ = false, destroyed_ = false;
-    bool earned_ = false;       // a rewarded ad's reward was reported during this show
     uint64_t load_serial_ = 0;  // a newer load makes the answer to an older one moot
     uint64_t show_serial_ = 0;
     Ref<SceneObject> registered_;  // Facebook: callbacks go through this object
     bool needs_registration_ = false;
 };
 
-// A callback that runs `fn` on `target` while that component lives, and does nothing after.
+// A callback that runs `fn` on the `target` component while it lives (inside the engine's guard,
+// like any hook), and does nothing after.
 template <class T, class... A>
 auto while_alive(T* target, void (T::*fn)(A...)) {
     return [ref = Ref<T>(target), fn](const std::decay_t<A>&... args) {
-        if (T* t = ref.get()) (t->*fn)(args...);
+        if (T* t = ref.get()) guard_ad_callback(*t, [&] { (t->*fn)(args...); });
     };
 }
 
@@ -414,11 +417,21 @@ class AdNetworks : public Service {
     void begin_frame() override;
     void app_reset() override;
 
+  private:
+    friend class AdUnit;
+    friend class GoogleMobileAds;
+    friend class AudienceNetwork;
+    friend class VideoAds;
     // Library side, used by the ad objects.
     void load(AdUnit& unit);
     void show(AdUnit& unit);
     void destroyed(AdUnit& unit);
-    void track(const std::shared_ptr<AdUnit>& unit) { units_.push_back(unit); }
+    template <class T, class... A>
+    std::shared_ptr<T> make_unit(A&&... args) {
+        auto unit = std::make_shared<T>(*this, std::forward<A>(args)...);
+        units_.push_back(unit);
+        return unit;
+    }
     // Registered Facebook objects live on in the library until disposed or their object goes.
     void retain(std::shared_ptr<AdUnit> unit) { retained_.push_back(std::move(unit)); }
     void video_initialized();
@@ -430,7 +443,6 @@ class AdNetworks : public Service {
     void post(double delay, std::function<void()> fire);
     void post_to(AdUnit& unit, double delay, std::function<void(AdUnit&)> fire);
 
-  private:
     struct Pending {
         double due;
         uint64_t order;

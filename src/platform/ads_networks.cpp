@@ -157,7 +157,7 @@ void AdNetworks::show(AdUnit& unit) {
     }
     unit.loaded_ = false;
     unit.showing_ = true;
-    unit.earned_ = false;
+    ++unit.show_serial_;
     full_screen_ = unit.shared_from_this();
     show_ends_at_ = -1;
     if (mode_ == AdMode::scripted) return;

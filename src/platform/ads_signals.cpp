@@ -86,9 +86,6 @@ void AdNetworks::raise(AdUnit& unit, AdSignal signal, const std::string& message
             if (full_screen) unit.showing_ = false;
             if (unit.networks_.full_screen_.lock() == keep) unit.networks_.show_ends_at_ = -1;
             break;
-        case AdSignal::earned:
-            unit.earned_ = true;
-            break;
         default:
             break;
     }

@@ -1,8 +1,12 @@
 // The Google and Facebook ad objects and library entry points: thin shells over AdNetworks.
 #include "platform/ads.h"
-#include "platform/object.h"
+#include "platform/engine.h"
 
 namespace rf {
+
+void guard_ad_callback(Component& component, const std::function<void()>& f) {
+    component.engine().guard(component, "an ad callback", f);
+}
 
 AdUnit::AdUnit(AdNetworks& networks, AdNetwork network, AdKind kind, std::string ad_id,
                bool needs_registration)
@@ -57,25 +61,18 @@ void GoogleMobileAds::initialize(std::function<void()> on_complete) {
     if (on_complete) networks_.post(0, std::move(on_complete));
 }
 
-template <class T, class... A>
-std::shared_ptr<T> make_unit(AdNetworks& networks, A&&... args) {
-    auto unit = std::make_shared<T>(networks, std::forward<A>(args)...);
-    networks.track(unit);
-    return unit;
-}
-
 std::shared_ptr<GoogleBannerView> GoogleMobileAds::create_banner_view(std::string ad_unit_id,
                                                                       GoogleAdSize size,
                                                                       GoogleAdPosition position) {
-    return make_unit<GoogleBannerView>(networks_, std::move(ad_unit_id), size, position);
+    return networks_.make_unit<GoogleBannerView>(std::move(ad_unit_id), size, position);
 }
 
 std::shared_ptr<GoogleInterstitialAd> GoogleMobileAds::create_interstitial(std::string ad_unit_id) {
-    return make_unit<GoogleInterstitialAd>(networks_, std::move(ad_unit_id));
+    return networks_.make_unit<GoogleInterstitialAd>(std::move(ad_unit_id));
 }
 
 std::shared_ptr<GoogleRewardedAd> GoogleMobileAds::create_rewarded_ad(std::string ad_unit_id) {
-    return make_unit<GoogleRewardedAd>(networks_, std::move(ad_unit_id));
+    return networks_.make_unit<GoogleRewardedAd>(std::move(ad_unit_id));
 }
 
 void FacebookAdView::load_ad() {
@@ -108,11 +105,11 @@ bool FacebookInterstitialAd::show() {
 
 std::shared_ptr<FacebookAdView> AudienceNetwork::create_ad_view(std::string placement_id,
                                                                 FacebookAdSize size) {
-    return make_unit<FacebookAdView>(networks_, std::move(placement_id), size);
+    return networks_.make_unit<FacebookAdView>(std::move(placement_id), size);
 }
 
 std::shared_ptr<FacebookInterstitialAd> AudienceNetwork::create_interstitial(std::string placement_id) {
-    return make_unit<FacebookInterstitialAd>(networks_, std::move(placement_id));
+    return networks_.make_unit<FacebookInterstitialAd>(std::move(placement_id));
 }
 
 }  // namespace rf

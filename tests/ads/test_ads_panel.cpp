@@ -1,6 +1,8 @@
 // The timed link panel: one button shown at a time, switched every 3 s while enabled.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "ads/ads.h"
 #include "platform/open_url.h"
 #include "support/spy.h"
@@ -18,8 +20,6 @@ struct Panel : ::testing::Test {
         for (int i = 0; i < n; ++i) buttons.push_back(engine.create_object("Button" + std::to_string(i), o));
         panel = o->add_component<Ads>();
         for (auto* b : buttons) panel->buttons.emplace_back(b);
-        panel->set_enabled(false);
-        panel->set_enabled(true);
     }
     int shown() const {
         int n = 0;

@@ -176,5 +176,24 @@ TEST_F(AdsFixture, ShowingARewardedAdNotLoadedLogsAndLoadsAgain) {
     EXPECT_FALSE(engine.game_held());
 }
 
+// A handler reaching a missing scene object.
+class Careless : public Component {
+  public:
+    Ref<SceneObject> panel;
+    void on_loaded() { panel->set_active(true); }
+};
+
+TEST_F(AdsFixture, AFailingHandlerIsReportedAndTheOthersStillRun) {
+    build();
+    auto* careless = engine.create_object("Careless")->add_component<Careless>();
+    auto ad = networks.google().create_interstitial(google_unit);
+    ad->on_ad_loaded.subscribe(while_alive(careless, &Careless::on_loaded));
+    ad->on_ad_loaded.subscribe(while_alive(mission, &OutcomeCounter::RewardPlayer));
+    ASSERT_EQ(ads("google interstitial loaded"), "ok");
+    step();
+    EXPECT_EQ(mission->rewards, 1);
+    EXPECT_TRUE(log.contains("failed in an ad callback"));
+}
+
 }  // namespace
 }  // namespace rf::test

@@ -239,12 +239,17 @@ TEST_F(Simulated, TheCloseButtonSkipsAVideo) {
 }
 
 TEST_F(Simulated, AWronglyFormedGameIdIsAnError) {
+    std::vector<std::string> errors;
+    networks.video().add_listener(
+        {{}, nullptr, nullptr, nullptr, [&](const std::string& m) { errors.push_back(m); }});
     networks.configure(config);
     networks.set_mode(AdMode::simulated);
-    build(false);
+    auto* adapter = engine.create_object("Video")->add_component<VideoNetAds>();
+    adapter->gameId = "12a";
+    adapter->videoPlacement = "video";
     step(3);
-    EXPECT_FALSE(VideoNetAds::isloadedVideoAd);
     EXPECT_FALSE(networks.video().is_ready("video"));
+    EXPECT_EQ(errors, std::vector<std::string>{"The game id \"12a\" is not a number"});
 }
 
 struct SettingsCase {
