@@ -142,7 +142,8 @@ bool ScrollView::local_point(Vec2 screen, Vec2& out) const {
 }
 
 void ScrollView::begin_drag(const PointerEvent& e) {
-    if (!content || !local_point(e.position, pointer_start_)) return;
+    // From where the finger went down, so the content follows it exactly.
+    if (!content || !local_point(e.press_position, pointer_start_)) return;
     content_start_ = content_position();
     dragging_ = true;
 }
