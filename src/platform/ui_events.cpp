@@ -3,16 +3,20 @@
 #include <glm/geometric.hpp>
 
 #include "platform/input.h"
+#include "platform/ui_affine.h"
 #include "platform/widgets.h"
 
 namespace rf {
 namespace {
 constexpr float k_drag_threshold = 10;  // pixels a press moves before it counts as a drag
 
+Widget* as_widget(const std::unique_ptr<Component>& c) {
+    return ui::kind_of(*c) & ui::widget_kind ? static_cast<Widget*>(c.get()) : nullptr;
+}
+
 bool takes(const SceneObject& o, unsigned kind) {
     for (auto& c : o.components())
-        if (auto* w = dynamic_cast<Widget*>(c.get());
-            w && w->active_and_enabled() && (w->pointer_events() & kind))
+        if (Widget* w = as_widget(c); w && w->active_and_enabled() && (w->pointer_events() & kind))
             return true;
     return false;
 }
@@ -29,8 +33,7 @@ void send(SceneObject* o, unsigned kind, const char* hook, F&& f) {
     if (!o) return;
     std::vector<Ref<Component>> targets;
     for (auto& c : o->components())
-        if (auto* w = dynamic_cast<Widget*>(c.get());
-            w && w->active_and_enabled() && (w->pointer_events() & kind))
+        if (Widget* w = as_widget(c); w && w->active_and_enabled() && (w->pointer_events() & kind))
             targets.emplace_back(w);
     for (auto& ref : targets)
         if (auto* w = static_cast<Widget*>(ref.get()); w && w->active_and_enabled())
@@ -39,8 +42,7 @@ void send(SceneObject* o, unsigned kind, const char* hook, F&& f) {
 
 bool any_without_threshold(const SceneObject& o) {
     for (auto& c : o.components())
-        if (auto* w = dynamic_cast<Widget*>(c.get());
-            w && (w->pointer_events() & drag_events) && !w->drag_threshold())
+        if (Widget* w = as_widget(c); w && (w->pointer_events() & drag_events) && !w->drag_threshold())
             return true;
     return false;
 }

@@ -8,6 +8,25 @@
 namespace rf {
 
 namespace ui {
+unsigned kind_of(const Component& c) {
+    // A few dozen component types at most: a flat list beats hashing.
+    static std::vector<std::pair<const TypeInfo*, unsigned>> kinds;  // main thread only
+    const TypeInfo* type = &c.type();
+    for (auto& [t, k] : kinds)
+        if (t == type) return k;
+    unsigned k = (dynamic_cast<const Widget*>(&c) ? widget_kind : 0u) |
+                 (dynamic_cast<const Graphic*>(&c) ? graphic_kind : 0u) |
+                 (dynamic_cast<const UiRect*>(&c) ? rect_kind : 0u);
+    kinds.emplace_back(type, k);
+    return k;
+}
+
+UiRect* rect_of(const SceneObject& o) {
+    for (auto& c : o.components())
+        if (kind_of(*c) & rect_kind) return static_cast<UiRect*>(c.get());
+    return nullptr;
+}
+
 bool invert(const Affine2& m, Affine2& out) {
     float det = m.a * m.d - m.b * m.c;
     if (std::abs(det) < 1e-12f) return false;
@@ -70,14 +89,15 @@ UiPlacement root_placement(const Canvas& canvas) {
 }
 
 UiPlacement child_placement(const SceneObject& o, const UiPlacement& parent) {
-    const UiRect* r = o.get_component<UiRect>();
+    const UiRect* r = ui::rect_of(o);
     if (!r) return parent;
     Rect own = layout_rect(*r, parent.rect);
     Vec2 pivot{own.x + own.width * r->pivot.x, own.y + own.height * r->pivot.y};
     const Transform& t = o.transform();
     Vec3 scale = t.local_scale();
-    float turn = t.local_euler().z;
-    Affine2 local = Affine2::translation(pivot) * Affine2::rotation_about(turn, Vec2(0)) *
+    Quat turn = t.local_rotation();
+    if (turn == Quat(1, 0, 0, 0) && scale.x == 1 && scale.y == 1) return {own, parent.frame};
+    Affine2 local = Affine2::translation(pivot) * Affine2::rotation_about(quat_to_euler(turn).z, Vec2(0)) *
                     ui::scaling({scale.x, scale.y}) * Affine2::translation(-pivot);
     return {own, parent.frame * local};
 }
@@ -176,14 +196,15 @@ void Ui::layout() {
 void Ui::layout_object(SceneObject& o, const UiPlacement& at, float scale,
                        std::vector<Ref<SceneObject>>& resized) {
     for (auto& c : o.components())
-        if (auto* w = dynamic_cast<Widget*>(c.get()); w && w->active_and_enabled()) w->before_layout();
+        if ((ui::kind_of(*c) & ui::widget_kind) && c->active_and_enabled())
+            static_cast<Widget*>(c.get())->before_layout();
     for (auto& c : o.components())
-        if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->active_and_enabled())
-            entries_.push_back({g, at});
+        if ((ui::kind_of(*c) & ui::graphic_kind) && c->active_and_enabled())
+            entries_.push_back({static_cast<const Graphic*>(c.get()), at});
     for (auto& child : o.children()) {
         if (!child->active_self()) continue;
         UiPlacement placed = child_placement(*child, at);
-        if (UiRect* r = child->get_component<UiRect>()) {
+        if (UiRect* r = ui::rect_of(*child)) {
             Vec2 pixels{placed.rect.width * scale, placed.rect.height * scale};
             if (r->last_pixel_size_.x >= 0 && pixels != r->last_pixel_size_)
                 resized.emplace_back(child.get());
