@@ -1,5 +1,6 @@
 // Pointer dispatch: touches become press, release, click and drag events on the topmost raycast
 // target, handed to the nearest object up the hierarchy whose widgets take that kind of event.
+#include <algorithm>
 #include <glm/geometric.hpp>
 
 #include "platform/input.h"
@@ -68,6 +69,25 @@ void Ui::begin_frame() {
                 release(t.finger_id, t.position, true);
                 break;
         }
+    }
+    // The mouse is finger 0, unless a back end already feeds it as touch 0 (desktop does).
+    bool touch0 = std::any_of(input.touches().begin(), input.touches().end(),
+                              [](const Touch& t) { return t.finger_id == 0; });
+    if (touch0) {
+        mouse_down_ = false;
+        return;
+    }
+    Vec2 at = input.mouse_position();
+    if (input.mouse_button_down(0)) {
+        press(0, at);
+        mouse_down_ = true;
+    } else if (mouse_down_ && input.mouse_button_held(0) && pointers_.count(0) &&
+               pointers_[0].position != at) {
+        move(0, at);
+    }
+    if (mouse_down_ && input.mouse_button_up(0)) {
+        release(0, at, false);
+        mouse_down_ = false;
     }
 }
 

@@ -249,6 +249,7 @@ void Ui::app_reset() {
     entries_.clear();
     pointers_.clear();
     dirty_ = true;
+    mouse_down_ = false;
 }
 
 RF_SERVICE(Ui, 40)

@@ -412,7 +412,8 @@ class GuiTexture : public Component {
     static void bind(TypeBuilder<GuiTexture>& t);
 };
 
-// Lays out the canvases, dispatches pointers from Input's touches, and draws the widgets.
+// Lays out the canvases, dispatches pointers from Input's touches (and the mouse as finger 0),
+// and draws the widgets.
 class Ui : public Service {
   public:
     explicit Ui(Engine& engine) : Service(engine) {}
@@ -456,7 +457,8 @@ class Ui : public Service {
     std::vector<Ref<GuiTexture>> textures_;
     std::vector<Entry> entries_;
     std::map<int, Pointer> pointers_;
-    bool dirty_ = true;  // widgets ran handlers since the last layout
+    bool dirty_ = true;        // widgets ran handlers since the last layout
+    bool mouse_down_ = false;  // pointer 0 is the mouse's
 };
 
 // The widget's placement: the object's UiRect, or the parent's when it has none.

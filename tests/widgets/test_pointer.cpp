@@ -102,6 +102,23 @@ TEST_F(WidgetTest, TwoFingersPressTwoWidgetsIndependently) {
     EXPECT_EQ(receiver->clicks, 1);
 }
 
+TEST_F(WidgetTest, TheMouseIsFingerZero) {
+    button("Play", {400, 300});
+    input.mouse_button(0, true, {400, 300});
+    step();
+    input.mouse_button(0, false, {400, 300});
+    step();
+    EXPECT_EQ(receiver->clicks, 1);
+    // A back end that also feeds the mouse as touch 0 gets one click per press, not two.
+    input.mouse_button(0, true, {400, 300});
+    input.touch(0, TouchPhase::began, {400, 300});
+    step();
+    input.mouse_button(0, false, {400, 300});
+    input.touch(0, TouchPhase::ended, {400, 300});
+    step(2);
+    EXPECT_EQ(receiver->clicks, 2);
+}
+
 TEST_F(WidgetTest, InactiveOrDisabledWidgetsTakeNoTaps) {
     Button* b = button("Play", {400, 300});
     b->object().set_active(false);
