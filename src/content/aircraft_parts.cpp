@@ -19,10 +19,10 @@ MeshData make_fuselage() {
                        {0.0f, 2.05f}});
 }
 
-// Span 8 along x, chord 1.2, thin; the middle sits on the origin.
+// Span 6 along x, chord 1.1, thin; the middle sits on the origin.
 MeshData make_wing() {
     MeshBuilder b;
-    b.box({-4.0f, -0.06f, -0.6f}, {4.0f, 0.06f, 0.6f});
+    b.box({-3.0f, -0.06f, -0.55f}, {3.0f, 0.06f, 0.55f});
     return b.take();
 }
 
@@ -38,8 +38,8 @@ MeshData make_tail() {
 MeshData make_propeller() {
     MeshBuilder b;
     b.append(make_cone(16), MeshBuilder::place({0, 0, 0.1f}, {90, 0, 0}, {0.3f, 0.3f, 0.3f}));
-    b.append(make_box(), MeshBuilder::place({0.75f, 0, 0}, {0, 15, 0}, {1.2f, 0.16f, 0.03f}));
-    b.append(make_box(), MeshBuilder::place({-0.75f, 0, 0}, {0, -15, 0}, {1.2f, 0.16f, 0.03f}));
+    b.append(make_box(), MeshBuilder::place({0.55f, 0, 0}, {15, 0, 0}, {0.9f, 0.16f, 0.03f}));
+    b.append(make_box(), MeshBuilder::place({-0.55f, 0, 0}, {-15, 0, 0}, {0.9f, 0.16f, 0.03f}));
     return b.take();
 }
 

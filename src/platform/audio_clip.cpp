@@ -1,6 +1,7 @@
 // Named audio clips and how scene fields read and write them.
 #include <map>
 
+#include "platform/assets.h"
 #include "platform/audio.h"
 
 namespace rf {
@@ -18,7 +19,14 @@ void register_audio_clip(const AudioClip& clip) {
 
 AudioClip find_audio_clip(std::string_view name) {
     auto it = clip_table().find(name);
-    return it == clip_table().end() ? AudioClip{} : it->second;
+    if (it != clip_table().end()) return it->second;
+    // Otherwise the named asset ("clip:click"), made by the content generators.
+    try {
+        AssetId id = parse_asset_name(name);
+        if (id.kind == AssetKind::clip) return AudioClip(std::string(name), Assets::instance().clip(id.name));
+    } catch (const AssetError&) {
+    }
+    return AudioClip{};
 }
 
 bool Codec<AudioClip>::decode(const Json& j, AudioClip& v, const CodecContext&, std::string& e) {

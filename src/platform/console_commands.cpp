@@ -72,7 +72,9 @@ SceneObject* resolve_console_path(Engine& engine, const std::string& path, std::
         return nullptr;
     }
     SceneObject* target = field->target(*c, indexed ? index : 0);
-    if (!target) error = type_name + "." + field_name + (indexed ? "[" + std::to_string(index) + "]" : "") + " is empty";
+    if (!target)
+        error =
+            type_name + "." + field_name + (indexed ? "[" + std::to_string(index) + "]" : "") + " is empty";
     return target;
 }
 

@@ -1,4 +1,4 @@
-// What a platform back end feeds into the engine's input between frames.
+// Where a back end delivers raw input: touches, mouse, keys, tilt and focus.
 #pragma once
 #include <string_view>
 
@@ -8,17 +8,18 @@ namespace rf {
 
 enum class TouchPhase { began, moved, stationary, ended, cancelled };
 
+// Positions are pixels with the origin at the lower-left corner of the window, y up.
 class InputSink {
   public:
     virtual ~InputSink() = default;
-    // Pixels, origin at the lower-left corner of the screen.
+    // Finger 0 is the mouse; real touches use 1 and up.
     virtual void touch(int finger_id, TouchPhase phase, Vec2 position) = 0;
-    // Buttons: 0 left, 1 right, 2 middle.
+    // Button 0 left, 1 right, 2 middle.
     virtual void mouse_button(int button, bool down, Vec2 position) = 0;
     virtual void mouse_move(Vec2 position) = 0;
-    // Key names in lower case: "escape", "space", "f11", "a", ...
+    // Lower-case key names: "escape", "space", "f11", "a", "left shift".
     virtual void key(std::string_view name, bool down) = 0;
-    // In units of the Earth's gravity, device axes.
+    // Device acceleration in g; lying face up on a table reads (0, 0, -1).
     virtual void acceleration(Vec3 g) = 0;
     virtual void focus(bool has_focus) = 0;
 };

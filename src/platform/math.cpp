@@ -10,7 +10,7 @@ float wrap360(float degrees) {
     float w = std::fmod(degrees, 360.0f);
     if (w < 0) w += 360.0f;
     if (w >= 360.0f) w -= 360.0f;
-    return w;
+    return w + 0.0f;  // no negative zero
 }
 }  // namespace
 

@@ -116,6 +116,8 @@ class TypeBuilder {
     template <class R, class... A>
     TypeBuilder& method(std::string name, R (T::*fn)(A...));
     template <class R, class... A>
+    TypeBuilder& method(std::string name, R (T::*fn)(A...) const);
+    template <class R, class... A>
     TypeBuilder& method(std::string name, R (*fn)(T&, A...));
     // Class-level state: readable and writable by name; reset to its start value on app reset.
     template <class V>

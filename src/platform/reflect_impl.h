@@ -306,6 +306,14 @@ TypeBuilder<T>& TypeBuilder<T>::method(std::string name, R (T::*fn)(A...)) {
 
 template <class T>
 template <class R, class... A>
+TypeBuilder<T>& TypeBuilder<T>::method(std::string name, R (T::*fn)(A...) const) {
+    info_.methods.push_back(detail::make_method<T, R, A...>(
+        std::move(name), [fn](T& self, std::decay_t<A>&... args) -> R { return (self.*fn)(args...); }));
+    return *this;
+}
+
+template <class T>
+template <class R, class... A>
 TypeBuilder<T>& TypeBuilder<T>::method(std::string name, R (*fn)(T&, A...)) {
     info_.methods.push_back(detail::make_method<T, R, A...>(
         std::move(name), [fn](T& self, std::decay_t<A>&... args) -> R { return fn(self, args...); }));

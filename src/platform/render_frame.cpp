@@ -5,6 +5,13 @@
 
 namespace rf {
 
+OverlayText::OverlayText() = default;
+OverlayText::OverlayText(const OverlayText&) = default;
+OverlayText::OverlayText(OverlayText&&) noexcept = default;
+OverlayText& OverlayText::operator=(const OverlayText&) = default;
+OverlayText& OverlayText::operator=(OverlayText&&) noexcept = default;
+OverlayText::~OverlayText() = default;
+
 Affine2 Affine2::operator*(const Affine2& f) const {
     return {a * f.a + c * f.b, b * f.a + d * f.b,        a * f.c + c * f.d,
             b * f.c + d * f.d, a * f.tx + c * f.ty + tx, b * f.tx + d * f.ty + ty};

@@ -87,6 +87,14 @@ enum class TextAnchor {
 };
 
 struct OverlayText {
+    // Out of line: g++ 12 warns falsely (-Wrestrict) when it inlines the string's move inside a variant.
+    OverlayText();
+    OverlayText(const OverlayText&);
+    OverlayText(OverlayText&&) noexcept;
+    OverlayText& operator=(const OverlayText&);
+    OverlayText& operator=(OverlayText&&) noexcept;
+    ~OverlayText();
+
     std::string text;  // printable ASCII; '\n' breaks lines
     Rect rect;         // pixels, top-left corner, y down; the text is aligned inside it
     float size = 16;   // line height in pixels

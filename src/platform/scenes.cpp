@@ -5,6 +5,7 @@
 #include <fstream>
 #include <unordered_map>
 
+#include "platform/assets.h"
 #include "platform/engine.h"
 
 namespace rf {
@@ -155,7 +156,7 @@ void Scenes::prepare(SceneLoad& load) {
         const size_t n = load.desc->assets.size();
         for (size_t i = 0; i < n; ++i) {
             std::string error;
-            if (prepare_asset && !prepare_asset(load.desc->assets[i], error))
+            if (!Assets::instance().prepare(load.desc->assets[i], error))
                 load.problems.push_back({load.file, "", load.desc->assets[i], error});
             load.worker_progress_ = 0.5f + 0.4f * float(i + 1) / float(n);
         }
@@ -247,7 +248,7 @@ std::vector<SceneProblem> Scenes::check(const std::string& file) {
     engine_.end_batch();
     for (const std::string& asset : desc->assets) {
         std::string error;
-        if (prepare_asset && !prepare_asset(asset, error)) problems.push_back({file, "", asset, error});
+        if (!Assets::instance().prepare(asset, error)) problems.push_back({file, "", asset, error});
     }
     return problems;
 }

@@ -70,10 +70,6 @@ class Scenes : public Service {
     bool instantiate(const SceneDesc& desc, std::vector<SceneProblem>& problems,
                      std::vector<SceneObject*>* roots = nullptr);
 
-    // Builds a named asset ahead of use on the loader's thread ("mesh:torus"); false with a reason
-    // for an unknown name. Set by the asset registry.
-    std::function<bool(const std::string& name, std::string& error)> prepare_asset;
-
     void begin_frame() override;
     void app_reset() override;
 

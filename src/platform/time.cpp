@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "platform/object.h"
 
@@ -28,12 +29,20 @@ void Clock::make_current(Clock* clock) {
     g_clock = clock;
 }
 
+void Clock::Sum::add(double x) {
+    double t = value + x;
+    carry += std::abs(value) >= std::abs(x) ? (value - t) + x : (x - t) + value;
+    value = t;
+}
+
 void Clock::begin_frame(double real_dt) {
     ++frame_;
     unscaled_delta_ = real_dt;
-    real_time_ += real_dt;
+    real_sum_.add(real_dt);
+    real_time_ = real_sum_.get();
     delta_ = real_dt * time_scale_;
-    time_ += delta_;
+    game_sum_.add(delta_);
+    time_ = game_sum_.get();
 }
 
 bool Clock::next_fixed_step() {

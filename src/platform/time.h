@@ -46,6 +46,13 @@ class Clock {
     void reset();
 
   private:
+    // A running sum with Neumaier compensation: 60 frames of 1/60 s add up to exactly 1.
+    struct Sum {
+        double value = 0, carry = 0;
+        void add(double x);
+        double get() const { return value + carry; }
+    };
+    Sum game_sum_, real_sum_;
     double time_ = 0, delta_ = 0, unscaled_delta_ = 0, real_time_ = 0;
     double time_scale_ = 1;
     double fixed_time_ = 0, fixed_accumulator_ = 0;

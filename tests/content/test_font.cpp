@@ -48,6 +48,17 @@ TEST_F(FontTest, MeasureGrowsWithTextAndSize) {
     EXPECT_GT(font_->measure("MMM", 20).x, font_->measure("iii", 20).x);
 }
 
+TEST_F(FontTest, KerningPullsPairsTogether) {
+    EXPECT_LT(font_->kerning('A', 'V'), 0.0f);
+    EXPECT_LT(font_->measure("AV", 32).x, font_->measure("A", 32).x + font_->measure("V", 32).x);
+    EXPECT_FLOAT_EQ(font_->measure("AV", 32).x,
+                    font_->measure("A", 32).x + font_->measure("V", 32).x + font_->kerning('A', 'V'));
+    // Quads follow the same advances that measure adds up.
+    const auto quads = font_->layout("AVA", 32, {0, 0});
+    const auto apart = font_->layout("A", 32, {font_->measure("AV", 32).x, 0});
+    EXPECT_NEAR(quads[2].rect.x, apart[0].rect.x + font_->kerning('V', 'A'), 1e-3f);
+}
+
 TEST_F(FontTest, LinesStackAndTheWidestLineCounts) {
     const Vec2 one = font_->measure("Mission 10", 24);
     const Vec2 two = font_->measure("Go\nMission 10", 24);

@@ -97,7 +97,7 @@ TEST(Meshes, ClosedMeshesAreWatertightAndEncloseTheirVolume) {
         {"cone", k_pi / 12},
         {"torus", 2 * k_pi * k_pi * 0.12f * 0.12f},
         {"fuselage", 0},
-        {"wing", 8 * 0.12f * 1.2f},
+        {"wing", 6 * 0.12f * 1.1f},
         {"tail", 0},
         {"propeller", 0},
     };

@@ -1,0 +1,38 @@
+// The automation console: drives the engine headless from commands, one per line, and answers each
+// with exactly one line (ok, ok <json>, error: <message>). Subsystems add their own commands through
+// platform/console_commands.h.
+#pragma once
+#include <istream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/log.h"
+
+namespace rf {
+
+class Engine;
+
+class Console {
+  public:
+    explicit Console(Engine& engine);
+
+    // Runs every line of `in`, answering on `out`, until the end or `quit`. Returns the exit code:
+    // 0 when no command answered an error, 1 otherwise.
+    int run(std::istream& in, std::ostream& out);
+    // One line: the answer, or an empty string for a blank or comment line.
+    std::string execute(const std::string& line);
+    bool quit_requested() const { return quit_; }
+
+    // Splits a command line at blanks; quoted JSON strings and bracketed JSON values stay whole.
+    // A '#' outside them starts a comment. Quoted strings arrive unquoted.
+    static bool split(const std::string& line, std::vector<std::string>& words, std::vector<bool>& quoted,
+                      std::string& error);
+
+  private:
+    Engine& engine_;
+    LogCapture log_;
+    bool quit_ = false;
+};
+
+}  // namespace rf

@@ -1,0 +1,46 @@
+// Console commands for the screen size and the preference store.
+#include "platform/console_commands.h"
+#include "platform/engine.h"
+#include "platform/prefs_service.h"
+#include "platform/render.h"
+
+namespace rf {
+namespace {
+bool whole(const std::string& s, long& out) {
+    char* end = nullptr;
+    out = std::strtol(s.c_str(), &end, 10);
+    return !s.empty() && end && *end == '\0';
+}
+
+ConsoleReply screen(Engine& engine, const std::vector<std::string>& args) {
+    long w = 0, h = 0;
+    if (args.size() != 2 || !whole(args[0], w) || !whole(args[1], h) || w <= 0 || h <= 0)
+        return ConsoleReply::fail("screen: expected W H in pixels");
+    engine.service<Screen>().set_size(int(w), int(h));
+    return ConsoleReply::done();
+}
+
+ConsoleReply prefs(Engine& engine, const std::vector<std::string>& args) {
+    Prefs& store = engine.service<Prefs>();
+    const std::string op = args.empty() ? "" : args[0];
+    if (op == "get" && args.size() == 2) return ConsoleReply::with(store.get_int(args[1]));
+    if (op == "has" && args.size() == 2) return ConsoleReply::with(store.has_key(args[1]));
+    if (op == "flush" && args.size() == 1) {
+        store.flush();
+        return ConsoleReply::done();
+    }
+    if (op == "set" && args.size() == 3) {
+        long v = 0;
+        if (!whole(args[2], v) || v < INT32_MIN || v > INT32_MAX)
+            return ConsoleReply::fail("prefs set: the value must be a 32-bit whole number");
+        store.set_int(args[1], int32_t(v));
+        return ConsoleReply::done();
+    }
+    return ConsoleReply::fail("prefs: expected get K, set K V, has K or flush");
+}
+}  // namespace
+
+RF_CONSOLE_COMMAND("screen", "screen W H", screen)
+RF_CONSOLE_COMMAND("prefs", "prefs get K | set K V | has K | flush", prefs)
+
+}  // namespace rf

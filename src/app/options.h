@@ -1,0 +1,22 @@
+// Command-line options of ringflight.
+#pragma once
+#include <optional>
+#include <string>
+
+namespace rf {
+
+struct AppOptions {
+    bool headless = false;
+    bool check_scenes = false;
+    std::string data_dir;
+    std::string config;
+    std::string script;      // console commands from this file instead of standard input
+    std::string scene_root;  // folder holding scenes/build.json (default: the source tree)
+    long frames = -1;        // stop after this many frames (the plain frame loop)
+    bool verbose = false;    // echo log lines to stderr in console mode
+};
+
+// Parses argv; on a bad option prints one line to stderr and returns nothing.
+std::optional<AppOptions> parse_options(int argc, char** argv);
+
+}  // namespace rf

@@ -1,0 +1,9 @@
+// The checkpoint-cleared marker's component; it has no behaviour of its own.
+#pragma once
+#include "platform/engine.h"
+
+namespace rf {
+
+class checkpointCLeared : public Component {};
+
+}  // namespace rf

@@ -1,0 +1,16 @@
+// Hides an object on request.
+#include "mission/disable_object.h"
+
+namespace rf {
+
+void DisableObject::Disable() {
+    ob->set_active(false);
+}
+
+void DisableObject::bind(TypeBuilder<DisableObject>& t) {
+    t.field("ob", &DisableObject::ob).method("Disable", &DisableObject::Disable);
+}
+
+RF_COMPONENT(DisableObject)
+
+}  // namespace rf

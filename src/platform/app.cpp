@@ -1,0 +1,77 @@
+// Opening configured web links through xdg-open, started with posix_spawnp and never through a shell.
+#include "platform/app.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <thread>
+#include <utility>
+
+#include "platform/config.h"
+#include "platform/log.h"
+
+extern char** environ;
+
+namespace rf {
+
+bool launch_with_xdg_open(const std::string& url) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+
+    // A new session keeps the browser alive when the game's terminal closes; dispositions the game
+    // ignores and its blocked signals are not passed on.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &all);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+    std::string program = "xdg-open";
+    std::string argument = url;
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    pid_t pid = 0;
+    int error = posix_spawnp(&pid, program.c_str(), &actions, &attr, argv, environ);
+    posix_spawnattr_destroy(&attr);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) {
+        log_error(str("app: cannot start xdg-open for ", url, ": ", std::strerror(error)));
+        return false;
+    }
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
+}
+
+UrlOpener::UrlOpener(const GameConfig& config, UrlLauncher launcher) : launcher_(std::move(launcher)) {
+    const GameLinks& links = config.links;
+    allowed_ = {links.store_page, links.privacy_policy, links.developer_page};
+    for (const CrossPromotionLink& link : links.cross_promotion) allowed_.push_back(link.url);
+}
+
+bool UrlOpener::open(std::string_view url) {
+    if (!is_web_url(url)) {
+        log_warning(str("app: refused to open \"", url, "\": only http and https links are opened"));
+        return false;
+    }
+    if (std::find(allowed_.begin(), allowed_.end(), url) == allowed_.end()) {
+        log_warning(str("app: refused to open \"", url, "\": not a link from the configuration"));
+        return false;
+    }
+    log_info(str("app: opening ", url));
+    return launcher_(std::string(url));
+}
+
+}  // namespace rf

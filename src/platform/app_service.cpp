@@ -1,0 +1,31 @@
+#include "platform/app_service.h"
+
+#include "platform/engine.h"
+
+namespace rf {
+
+App::App(Engine& engine) : Service(engine) {
+    platform_ = engine.options().headless ? PlatformKind::phone : PlatformKind::desktop_player;
+    std::string path = engine.options().config_path.empty() ? std::string(RF_SOURCE_DIR) + "/config/game.json"
+                                                            : engine.options().config_path;
+    ConfigResult result = load_config(path);
+    ok_ = bool(result);
+    if (ok_) {
+        config_ = *result.config;
+    } else {
+        error_ = result.error;
+        log_error(error_);
+    }
+    opener_ = std::make_unique<UrlOpener>(config_);
+    share_ = std::make_unique<RecordingShareSheet>();
+}
+
+void App::quit() { engine_.quit(); }
+
+bool App::open_url(const std::string& url) { return opener_->open(url); }
+
+void App::set_url_launcher(UrlLauncher launcher) { opener_ = std::make_unique<UrlOpener>(config_, std::move(launcher)); }
+
+RF_SERVICE(App, 5)
+
+}  // namespace rf

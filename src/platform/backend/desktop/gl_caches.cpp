@@ -1,0 +1,109 @@
+// Uploading meshes and images, with a clear line for data that cannot be drawn.
+#include "platform/backend/desktop/gl_caches.h"
+
+#include <vector>
+
+#include "platform/log.h"
+
+namespace rf {
+namespace {
+// Area-weighted vertex normals, facing outwards for clockwise front faces.
+std::vector<Vec3> computed_normals(const MeshData& mesh) {
+    std::vector<Vec3> normals(mesh.positions.size(), Vec3(0));
+    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
+        Vec3 n = glm::cross(mesh.positions[b] - mesh.positions[a], mesh.positions[c] - mesh.positions[a]);
+        normals[a] += n;
+        normals[b] += n;
+        normals[c] += n;
+    }
+    for (Vec3& n : normals) n = glm::length(n) > 0 ? glm::normalize(n) : Vec3(0, 1, 0);
+    return normals;
+}
+
+std::string mesh_problem(const MeshData& mesh) {
+    size_t n = mesh.positions.size();
+    if (n == 0 || mesh.indices.empty()) return "it has no vertices or no indices";
+    if (mesh.indices.size() % 3) return str(mesh.indices.size(), " indices are not whole triangles");
+    if (!mesh.normals.empty() && mesh.normals.size() != n)
+        return str(mesh.normals.size(), " normals for ", n, " positions");
+    if (!mesh.uvs.empty() && mesh.uvs.size() != n) return str(mesh.uvs.size(), " uvs for ", n, " positions");
+    for (size_t i = 0; i < mesh.indices.size(); ++i)
+        if (mesh.indices[i] >= n)
+            return str("index ", i, " is ", mesh.indices[i], " but there are ", n, " vertices");
+    return {};
+}
+}  // namespace
+
+template <>
+bool GlMeshCache::upload(const MeshData& mesh, GlMesh& gl) {
+    if (std::string problem = mesh_problem(mesh); !problem.empty()) {
+        log_error(str("renderer: mesh not drawn: ", problem));
+        return false;
+    }
+    std::vector<Vec3> normals = mesh.normals.empty() ? computed_normals(mesh) : mesh.normals;
+    std::vector<float> vertices;
+    vertices.reserve(mesh.positions.size() * 8);
+    for (size_t i = 0; i < mesh.positions.size(); ++i) {
+        Vec2 uv = mesh.uvs.empty() ? Vec2(0) : mesh.uvs[i];
+        vertices.insert(vertices.end(), {mesh.positions[i].x, mesh.positions[i].y, mesh.positions[i].z,
+                                         normals[i].x, normals[i].y, normals[i].z, uv.x, uv.y});
+    }
+    glGenVertexArrays(1, &gl.vao);
+    glGenBuffers(1, &gl.vbo);
+    glGenBuffers(1, &gl.ebo);
+    glBindVertexArray(gl.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gl.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(uint32_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glBindVertexArray(0);
+    gl.index_count = GLsizei(mesh.indices.size());
+    return true;
+}
+
+template <>
+void GlMeshCache::release(GlMesh& gl) {
+    glDeleteBuffers(1, &gl.vbo);
+    glDeleteBuffers(1, &gl.ebo);
+    glDeleteVertexArrays(1, &gl.vao);
+}
+
+template <>
+bool GlTextureCache::upload(const Image& image, GLuint& gl) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() != size_t(image.width) * size_t(image.height) * 4) {
+        log_error(str("renderer: image not drawn: ", image.width, "x", image.height, " needs ",
+                      size_t(std::max(image.width, 0)) * size_t(std::max(image.height, 0)) * 4,
+                      " bytes, it has ", image.rgba.size()));
+        return false;
+    }
+    glGenTextures(1, &gl);
+    glBindTexture(GL_TEXTURE_2D, gl);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Row 0 goes first, so texture coordinate v = 0 is the image's top row.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    return true;
+}
+
+template <>
+void GlTextureCache::release(GLuint& gl) {
+    glDeleteTextures(1, &gl);
+}
+
+}  // namespace rf

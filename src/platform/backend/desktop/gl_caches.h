@@ -1,0 +1,85 @@
+// GPU copies of meshes and images, made on first use and kept per data pointer while the data lives.
+#pragma once
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <unordered_map>
+
+#include "platform/asset_data.h"
+
+namespace rf {
+
+struct GlMesh {
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLsizei index_count = 0;
+};
+
+// A cache keyed by the data's address; the weak owner tells a live entry from a reused address.
+template <class Data, class Gl>
+class GlCache {
+  public:
+    GlCache() = default;
+    GlCache(const GlCache&) = delete;
+    GlCache& operator=(const GlCache&) = delete;
+    ~GlCache() {
+        for (auto& [key, entry] : entries_) release(entry.gl);
+    }
+
+    // The GPU copy, or null when the data is malformed (reported once, when first seen).
+    const Gl* get(const std::shared_ptr<const Data>& data) {
+        auto it = entries_.find(data.get());
+        if (it != entries_.end() && !same_owner(it->second.owner, data)) {
+            release(it->second.gl);
+            entries_.erase(it);
+            it = entries_.end();
+        }
+        if (it == entries_.end()) {
+            Entry entry{data, {}, false};
+            entry.valid = upload(*data, entry.gl);
+            it = entries_.emplace(data.get(), entry).first;
+        }
+        return it->second.valid ? &it->second.gl : nullptr;
+    }
+
+    // Frees the copies whose data nobody holds any more.
+    void collect() {
+        for (auto it = entries_.begin(); it != entries_.end();) {
+            if (it->second.owner.expired()) {
+                release(it->second.gl);
+                it = entries_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    size_t size() const { return entries_.size(); }
+
+  private:
+    struct Entry {
+        std::weak_ptr<const Data> owner;
+        Gl gl;
+        bool valid;
+    };
+    static bool same_owner(const std::weak_ptr<const Data>& a, const std::shared_ptr<const Data>& b) {
+        return !a.owner_before(b) && !b.owner_before(a);
+    }
+    static bool upload(const Data& data, Gl& gl);
+    static void release(Gl& gl);
+
+    std::unordered_map<const Data*, Entry> entries_;
+};
+
+using GlMeshCache = GlCache<MeshData, GlMesh>;
+using GlTextureCache = GlCache<Image, GLuint>;
+
+template <>
+bool GlMeshCache::upload(const MeshData& mesh, GlMesh& gl);
+template <>
+void GlMeshCache::release(GlMesh& gl);
+template <>
+bool GlTextureCache::upload(const Image& image, GLuint& gl);
+template <>
+void GlTextureCache::release(GLuint& gl);
+
+}  // namespace rf

@@ -1,0 +1,98 @@
+// One camera's meshes: opaque first, then transparent ones blended back to front.
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/backend/desktop/gl_renderer_impl.h"
+
+namespace rf {
+namespace {
+// Camera space is left-handed like the world: +z into the screen, +y up.
+Mat4 view_projection(const CameraView& camera, float aspect) {
+    Mat4 projection =
+        glm::perspectiveLH_NO(glm::radians(camera.fov_degrees), aspect, camera.near_clip, camera.far_clip);
+    Mat4 view =
+        glm::mat4_cast(glm::conjugate(camera.rotation)) * glm::translate(Mat4(1.0f), -camera.position);
+    return projection * view;
+}
+
+float distance_to(const MeshDraw& draw, Vec3 eye) {
+    return glm::length(Vec3(draw.model[3]) - eye);
+}
+}  // namespace
+
+void GlRenderer::Impl::draw_camera(const CameraView& camera, const Lighting& lighting, int w, int h) {
+    GLint x = GLint(std::lround(camera.viewport.x * float(w))),
+          y = GLint(std::lround(camera.viewport.y * float(h)));
+    GLsizei vw = GLsizei(std::lround(camera.viewport.width * float(w)));
+    GLsizei vh = GLsizei(std::lround(camera.viewport.height * float(h)));
+    if (vw <= 0 || vh <= 0) return;
+    glViewport(x, y, vw, vh);
+    glScissor(x, y, vw, vh);
+    glEnable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(camera.clear_color.r, camera.clear_color.g, camera.clear_color.b, 1);
+    glClear(camera.clear ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
+
+    const MeshUniforms& u = mesh_uniforms;
+    glUseProgram(mesh_program);
+    Mat4 vp = view_projection(camera, float(vw) / float(vh));
+    glUniformMatrix4fv(u.view_projection, 1, GL_FALSE, glm::value_ptr(vp));
+    Vec3 light =
+        glm::length(lighting.light_direction) > 0 ? glm::normalize(lighting.light_direction) : Vec3(0, -1, 0);
+    glUniform3f(u.light_direction, light.x, light.y, light.z);
+    glUniform3f(u.light_color, lighting.light_color.r, lighting.light_color.g, lighting.light_color.b);
+    glUniform3f(u.ambient, lighting.ambient.r, lighting.ambient.g, lighting.ambient.b);
+    glUniform3f(u.camera, camera.position.x, camera.position.y, camera.position.z);
+    glUniform1i(u.fog, lighting.fog);
+    glUniform3f(u.fog_color, lighting.fog_color.r, lighting.fog_color.g, lighting.fog_color.b);
+    glUniform2f(u.fog_range, camera.far_clip * std::clamp(lighting.fog_start, 0.0f, 0.999f), camera.far_clip);
+    glUniform1i(u.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);  // front faces wind clockwise
+    glCullFace(GL_BACK);
+
+    auto draw_one = [&](const MeshDraw& draw) {
+        if (!draw.mesh) return;
+        const GlMesh* mesh = meshes.get(draw.mesh);
+        if (!mesh) return;
+        glm::mat3 normal_matrix = glm::transpose(glm::inverse(glm::mat3(draw.model)));
+        glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(draw.model));
+        glUniformMatrix3fv(u.normal_matrix, 1, GL_FALSE, glm::value_ptr(normal_matrix));
+        const Color& c = draw.material.color;
+        glUniform4f(u.color, c.r, c.g, c.b, draw.material.transparent ? c.a : 1.0f);
+        glUniform1i(u.lit, draw.material.lit);
+        glBindTexture(GL_TEXTURE_2D, texture_for(draw.material.texture));
+        glBindVertexArray(mesh->vao);
+        glDrawElements(GL_TRIANGLES, mesh->index_count, GL_UNSIGNED_INT, nullptr);
+    };
+
+    glDisable(GL_BLEND);
+    std::vector<const MeshDraw*> transparent;
+    for (const MeshDraw& draw : camera.draws) {
+        if (draw.material.transparent)
+            transparent.push_back(&draw);
+        else
+            draw_one(draw);
+    }
+    if (!transparent.empty()) {
+        std::stable_sort(transparent.begin(), transparent.end(), [&](const MeshDraw* a, const MeshDraw* b) {
+            return distance_to(*a, camera.position) > distance_to(*b, camera.position);
+        });
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);  // see-through surfaces do not hide what is drawn after them
+        for (const MeshDraw* draw : transparent) draw_one(*draw);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+}  // namespace rf

@@ -1,0 +1,81 @@
+// The 2D overlay: quads and text in pixels over every camera, drawn in order with one vertex upload.
+#include <variant>
+
+#include "platform/backend/desktop/gl_renderer_impl.h"
+
+namespace rf {
+namespace {
+struct Vertex {
+    float x, y, u, v, local_x, local_y;
+};
+
+struct Batch {
+    GLint first = 0;
+    GLsizei count = 0;
+    GLuint texture = 0;
+    Color color;
+    FillMethod fill_method = FillMethod::none;
+    float fill_amount = 1;
+};
+
+// Two triangles of a rect, each corner through the transform.
+void add_quad(std::vector<Vertex>& out, const Rect& rect, const Rect& uv, const Affine2& transform) {
+    const float corners[6][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
+    for (const auto& c : corners) {
+        Vec2 p = transform.apply({rect.x + c[0] * rect.width, rect.y + c[1] * rect.height});
+        out.push_back({p.x, p.y, uv.x + c[0] * uv.width, uv.y + c[1] * uv.height, c[0], c[1]});
+    }
+}
+}  // namespace
+
+void GlRenderer::Impl::draw_overlay(const std::vector<OverlayItem>& items, int w, int h) {
+    if (items.empty()) return;
+    std::vector<Vertex> vertices;
+    std::vector<Batch> batches;
+    for (const OverlayItem& item : items) {
+        Batch batch;
+        batch.first = GLint(vertices.size());
+        if (const auto* quad = std::get_if<OverlayQuad>(&item)) {
+            add_quad(vertices, quad->rect, quad->uv, quad->transform);
+            batch.texture = texture_for(quad->texture);
+            batch.color = quad->color;
+            batch.fill_method = quad->fill_method;
+            batch.fill_amount = quad->fill_amount;
+        } else if (const auto* text = std::get_if<OverlayText>(&item)) {
+            const GlyphAtlas* font = atlas();
+            if (!font) continue;
+            for (const GlyphQuad& glyph : font->layout(*text))
+                add_quad(vertices, glyph.screen, glyph.uv, text->transform);
+            batch.texture = texture_for(font->image());
+            batch.color = text->color;
+        }
+        batch.count = GLsizei(vertices.size()) - batch.first;
+        if (batch.count > 0) batches.push_back(batch);
+    }
+    if (batches.empty()) return;
+
+    glViewport(0, 0, w, h);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(overlay_program);
+    glUniform2f(overlay_uniforms.screen, float(w), float(h));
+    glUniform1i(overlay_uniforms.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(overlay_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, overlay_vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(),
+                 GL_STREAM_DRAW);
+    for (const Batch& b : batches) {
+        glUniform4f(overlay_uniforms.color, b.color.r, b.color.g, b.color.b, b.color.a);
+        glUniform1i(overlay_uniforms.fill_method, int(b.fill_method));
+        glUniform1f(overlay_uniforms.fill_amount, b.fill_amount);
+        glBindTexture(GL_TEXTURE_2D, b.texture);
+        glDrawArrays(GL_TRIANGLES, b.first, b.count);
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace rf

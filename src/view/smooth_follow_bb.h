@@ -1,0 +1,21 @@
+// Chase camera: stands behind its target at a fixed distance, shifted by a fixed offset, and
+// looks at it. Snaps every frame.
+#pragma once
+#include <cstdint>
+
+#include "platform/engine.h"
+
+namespace rf {
+
+class SmoothFollowBB : public Component {
+  public:
+    Ref<SceneObject> target;
+    int32_t distance = 0;
+    // A world-space offset subtracted from the position (not angles).
+    float RotationX = 0, RotationY = 0, RotationZ = 0;
+
+    void on_late_frame() override;
+    static void bind(TypeBuilder<SmoothFollowBB>& t);
+};
+
+}  // namespace rf
