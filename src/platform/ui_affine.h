@@ -10,7 +10,7 @@ class UiRect;
 
 namespace rf::ui {
 
-enum Kind : unsigned { widget_kind = 1, graphic_kind = 2, rect_kind = 4 };
+enum Kind : unsigned { widget_kind = 1, graphic_kind = 2, rect_kind = 4, mask_kind = 8 };
 // What a component is, decided once per component type (casts dominate layout otherwise).
 unsigned kind_of(const Component& c);
 UiRect* rect_of(const SceneObject& o);

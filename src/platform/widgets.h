@@ -8,6 +8,7 @@
 // An object's local rotation about z turns its widget counter-clockwise on screen about its pivot,
 // and its local x/y scale scales it about the pivot; both carry over to its children.
 #pragma once
+#include <deque>
 #include <map>
 #include <set>
 #include <string>
@@ -397,6 +398,11 @@ class Animator : public Component {
     std::set<std::string> triggers_;
 };
 
+// Widgets under it show only inside its rect, and pointers outside that rect pass them by (a scroll
+// view's viewport). Quads are cut to the rect; labels that reach outside it show while their centre
+// lies inside; turned widgets are kept or dropped whole.
+class RectMask : public Widget {};
+
 // An on-screen texture outside any canvas at a pixel rect (origin lower-left), drawn after the
 // canvases; colour tints it and its alpha fades it.
 class GuiTexture : public Component {
@@ -436,6 +442,7 @@ class Ui : public Service {
     struct Entry {
         const Graphic* graphic;
         UiPlacement at;
+        const Rect* clip;  // screen pixels, origin lower-left; null: not masked
     };
     struct Pointer {
         Vec2 press_position{0};
@@ -446,7 +453,7 @@ class Ui : public Service {
         bool eligible_for_click = true;
     };
     void layout();
-    void layout_object(SceneObject& o, const UiPlacement& at, float scale,
+    void layout_object(SceneObject& o, const UiPlacement& at, float scale, const Rect* clip,
                        std::vector<Ref<SceneObject>>& resized);
     SceneObject* hit_laid_out(Vec2 point);
     void press(int id, Vec2 position);
@@ -456,6 +463,7 @@ class Ui : public Service {
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Ref<GuiTexture>> textures_;
     std::vector<Entry> entries_;
+    std::deque<Rect> clips_;  // the masks' rects of the last layout (stable addresses)
     std::map<int, Pointer> pointers_;
     bool dirty_ = true;        // widgets ran handlers since the last layout
     bool mouse_down_ = false;  // pointer 0 is the mouse's

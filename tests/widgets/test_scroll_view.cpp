@@ -125,5 +125,34 @@ TEST_F(ScrollTest, ButtonsInsideTheContentClickOnATapButNotOnADrag) {
     EXPECT_EQ(receiver->drag_ends, 1);
 }
 
+TEST_F(ScrollTest, AMaskedViewportCutsTheContentAndPassesPointersOutsideIt) {
+    view_object->add_component<RectMask>();
+    Button* inside = button("Inside", {100, 100}, {100, 100}, content_object);    // screen 150..250
+    Button* partly = button("Partly", {400, 100}, {100, 100}, content_object);    // screen 450..550
+    Button* outside = button("Outside", {800, 100}, {100, 100}, content_object);  // screen 850..950
+    inside->on_click = {call("note", {1})};
+    partly->on_click = {call("note", {2})};
+    outside->on_click = {call("note", {3})};
+    inside->object().add_component<Text>()->text = "in";
+    outside->object().add_component<Text>()->text = "out";
+    std::vector<OverlayItem> items;
+    ui.draw(items);
+    // The viewport's image, the inside card and its label, the cut card; nothing of the outside card.
+    ASSERT_EQ(items.size(), 4u);
+    const auto& cut = std::get<OverlayQuad>(items[3]);
+    EXPECT_EQ(cut.rect, (Rect{450, 470, 50, 100}));
+    EXPECT_EQ(cut.uv, (Rect{0, 0, 0.5f, 1}));
+    tap({480, 200});
+    EXPECT_EQ(receiver->last_arg, 2);
+    tap({520, 200});  // on the card, but outside the viewport: nothing under it there
+    EXPECT_EQ(receiver->last_arg, 2);
+    tap({900, 200});
+    EXPECT_EQ(receiver->last_arg, 2);
+    // The content moves 800 to the left: the last card spans 50..150, half of it in view.
+    view->set_horizontal_normalized_position(1);
+    tap({120, 200});
+    EXPECT_EQ(receiver->last_arg, 3);
+}
+
 }  // namespace
 }  // namespace rf::test
