@@ -225,7 +225,11 @@ void ScrollView::bind(TypeBuilder<ScrollView>& t) {
         .field("horizontal_scrollbar", &ScrollView::horizontal_scrollbar)
         .field("vertical_scrollbar", &ScrollView::vertical_scrollbar)
         .field("on_drag", &ScrollView::on_drag)
-        .field("on_end_drag", &ScrollView::on_end_drag);
+        .field("on_end_drag", &ScrollView::on_end_drag)
+        .method("set_horizontal_normalized_position", &ScrollView::set_horizontal_normalized_position)
+        .method("set_vertical_normalized_position", &ScrollView::set_vertical_normalized_position)
+        .method("horizontal_normalized_position", &ScrollView::horizontal_normalized_position)
+        .method("vertical_normalized_position", &ScrollView::vertical_normalized_position);
 }
 RF_COMPONENT(ScrollView)
 
