@@ -56,12 +56,30 @@ TEST_F(GuiPass, DrawListHoldsTheRectanglesAndRotationsAsked) {
     EXPECT_EQ(bar.color, (Color{1, 0, 0, 0.5f}));
 }
 
-TEST_F(GuiPass, TintAndMatrixStartEachPassFresh) {
-    test::frames(engine, 1);
-    item->angle = 0;
-    test::frames(engine, 1);
-    EXPECT_EQ(std::get<OverlayQuad>(gui_pass.draw_list()[0]).color, Color{});
-    EXPECT_EQ(gui_pass.draw_list().size(), 2u) << "the list holds this frame's pass only";
+// Like a dial that turns its needle and a radar that tints its blips: neither puts the state back.
+class Leaky : public Component {
+  public:
+    std::shared_ptr<const Image> image = pixel();
+    void on_gui() override {
+        gui::set_color({0, 1, 0, 0.5f});
+        gui::rotate_around_pivot(45, {10, 10});
+        gui::draw_texture(Rect{0, 0, 20, 20}, image);
+    }
+};
+RF_COMPONENT(Leaky)
+
+TEST_F(GuiPass, EachHookStartsUntintedAndUnturned) {
+    engine.create_object("Leaky")->add_component<Leaky>();
+    engine.create_object("After")->add_component<TurnedItem>();
+    test::frames(engine, 2);
+    const auto& list = gui_pass.draw_list();
+    ASSERT_EQ(list.size(), 5u) << "this frame's pass only";
+    const auto& leaky = std::get<OverlayQuad>(list[2]);
+    EXPECT_EQ(leaky.color, (Color{0, 1, 0, 0.5f}));
+    EXPECT_EQ(leaky.transform, Affine2::rotation_about(45, {10, 10}));
+    const auto& after = std::get<OverlayQuad>(list[3]);
+    EXPECT_EQ(after.color, Color{});
+    EXPECT_EQ(after.transform, Affine2::rotation_about(30, {200, 100}));
 }
 
 TEST_F(GuiPass, RotationsComposeAboutTheirPivots) {
