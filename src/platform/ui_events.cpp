@@ -91,25 +91,26 @@ void Ui::begin_frame() {
     }
 }
 
+// Handlers may hide or destroy objects: targets are held as Refs and looked up again after every
+// call, and the layout is marked stale so the next hit test sees the change.
 void Ui::press(int id, Vec2 position) {
     if (pointers_.count(id)) release(id, pointers_[id].position, true);
     Pointer p;
     p.press_position = p.position = position;
     PointerEvent e{id, position, position, Vec2(0)};
-    if (SceneObject* over = hit_laid_out(position)) {
-        SceneObject* down = handler_for(over, pointer_down_events);
-        SceneObject* drag = handler_for(over, drag_events);
-        p.pressed = down ? down : handler_for(over, click_events);
-        p.dragged = drag;
-        pointers_[id] = p;
-        if (down) {
-            send(down, pointer_down_events, "pointer_down", [&](Widget& w) { w.pointer_down(e); });
-            dirty_ = true;
-        }
-        if (drag) send(drag, drag_events, "potential_drag", [&](Widget& w) { w.potential_drag(e); });
-        return;
+    SceneObject* over = hit_laid_out(position);
+    Ref<SceneObject> down = over ? handler_for(over, pointer_down_events) : nullptr;
+    if (over) {
+        p.pressed = down ? down : Ref<SceneObject>(handler_for(over, click_events));
+        p.dragged = handler_for(over, drag_events);
     }
     pointers_[id] = p;
+    if (down) {
+        send(down.get(), pointer_down_events, "pointer_down", [&](Widget& w) { w.pointer_down(e); });
+        dirty_ = true;
+    }
+    if (SceneObject* drag = p.dragged.get())
+        send(drag, drag_events, "potential_drag", [&](Widget& w) { w.potential_drag(e); });
 }
 
 void Ui::move(int id, Vec2 position) {
@@ -118,21 +119,21 @@ void Ui::move(int id, Vec2 position) {
     Pointer& p = it->second;
     PointerEvent e{id, position, p.press_position, position - p.position};
     p.position = position;
-    SceneObject* dragged = p.dragged.get();
-    if (!dragged) return;
+    if (!p.dragged) return;
     if (!p.dragging) {
         bool far = glm::length(position - p.press_position) >= k_drag_threshold;
-        if (!far && !any_without_threshold(*dragged)) return;
+        if (!far && !any_without_threshold(*p.dragged)) return;
         p.dragging = true;
-        send(dragged, drag_events, "begin_drag", [&](Widget& w) { w.begin_drag(e); });
-        if (p.pressed.get() != dragged) {
+        send(p.dragged.get(), drag_events, "begin_drag", [&](Widget& w) { w.begin_drag(e); });
+        dirty_ = true;
+        if (p.pressed.get() != p.dragged.get()) {
             // The drag takes the pointer over from the press: no click follows.
             send(p.pressed.get(), pointer_up_events, "pointer_up", [&](Widget& w) { w.pointer_up(e); });
             p.pressed = {};
             p.eligible_for_click = false;
         }
     }
-    send(dragged, drag_events, "drag", [&](Widget& w) { w.drag(e); });
+    send(p.dragged.get(), drag_events, "drag", [&](Widget& w) { w.drag(e); });
     dirty_ = true;
 }
 
@@ -144,18 +145,20 @@ SceneObject* Ui::release(int id, Vec2 position, bool cancelled) {
     pointers_.erase(id);
     PointerEvent e{id, position, p.press_position, Vec2(0)};
     SceneObject* clicked = nullptr;
-    if (SceneObject* pressed = p.pressed.get()) {
-        send(pressed, pointer_up_events, "pointer_up", [&](Widget& w) { w.pointer_up(e); });
+    if (p.pressed) {
+        send(p.pressed.get(), pointer_up_events, "pointer_up", [&](Widget& w) { w.pointer_up(e); });
+        dirty_ = true;
         SceneObject* over = cancelled || !p.eligible_for_click ? nullptr : hit_laid_out(position);
-        if (over && handler_for(over, click_events) == pressed) {
-            send(pressed, click_events, "pointer_click", [&](Widget& w) { w.pointer_click(e); });
-            clicked = pressed;
+        if (over && p.pressed && handler_for(over, click_events) == p.pressed.get()) {
+            send(p.pressed.get(), click_events, "pointer_click", [&](Widget& w) { w.pointer_click(e); });
+            clicked = p.pressed.get();
+            dirty_ = true;
         }
+    }
+    if (p.dragging && p.dragged) {
+        send(p.dragged.get(), drag_events, "end_drag", [&](Widget& w) { w.end_drag(e); });
         dirty_ = true;
     }
-    if (p.dragging)
-        if (SceneObject* dragged = p.dragged.get())
-            send(dragged, drag_events, "end_drag", [&](Widget& w) { w.end_drag(e); });
     return clicked;
 }
 

@@ -116,6 +116,25 @@ TEST_F(ScrollTest, ScrollbarAndScrollViewFollowEachOther) {
     EXPECT_NEAR(h(), 1, 1e-5f);
 }
 
+TEST_F(ScrollTest, DraggingTheScrollbarScrollsTheView) {
+    SceneObject* bar_object = widget("Bar", {0, 0}, {300, 80}, {400, 20});  // x 100..500
+    bar_object->add_component<UiImage>();
+    Scrollbar* bar = bar_object->add_component<Scrollbar>();
+    view->horizontal_scrollbar = bar;
+    view->inertia = false;
+    view->on_start();
+    // The handle is a third of the bar, so the bar's value runs over the other 266.7 pixels.
+    touch(TouchPhase::began, {150, 80});
+    touch(TouchPhase::moved, {150 + 400.0f * 2 / 3 * 0.5f, 80});
+    EXPECT_NEAR(bar->value(), 0.5f, 1e-4f);
+    EXPECT_NEAR(h(), 0.5f, 1e-4f);
+    touch(TouchPhase::moved, {900, 80});
+    touch(TouchPhase::ended, {900, 80});
+    EXPECT_FLOAT_EQ(bar->value(), 1);
+    EXPECT_NEAR(h(), 1, 1e-4f);
+    EXPECT_EQ(receiver->drags, 0) << "the view's own drag bindings are for dragging the view";
+}
+
 TEST_F(ScrollTest, ButtonsInsideTheContentClickOnATapButNotOnADrag) {
     button("Card", {300, 200}, {100, 100}, content_object);  // centred at screen (400, 300)
     tap({400, 300});
