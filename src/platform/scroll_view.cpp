@@ -170,7 +170,7 @@ void ScrollView::end_drag(const PointerEvent&) {
     invoke(on_end_drag);
 }
 
-void ScrollView::on_start() {
+void ScrollView::on_enable() {
     if (Scrollbar* bar = horizontal_scrollbar.get()) bar->linked_ = this;
     if (Scrollbar* bar = vertical_scrollbar.get()) bar->linked_ = this;
     previous_position_ = content_position();
@@ -178,6 +178,8 @@ void ScrollView::on_start() {
 }
 
 void ScrollView::on_disable() {
+    for (Scrollbar* bar : {horizontal_scrollbar.get(), vertical_scrollbar.get()})
+        if (bar && bar->linked_.get() == this) bar->linked_ = {};
     dragging_ = false;
     velocity_ = Vec2(0);
 }

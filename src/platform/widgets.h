@@ -228,7 +228,7 @@ class Scrollbar : public Widget {
     float size = 0.2f;
     Ref<UiRect> handle_rect;
 
-    float value() const { return value_; }
+    float value() const { return clamp01(value_); }
     // Clamped to 0..1; moves the linked scroll view.
     void set_value(float v);
     void set_value_without_notify(float v);
@@ -281,7 +281,8 @@ class ScrollView : public Widget {
     void begin_drag(const PointerEvent& e) override;
     void drag(const PointerEvent& e) override;
     void end_drag(const PointerEvent& e) override;
-    void on_start() override;
+    // Links the scrollbars while enabled.
+    void on_enable() override;
     void on_late_frame() override;
     void on_disable() override;
     static void bind(TypeBuilder<ScrollView>& t);

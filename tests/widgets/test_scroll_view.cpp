@@ -101,7 +101,10 @@ TEST_F(ScrollTest, ScrollbarAndScrollViewFollowEachOther) {
     bar_object->add_component<UiImage>();
     Scrollbar* bar = bar_object->add_component<Scrollbar>();
     view->horizontal_scrollbar = bar;
-    view->on_start();  // links as it would when starting with the bar already set
+    bar->set_value(0.75f);
+    EXPECT_NEAR(h(), 0, 1e-5f) << "not linked until the view is enabled with the bar named";
+    view->set_enabled(false);
+    view->set_enabled(true);
     bar->set_value(0.75f);
     EXPECT_NEAR(h(), 0.75f, 1e-5f);
     view->set_horizontal_normalized_position(0.25f);
@@ -114,6 +117,9 @@ TEST_F(ScrollTest, ScrollbarAndScrollViewFollowEachOther) {
     bar->set_value(3);
     EXPECT_FLOAT_EQ(bar->value(), 1);
     EXPECT_NEAR(h(), 1, 1e-5f);
+    view->set_enabled(false);
+    bar->set_value(0);
+    EXPECT_NEAR(h(), 1, 1e-5f) << "a disabled view lets go of its bar";
 }
 
 TEST_F(ScrollTest, DraggingTheScrollbarScrollsTheView) {
@@ -122,7 +128,8 @@ TEST_F(ScrollTest, DraggingTheScrollbarScrollsTheView) {
     Scrollbar* bar = bar_object->add_component<Scrollbar>();
     view->horizontal_scrollbar = bar;
     view->inertia = false;
-    view->on_start();
+    view->set_enabled(false);
+    view->set_enabled(true);
     // The handle is a third of the bar, so the bar's value runs over the other 266.7 pixels.
     touch(TouchPhase::began, {150, 80});
     touch(TouchPhase::moved, {150 + 400.0f * 2 / 3 * 0.5f, 80});
