@@ -36,7 +36,8 @@ struct MenuTest : ::testing::Test {
         std::ofstream table(root / "scenes/build.json");
         table << "{\"scenes\": [";
         for (int i = 0; i <= 7; ++i) {
-            const std::string file = i == 1 ? "scenes/menu.json" : "scenes/stand_in_" + std::to_string(i) + ".json";
+            const std::string file =
+                i == 1 ? "scenes/menu.json" : "scenes/stand_in_" + std::to_string(i) + ".json";
             table << (i ? ", " : "") << '"' << file << '"';
             if (i == 1) continue;
             std::ofstream(root / file) << "{\"objects\": [{\"name\": \"Scene" << i << "\"}]}";
@@ -83,8 +84,8 @@ struct MenuTest : ::testing::Test {
     void tap(const std::string& path) {
         ASSERT_TRUE(shown(path)) << path << " is not on screen";
         SceneObject* hit = engine().service<Ui>().click_at(centre_of(path));
-        ASSERT_EQ(hit, &object(path)) << "the tap on " << path << " reached "
-                                      << (hit ? hit->path() : std::string("nothing"));
+        ASSERT_EQ(hit, &object(path))
+            << "the tap on " << path << " reached " << (hit ? hit->path() : std::string("nothing"));
         step();
     }
     Vec2 centre_of(const std::string& path) { return component<UiRect>(path).rect().center(); }
