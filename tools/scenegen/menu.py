@@ -158,8 +158,8 @@ hangar = obj("PlaneSelection", [full()], id="hangar", active=False, children=[
     ]),
     button("SelectButton", "SELECT", (440, -280), [call("planeselection", 2)], (300, 68), font=32),
     button("BackButton", "BACK", (-540, -300), [call("planeselection", 3)], (200, 60), BLUE, WHITE),
-    obj("MessageBox", [rect((-260, -200), (760, 120)), image(WHITE, "tex:panel")], id="message_box", active=False,
-        children=[obj("Message", [rect((0, 0), (740, 100)), text("", 20, WHITE)], id="message")]),
+    obj("MessageBox", [rect((-210, -195), (980, 90)), image([0.85, 0.3, 0.25, 0.96], "tex:button")], id="message_box", active=False,
+        children=[obj("Message", [rect((0, 0), (950, 80)), text("", 21, WHITE)], id="message")]),
 ])
 
 # ---------------------------------------------------------------- level selection
@@ -269,7 +269,7 @@ world = [
     obj("MainCamera", [{"type": "Camera", "fields": {"clear_flag": "solid_color",
                                                     "clear_color": [0.07, 0.11, 0.19, 1], "field_of_view": 50}},
                        {"type": "AudioListener"}],
-        transform={"position": [0, 2.2, -10], "euler": [9, 0, 0]}),
+        transform={"position": [0, 3.4, -10], "euler": [15, 0, 0]}),
     obj("Sun", [{"type": "Light", "fields": {"color": [1, 0.97, 0.9, 1], "intensity": 1.1}}],
         transform={"euler": [50, 30, 0]}),
     obj("Environment", [{"type": "Environment", "fields": {"fog": False, "ambient": [0.42, 0.44, 0.5, 1]}}]),
