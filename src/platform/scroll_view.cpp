@@ -142,7 +142,8 @@ bool ScrollView::local_point(Vec2 screen, Vec2& out) const {
 }
 
 void ScrollView::begin_drag(const PointerEvent& e) {
-    if (!content || !local_point(e.position, pointer_start_)) return;
+    // From where the finger went down, so the content follows it exactly.
+    if (!content || !local_point(e.press_position, pointer_start_)) return;
     content_start_ = content_position();
     dragging_ = true;
 }
@@ -169,7 +170,7 @@ void ScrollView::end_drag(const PointerEvent&) {
     invoke(on_end_drag);
 }
 
-void ScrollView::on_start() {
+void ScrollView::on_enable() {
     if (Scrollbar* bar = horizontal_scrollbar.get()) bar->linked_ = this;
     if (Scrollbar* bar = vertical_scrollbar.get()) bar->linked_ = this;
     previous_position_ = content_position();
@@ -177,6 +178,8 @@ void ScrollView::on_start() {
 }
 
 void ScrollView::on_disable() {
+    for (Scrollbar* bar : {horizontal_scrollbar.get(), vertical_scrollbar.get()})
+        if (bar && bar->linked_.get() == this) bar->linked_ = {};
     dragging_ = false;
     velocity_ = Vec2(0);
 }
@@ -224,7 +227,11 @@ void ScrollView::bind(TypeBuilder<ScrollView>& t) {
         .field("horizontal_scrollbar", &ScrollView::horizontal_scrollbar)
         .field("vertical_scrollbar", &ScrollView::vertical_scrollbar)
         .field("on_drag", &ScrollView::on_drag)
-        .field("on_end_drag", &ScrollView::on_end_drag);
+        .field("on_end_drag", &ScrollView::on_end_drag)
+        .method("set_horizontal_normalized_position", &ScrollView::set_horizontal_normalized_position)
+        .method("set_vertical_normalized_position", &ScrollView::set_vertical_normalized_position)
+        .method("horizontal_normalized_position", &ScrollView::horizontal_normalized_position)
+        .method("vertical_normalized_position", &ScrollView::vertical_normalized_position);
 }
 RF_COMPONENT(ScrollView)
 

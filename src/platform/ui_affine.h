@@ -1,8 +1,19 @@
-// Small 2D affine helpers shared by the widget files.
+// Helpers shared by the widget files: 2D affine maps and quick widget-kind tests.
 #pragma once
 #include "platform/render_frame.h"
 
+namespace rf {
+class Component;
+class SceneObject;
+class UiRect;
+}  // namespace rf
+
 namespace rf::ui {
+
+enum Kind : unsigned { widget_kind = 1, graphic_kind = 2, rect_kind = 4, mask_kind = 8 };
+// What a component is, decided once per component type (casts dominate layout otherwise).
+unsigned kind_of(const Component& c);
+UiRect* rect_of(const SceneObject& o);
 
 inline Affine2 scaling(Vec2 s) {
     return {s.x, 0, 0, s.y, 0, 0};
