@@ -1,31 +1,28 @@
-// ringflight: the game's one executable. Plays in a window by default; --headless runs the
-// automation console; --check-scenes validates the scene files.
-#include <chrono>
-#include <csignal>
+// ringflight: the game's one executable. Plays in a window by default (headless when no display
+// can be opened); --headless runs the automation console; --check-scenes validates the scene
+// files; --screenshot renders off screen.
 #include <fstream>
 #include <iostream>
-#include <thread>
 
 #include "app/check_scenes.h"
 #include "app/console.h"
 #include "app/options.h"
 #include "platform/app_service.h"
+#include "platform/backend/desktop/desktop_frontend.h"
 #include "platform/engine.h"
 #include "platform/preferences.h"
+#include "platform/prefs_service.h"
 #include "platform/scenes.h"
 
 namespace {
-volatile std::sig_atomic_t g_stop = 0;
-void on_signal(int) {
-    g_stop = 1;
-}
-
-rf::EngineOptions engine_options(const rf::AppOptions& o) {
+rf::EngineOptions engine_options(const rf::AppOptions& o, bool headless) {
     rf::EngineOptions e;
-    e.headless = true;
+    e.headless = headless;
     // Without --data-dir the store lives in the per-user data folder.
     e.data_dir = o.data_dir.empty() ? rf::default_data_dir().string() : o.data_dir;
     e.config_path = o.config;
+    e.screen_width = o.width;
+    e.screen_height = o.height;
     return e;
 }
 
@@ -41,17 +38,17 @@ int run_console(rf::Engine& engine, const rf::AppOptions& o) {
     return console.run(in, std::cout);
 }
 
-int run_frame_loop(rf::Engine& engine, long frames) {
-    rf::log_info(
-        "ringflight: no window yet; running the headless frame loop over an empty scene (Ctrl-C stops)");
-    using clock = std::chrono::steady_clock;
-    auto next = clock::now();
-    for (long n = 0; !g_stop && !engine.quit_requested() && (frames < 0 || n < frames); ++n) {
-        const double dt = 1.0 / engine.clock().target_frame_rate();
-        engine.step_frame(dt);
-        next += std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(dt));
-        if (frames < 0) std::this_thread::sleep_until(next);
-    }
+// The first scene: the splash by default, or a chosen one (with its mission) for testing.
+bool open_first_scene(rf::Engine& engine, const rf::AppOptions& o) {
+    if (o.scene >= 0 && o.mission > 0) engine.service<rf::Prefs>().set_int("LevelLoad", o.mission);
+    return engine.service<rf::Scenes>().load_now(o.scene >= 0 ? o.scene : 0);
+}
+
+// With no display the game runs its frames headless and says so.
+int run_headless_loop(rf::Engine& engine, long frames) {
+    rf::log_info("ringflight: no display can be opened; running headless");
+    long limit = frames < 0 ? 60L * 60 : frames;
+    for (long n = 0; n < limit && !engine.quit_requested(); ++n) engine.step_frame(1.0 / 60);
     rf::log_info(rf::str("ringflight: stopped after ", engine.clock().frame_count(), " frames"));
     return 0;
 }
@@ -60,13 +57,20 @@ int run_frame_loop(rf::Engine& engine, long frames) {
 int main(int argc, char** argv) {
     auto options = rf::parse_options(argc, argv);
     if (!options) return 2;
-    std::signal(SIGINT, on_signal);
-    std::signal(SIGTERM, on_signal);
-    rf::Engine engine(engine_options(*options));
+    const bool windowed = !options->headless && !options->check_scenes && options->screenshot.empty() &&
+                          rf::desktop_available();
+    rf::Engine engine(engine_options(*options, !windowed));
     // A bad configuration stops the game; its one line is already in the log.
     if (!engine.service<rf::App>().config_ok()) return 2;
     if (!options->scene_root.empty()) engine.service<rf::Scenes>().set_root(options->scene_root);
     if (options->check_scenes) return rf::check_scenes(engine);
     if (options->headless) return run_console(engine, *options);
-    return run_frame_loop(engine, options->frames);
+    if (!open_first_scene(engine, *options)) return 1;
+    if (!options->screenshot.empty())
+        return rf::render_screenshot(engine, options->screenshot, options->frames < 0 ? 60 : int(options->frames),
+                                     options->width, options->height)
+                   ? 0
+                   : 1;
+    if (!windowed) return run_headless_loop(engine, options->frames);
+    return rf::run_desktop(engine, {options->width, options->height, false});
 }

@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/log.h"
@@ -30,7 +31,19 @@ std::optional<AppOptions> parse_options(int argc, char** argv) {
             ok = value(o.script);
         else if (arg == "--scene-root")
             ok = value(o.scene_root);
-        else if (arg == "--frames") {
+        else if (arg == "--screenshot") ok = value(o.screenshot);
+        else if (arg == "--size") {
+            std::string size;
+            ok = value(size) && std::sscanf(size.c_str(), "%dx%d", &o.width, &o.height) == 2 && o.width > 0 &&
+                 o.height > 0;
+        } else if (arg == "--scene" || arg == "--mission") {
+            std::string n;
+            char* end = nullptr;
+            ok = value(n);
+            long v = std::strtol(n.c_str(), &end, 10);
+            ok = ok && end && *end == '\0' && v >= 0;
+            (arg == "--scene" ? o.scene : o.mission) = int(v);
+        } else if (arg == "--frames") {
             std::string n;
             ok = value(n);
             char* end = nullptr;

@@ -14,6 +14,10 @@ struct AppOptions {
     std::string scene_root;  // folder holding scenes/build.json (default: the source tree)
     long frames = -1;        // stop after this many frames (the plain frame loop)
     bool verbose = false;    // echo log lines to stderr in console mode
+    std::string screenshot;  // render --frames frames off screen and write this PNG
+    int width = 1280, height = 720;
+    int scene = -1;   // start in this build index instead of the splash scene
+    int mission = 0;  // with --scene: the mission to fly ("LevelLoad")
 };
 
 // Parses argv; on a bad option prints one line to stderr and returns nothing.

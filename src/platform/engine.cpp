@@ -478,6 +478,7 @@ void Engine::reset_app() {
     clock_.reset();
     random_.seed(options_.seed);
     quit_requested_ = false;
+    failures_.clear();
 }
 
 void Engine::report_failure(Component* component, std::string_view hook, std::string_view what) {

@@ -164,6 +164,7 @@ class Engine {
     std::vector<Ref<Component>> doomed_components_;
     uint64_t next_serial_ = 1;
     bool quit_requested_ = false;
+    std::unordered_map<std::string, uint64_t> failures_;
     std::vector<std::unique_ptr<Service>> services_;
     std::map<std::type_index, Service*> services_by_type_;
     Engine* previous_ = nullptr;

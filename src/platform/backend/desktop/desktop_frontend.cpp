@@ -1,0 +1,125 @@
+// Implements the desktop front end: SDL window, OpenGL renderer, input, pacing, focus.
+#include "platform/backend/desktop/desktop_frontend.h"
+
+#include <chrono>
+#include <thread>
+
+#include "platform/audio.h"
+#include "platform/backend/desktop/gl_renderer.h"
+#include "platform/backend/desktop/window.h"
+#include "platform/console_commands.h"
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/render.h"
+
+namespace rf {
+namespace {
+// Feeds the engine's input and pauses the game's sound while the window has no focus, without
+// touching the game's own pause of all audio.
+class FocusAwareInput final : public InputSink {
+public:
+    explicit FocusAwareInput(Engine& engine) : engine_(engine), input_(engine.service<Input>()) {}
+    void touch(int id, TouchPhase phase, Vec2 p) override { input_.touch(id, phase, p); }
+    void mouse_button(int b, bool down, Vec2 p) override { input_.mouse_button(b, down, p); }
+    void mouse_move(Vec2 p) override { input_.mouse_move(p); }
+    void key(std::string_view name, bool down) override { input_.key(name, down); }
+    void acceleration(Vec3 g) override { input_.acceleration(g); }
+    void focus(bool has_focus) override {
+        input_.focus(has_focus);
+        Audio& audio = engine_.service<Audio>();
+        if (!has_focus) {
+            saved_volume_ = audio.master_volume();
+            audio.set_master_volume(0);
+            muted_ = true;
+        } else if (muted_) {
+            audio.set_master_volume(saved_volume_);
+            muted_ = false;
+        }
+    }
+
+private:
+    Engine& engine_;
+    Input& input_;
+    float saved_volume_ = 1;
+    bool muted_ = false;
+};
+// Screenshot windows take no input.
+class NullInputSink final : public InputSink {
+public:
+    void touch(int, TouchPhase, Vec2) override {}
+    void mouse_button(int, bool, Vec2) override {}
+    void mouse_move(Vec2) override {}
+    void key(std::string_view, bool) override {}
+    void acceleration(Vec3) override {}
+    void focus(bool) override {}
+};
+}  // namespace
+
+bool desktop_available() { return desktop_display_available(); }
+
+int run_desktop(Engine& engine, const DesktopOptions& options) {
+    FocusAwareInput input(engine);
+    Window window(input, {"Ringflight", options.width, options.height, options.hidden});
+    GlRenderer gl;
+    log_info(str("desktop: ", window.width(), "x", window.height(), " window on ", gl.gpu_name()));
+    Screen& screen = engine.service<Screen>();
+    Renderer& renderer = engine.service<Renderer>();
+    using clock = std::chrono::steady_clock;
+    auto last = clock::now();
+    while (!engine.quit_requested()) {
+        if (!window.poll_events()) engine.quit();
+        screen.set_size(window.width(), window.height());
+        auto now = clock::now();
+        // A stalled frame (a dragged window) does not become one huge step.
+        double dt = std::min(std::chrono::duration<double>(now - last).count(), 0.25);
+        last = now;
+        engine.step_frame(dt);
+        gl.render(renderer.last_frame());
+        window.present();
+        const int fps = engine.clock().target_frame_rate();
+        if (fps > 0) std::this_thread::sleep_until(now + std::chrono::duration_cast<clock::duration>(
+                                                             std::chrono::duration<double>(1.0 / fps)));
+    }
+    return 0;
+}
+
+bool render_screenshot(Engine& engine, const std::string& path, int frames, int width, int height) {
+    try {
+        FocusAwareInput input(engine);
+        Window window(input, {"Ringflight", width, height, true});
+        GlRenderer gl;
+        engine.service<Screen>().set_size(window.width(), window.height());
+        for (int i = 0; i < frames; ++i) engine.step_frame(1.0 / 60);
+        gl.render(engine.service<Renderer>().last_frame());
+        gl.finish();
+        return save_screenshot(gl, path);
+    } catch (const std::exception& e) {
+        log_error(str("screenshot: ", e.what()));
+        return false;
+    }
+}
+
+namespace {
+// The console's screenshot: the current frame through the real renderer, off screen.
+ConsoleReply screenshot(Engine& engine, const std::vector<std::string>& args) {
+    if (args.size() != 1) return ConsoleReply::fail("screenshot: expected FILE");
+    const Screen& screen = engine.service<Screen>();
+    try {
+        static NullInputSink sink;
+        static Window window(sink, {"Ringflight", screen.width(), screen.height(), true});
+        static GlRenderer gl;
+        if (window.width() != screen.width() || window.height() != screen.height())
+            window.resize(screen.width(), screen.height());
+        gl.render(engine.service<Renderer>().last_frame());
+        gl.finish();
+        if (!save_screenshot(gl, args[0])) return ConsoleReply::fail("screenshot: cannot write " + args[0]);
+    } catch (const std::exception& e) {
+        return ConsoleReply::fail(std::string("screenshot: ") + e.what());
+    }
+    return ConsoleReply::done();
+}
+}  // namespace
+
+RF_CONSOLE_COMMAND("screenshot", "screenshot FILE", screenshot)
+
+}  // namespace rf

@@ -1,0 +1,23 @@
+// The game in a window: the SDL window and OpenGL renderer around the engine's frame loop, and
+// off-screen screenshots made by the same renderer.
+#pragma once
+#include <string>
+
+namespace rf {
+
+class Engine;
+
+struct DesktopOptions {
+    int width = 1280, height = 720;
+    bool hidden = false;
+};
+
+// Whether a window can be opened here.
+bool desktop_available();
+// Runs frames in a window until the player closes it or the game quits. Returns the exit code.
+int run_desktop(Engine& engine, const DesktopOptions& options);
+// Drives `frames` frames of 1/60 s through the real renderer off screen and writes the last one to
+// a PNG file. False (with a logged line) on failure.
+bool render_screenshot(Engine& engine, const std::string& path, int frames, int width, int height);
+
+}  // namespace rf
