@@ -305,19 +305,25 @@ def intro(tutorial):
     ])
 
 
+def loader_canvas(active=False):
+    """The scene loader: a root object kept alive through the change, with its own bar and text."""
+    return obj("Loader", id="loader", active=active, comps=[
+        comp("Canvas", sort_order=20),
+        comp("SplashManager", loadingSlider="#loader_bar", loadingText="#loader_text", ifHaveLoadingText=True)],
+        children=[
+            obj("LoaderBack", comps=[comp("UiRect", anchor_min=[0, 0], anchor_max=[1, 1], size_delta=[0, 0]),
+                                     image("tex:white", (0.02, 0.04, 0.1, 1))]),
+            obj("LoaderBar", id="loader_bar", comps=[
+                rect((0.5, 0.5), None, (0, -60), (700, 24)), image("tex:panel", (1, 1, 1, 0.3)),
+                comp("Slider", min_value=0, max_value=1, value=0, interactable=False, fill_rect="#loader_fill")],
+                children=[obj("Fill", id="loader_fill", comps=[
+                    comp("UiRect", anchor_min=[0, 0], anchor_max=[1, 1], pivot=[0, 0.5], size_delta=[0, 0]),
+                    image("tex:white", (1, 0.8, 0.2, 1), raycast=False)])]),
+            label("LoaderText", "Loading.", (0.5, 0.5), (0, 10), (400, 60), 40, id="loader_text")])
+
+
 def loader():
-    return [obj("SliderMgr", comps=[comp("sliderMgr", loadingSlider="#loader")]),
-            canvas("Loader", sort_order=20, id="loader", active=False, children=[
-                obj("LoaderBack", comps=[comp("UiRect", anchor_min=[0, 0], anchor_max=[1, 1], size_delta=[0, 0]),
-                                         image("tex:white", (0.02, 0.04, 0.1, 1))]),
-                obj("LoaderBar", id="loader_bar", comps=[
-                    rect((0.5, 0.5), None, (0, -60), (700, 24)), image("tex:panel", (1, 1, 1, 0.3)),
-                    comp("Slider", min_value=0, max_value=1, value=0, interactable=False, fill_rect="#loader_fill")],
-                    children=[obj("Fill", id="loader_fill", comps=[
-                        comp("UiRect", anchor_min=[0, 0], anchor_max=[1, 1], pivot=[0, 0.5], size_delta=[0, 0]),
-                        image("tex:white", (1, 0.8, 0.2, 1), raycast=False)])]),
-                label("LoaderText", "Loading.", (0.5, 0.5), (0, 10), (400, 60), 40, id="loader_text")]),
-            ]
+    return [obj("SliderMgr", comps=[comp("sliderMgr", loadingSlider="#loader")]), loader_canvas()]
 
 
 def managers(tutorial, layouts):
