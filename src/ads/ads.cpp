@@ -1,7 +1,7 @@
 // Ads: the timed link-button panel.
 #include "ads/ads.h"
 
-#include "platform/open_url.h"
+#include "platform/app_service.h"
 
 void Ads::on_enable() {
     call_repeating("ShowAd", 0, 3);
@@ -19,7 +19,8 @@ void Ads::ShowAd() {
 }
 
 void Ads::OpenUrl(std::string url) {
-    rf::open_url(url);
+    // Only links the configuration names are opened; others are refused with a logged line.
+    engine().service<rf::App>().open_url(url);
 }
 
 void Ads::bind(rf::TypeBuilder<Ads>& t) {
