@@ -3,6 +3,8 @@
 
 #include "platform/app_service.h"
 
+namespace rf {
+
 void Ads::on_enable() {
     call_repeating("ShowAd", 0, 3);
 }
@@ -20,13 +22,15 @@ void Ads::ShowAd() {
 
 void Ads::OpenUrl(std::string url) {
     // Only links the configuration names are opened; others are refused with a logged line.
-    engine().service<rf::App>().open_url(url);
+    engine().service<App>().open_url(url);
 }
 
-void Ads::bind(rf::TypeBuilder<Ads>& t) {
+void Ads::bind(TypeBuilder<Ads>& t) {
     t.field("buttons", &Ads::buttons);
     t.method("ShowAd", &Ads::ShowAd);
     t.method("OpenUrl", &Ads::OpenUrl);
 }
 
 RF_COMPONENT(Ads)
+
+}  // namespace rf
