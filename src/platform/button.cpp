@@ -1,4 +1,5 @@
 // Buttons (click bindings, interactable, tint by state) and pointer-event bindings.
+#include "platform/ui_affine.h"
 #include "platform/widgets.h"
 
 namespace rf {
@@ -8,8 +9,13 @@ void Button::pointer_click(const PointerEvent&) {
 }
 
 void Button::before_layout() {
-    if (Graphic* g = object().get_component<Graphic>())
-        g->state_tint = !interactable ? disabled_color : pressed_ ? pressed_color : normal_color;
+    for (auto& c : object().components())
+        if (ui::kind_of(*c) & ui::graphic_kind) {
+            static_cast<Graphic*>(c.get())->state_tint = !interactable ? disabled_color
+                                                         : pressed_    ? pressed_color
+                                                                       : normal_color;
+            return;
+        }
 }
 
 void Button::bind(TypeBuilder<Button>& t) {

@@ -423,7 +423,10 @@ void Engine::run_hook(StepHook hook) {
     const size_t n = list.size();  // components added during the pass start next frame anyway
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
-        if (c && c->started_ && c->live_) guard(*c, k_hook_names[hook], [&] { call_hook(*c, hook); });
+        if (!c || !c->started_ || !c->live_) continue;
+        if (hook == hook_gui)
+            for (auto& s : services_) s->before_gui_hook();
+        guard(*c, k_hook_names[hook], [&] { call_hook(*c, hook); });
     }
 }
 

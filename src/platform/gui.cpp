@@ -10,6 +10,11 @@ void Gui::begin_gui() {
     in_pass_ = true;
 }
 
+void Gui::before_gui_hook() {
+    color = {};
+    matrix = {};
+}
+
 void Gui::app_reset() {
     items_.clear();
     color = {};

@@ -1,7 +1,7 @@
 // The immediate-mode GUI pass: components draw from their on_gui hooks in GUI pixels (origin
 // top-left, y down). The pass records a draw list that the renderer draws over everything.
-// Tint and matrix start each frame's pass as white and identity and carry over from one on_gui
-// hook to the next, so a hook that changes them and does not put them back affects later hooks.
+// Every on_gui hook starts with a white tint and the identity matrix; what a hook changes and does
+// not put back affects the rest of that hook only.
 #pragma once
 #include <memory>
 #include <vector>
@@ -23,6 +23,7 @@ class Gui : public Service {
     Affine2 matrix = {};
 
     void begin_gui() override;
+    void before_gui_hook() override;
     void end_gui() override { in_pass_ = false; }
     void app_reset() override;
 

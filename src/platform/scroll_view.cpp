@@ -45,15 +45,8 @@ ScrollView::Bounds ScrollView::content_bounds(bool padded) const {
     UiPlacement view = viewport_placement(*this, viewport), own = content->placement();
     Affine2 to_view;
     if (!ui::invert(view.frame, to_view)) return {};
-    Affine2 m = to_view * own.frame;
-    const Rect& r = own.rect;
-    Vec2 corners[4] = {
-        {r.x, r.y}, {r.x + r.width, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}};
-    Bounds b{m.apply(corners[0]), m.apply(corners[0])};
-    for (Vec2 c : corners) {
-        b.min = glm::min(b.min, m.apply(c));
-        b.max = glm::max(b.max, m.apply(c));
-    }
+    Rect r = ui::bounds(own.rect, to_view * own.frame);
+    Bounds b{{r.x, r.y}, {r.x + r.width, r.y + r.height}};
     if (padded) {
         // Content smaller than the view behaves as if it filled the view about its pivot.
         Vec2 excess = view_bounds().size() - b.size();
@@ -142,7 +135,8 @@ bool ScrollView::local_point(Vec2 screen, Vec2& out) const {
 }
 
 void ScrollView::begin_drag(const PointerEvent& e) {
-    if (!content || !local_point(e.position, pointer_start_)) return;
+    // From where the finger went down, so the content follows it exactly.
+    if (!content || !local_point(e.press_position, pointer_start_)) return;
     content_start_ = content_position();
     dragging_ = true;
 }
@@ -169,7 +163,7 @@ void ScrollView::end_drag(const PointerEvent&) {
     invoke(on_end_drag);
 }
 
-void ScrollView::on_start() {
+void ScrollView::on_enable() {
     if (Scrollbar* bar = horizontal_scrollbar.get()) bar->linked_ = this;
     if (Scrollbar* bar = vertical_scrollbar.get()) bar->linked_ = this;
     previous_position_ = content_position();
@@ -177,6 +171,8 @@ void ScrollView::on_start() {
 }
 
 void ScrollView::on_disable() {
+    for (Scrollbar* bar : {horizontal_scrollbar.get(), vertical_scrollbar.get()})
+        if (bar && bar->linked_.get() == this) bar->linked_ = {};
     dragging_ = false;
     velocity_ = Vec2(0);
 }
@@ -224,7 +220,11 @@ void ScrollView::bind(TypeBuilder<ScrollView>& t) {
         .field("horizontal_scrollbar", &ScrollView::horizontal_scrollbar)
         .field("vertical_scrollbar", &ScrollView::vertical_scrollbar)
         .field("on_drag", &ScrollView::on_drag)
-        .field("on_end_drag", &ScrollView::on_end_drag);
+        .field("on_end_drag", &ScrollView::on_end_drag)
+        .method("set_horizontal_normalized_position", &ScrollView::set_horizontal_normalized_position)
+        .method("set_vertical_normalized_position", &ScrollView::set_vertical_normalized_position)
+        .method("horizontal_normalized_position", &ScrollView::horizontal_normalized_position)
+        .method("vertical_normalized_position", &ScrollView::vertical_normalized_position);
 }
 RF_COMPONENT(ScrollView)
 

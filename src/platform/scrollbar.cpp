@@ -49,7 +49,9 @@ void Scrollbar::bind(TypeBuilder<Scrollbar>& t) {
         .field("size", &Scrollbar::size)
         .field("direction", &Scrollbar::direction)
         .field("interactable", &Scrollbar::interactable)
-        .field("handle_rect", &Scrollbar::handle_rect);
+        .field("handle_rect", &Scrollbar::handle_rect)
+        .method("set_value", &Scrollbar::set_value)
+        .method("value", &Scrollbar::value);
 }
 RF_COMPONENT(Scrollbar)
 

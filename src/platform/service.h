@@ -26,6 +26,8 @@ class Service {
     // Cameras, then (around the components' GUI hooks) the GUI pass and widgets.
     virtual void render() {}
     virtual void begin_gui() {}
+    // Before each component's on_gui: GUI state one hook leaves does not reach the next.
+    virtual void before_gui_hook() {}
     virtual void end_gui() {}
     // A fresh app start in the same process (tests, the console's boot).
     virtual void app_reset() {}

@@ -66,7 +66,9 @@ void Slider::bind(TypeBuilder<Slider>& t) {
         .field("direction", &Slider::direction)
         .field("interactable", &Slider::interactable)
         .field("fill_rect", &Slider::fill_rect)
-        .field("handle_rect", &Slider::handle_rect);
+        .field("handle_rect", &Slider::handle_rect)
+        .method("set_value", &Slider::set_value)
+        .method("value", &Slider::value);
 }
 RF_COMPONENT(Slider)
 

@@ -1,18 +1,23 @@
 // Pointer dispatch: touches become press, release, click and drag events on the topmost raycast
 // target, handed to the nearest object up the hierarchy whose widgets take that kind of event.
+#include <algorithm>
 #include <glm/geometric.hpp>
 
 #include "platform/input.h"
+#include "platform/ui_affine.h"
 #include "platform/widgets.h"
 
 namespace rf {
 namespace {
 constexpr float k_drag_threshold = 10;  // pixels a press moves before it counts as a drag
 
+Widget* as_widget(const std::unique_ptr<Component>& c) {
+    return ui::kind_of(*c) & ui::widget_kind ? static_cast<Widget*>(c.get()) : nullptr;
+}
+
 bool takes(const SceneObject& o, unsigned kind) {
     for (auto& c : o.components())
-        if (auto* w = dynamic_cast<Widget*>(c.get());
-            w && w->active_and_enabled() && (w->pointer_events() & kind))
+        if (Widget* w = as_widget(c); w && w->active_and_enabled() && (w->pointer_events() & kind))
             return true;
     return false;
 }
@@ -29,8 +34,7 @@ void send(SceneObject* o, unsigned kind, const char* hook, F&& f) {
     if (!o) return;
     std::vector<Ref<Component>> targets;
     for (auto& c : o->components())
-        if (auto* w = dynamic_cast<Widget*>(c.get());
-            w && w->active_and_enabled() && (w->pointer_events() & kind))
+        if (Widget* w = as_widget(c); w && w->active_and_enabled() && (w->pointer_events() & kind))
             targets.emplace_back(w);
     for (auto& ref : targets)
         if (auto* w = static_cast<Widget*>(ref.get()); w && w->active_and_enabled())
@@ -39,8 +43,7 @@ void send(SceneObject* o, unsigned kind, const char* hook, F&& f) {
 
 bool any_without_threshold(const SceneObject& o) {
     for (auto& c : o.components())
-        if (auto* w = dynamic_cast<Widget*>(c.get());
-            w && (w->pointer_events() & drag_events) && !w->drag_threshold())
+        if (Widget* w = as_widget(c); w && (w->pointer_events() & drag_events) && !w->drag_threshold())
             return true;
     return false;
 }
@@ -67,27 +70,47 @@ void Ui::begin_frame() {
                 break;
         }
     }
+    // The mouse is finger 0, unless a back end already feeds it as touch 0 (desktop does).
+    bool touch0 = std::any_of(input.touches().begin(), input.touches().end(),
+                              [](const Touch& t) { return t.finger_id == 0; });
+    if (touch0) {
+        mouse_down_ = false;
+        return;
+    }
+    Vec2 at = input.mouse_position();
+    if (input.mouse_button_down(0)) {
+        press(0, at);
+        mouse_down_ = true;
+    } else if (mouse_down_ && input.mouse_button_held(0) && pointers_.count(0) &&
+               pointers_[0].position != at) {
+        move(0, at);
+    }
+    if (mouse_down_ && input.mouse_button_up(0)) {
+        release(0, at, false);
+        mouse_down_ = false;
+    }
 }
 
+// Handlers may hide or destroy objects: targets are held as Refs and looked up again after every
+// call, and the layout is marked stale so the next hit test sees the change.
 void Ui::press(int id, Vec2 position) {
     if (pointers_.count(id)) release(id, pointers_[id].position, true);
     Pointer p;
     p.press_position = p.position = position;
     PointerEvent e{id, position, position, Vec2(0)};
-    if (SceneObject* over = hit_laid_out(position)) {
-        SceneObject* down = handler_for(over, pointer_down_events);
-        SceneObject* drag = handler_for(over, drag_events);
-        p.pressed = down ? down : handler_for(over, click_events);
-        p.dragged = drag;
-        pointers_[id] = p;
-        if (down) {
-            send(down, pointer_down_events, "pointer_down", [&](Widget& w) { w.pointer_down(e); });
-            dirty_ = true;
-        }
-        if (drag) send(drag, drag_events, "potential_drag", [&](Widget& w) { w.potential_drag(e); });
-        return;
+    SceneObject* over = hit_laid_out(position);
+    Ref<SceneObject> down = over ? handler_for(over, pointer_down_events) : nullptr;
+    if (over) {
+        p.pressed = down ? down : Ref<SceneObject>(handler_for(over, click_events));
+        p.dragged = handler_for(over, drag_events);
     }
     pointers_[id] = p;
+    if (down) {
+        send(down.get(), pointer_down_events, "pointer_down", [&](Widget& w) { w.pointer_down(e); });
+        dirty_ = true;
+    }
+    if (SceneObject* drag = p.dragged.get())
+        send(drag, drag_events, "potential_drag", [&](Widget& w) { w.potential_drag(e); });
 }
 
 void Ui::move(int id, Vec2 position) {
@@ -96,21 +119,21 @@ void Ui::move(int id, Vec2 position) {
     Pointer& p = it->second;
     PointerEvent e{id, position, p.press_position, position - p.position};
     p.position = position;
-    SceneObject* dragged = p.dragged.get();
-    if (!dragged) return;
+    if (!p.dragged) return;
     if (!p.dragging) {
         bool far = glm::length(position - p.press_position) >= k_drag_threshold;
-        if (!far && !any_without_threshold(*dragged)) return;
+        if (!far && !any_without_threshold(*p.dragged)) return;
         p.dragging = true;
-        send(dragged, drag_events, "begin_drag", [&](Widget& w) { w.begin_drag(e); });
-        if (p.pressed.get() != dragged) {
+        send(p.dragged.get(), drag_events, "begin_drag", [&](Widget& w) { w.begin_drag(e); });
+        dirty_ = true;
+        if (p.pressed.get() != p.dragged.get()) {
             // The drag takes the pointer over from the press: no click follows.
             send(p.pressed.get(), pointer_up_events, "pointer_up", [&](Widget& w) { w.pointer_up(e); });
             p.pressed = {};
             p.eligible_for_click = false;
         }
     }
-    send(dragged, drag_events, "drag", [&](Widget& w) { w.drag(e); });
+    send(p.dragged.get(), drag_events, "drag", [&](Widget& w) { w.drag(e); });
     dirty_ = true;
 }
 
@@ -122,18 +145,20 @@ SceneObject* Ui::release(int id, Vec2 position, bool cancelled) {
     pointers_.erase(id);
     PointerEvent e{id, position, p.press_position, Vec2(0)};
     SceneObject* clicked = nullptr;
-    if (SceneObject* pressed = p.pressed.get()) {
-        send(pressed, pointer_up_events, "pointer_up", [&](Widget& w) { w.pointer_up(e); });
+    if (p.pressed) {
+        send(p.pressed.get(), pointer_up_events, "pointer_up", [&](Widget& w) { w.pointer_up(e); });
+        dirty_ = true;
         SceneObject* over = cancelled || !p.eligible_for_click ? nullptr : hit_laid_out(position);
-        if (over && handler_for(over, click_events) == pressed) {
-            send(pressed, click_events, "pointer_click", [&](Widget& w) { w.pointer_click(e); });
-            clicked = pressed;
+        if (over && p.pressed && handler_for(over, click_events) == p.pressed.get()) {
+            send(p.pressed.get(), click_events, "pointer_click", [&](Widget& w) { w.pointer_click(e); });
+            clicked = p.pressed.get();
+            dirty_ = true;
         }
+    }
+    if (p.dragging && p.dragged) {
+        send(p.dragged.get(), drag_events, "end_drag", [&](Widget& w) { w.end_drag(e); });
         dirty_ = true;
     }
-    if (p.dragging)
-        if (SceneObject* dragged = p.dragged.get())
-            send(dragged, drag_events, "end_drag", [&](Widget& w) { w.end_drag(e); });
     return clicked;
 }
 

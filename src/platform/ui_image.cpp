@@ -24,7 +24,9 @@ void UiImage::bind(TypeBuilder<UiImage>& t) {
         .field<Color>("color", &UiImage::color)
         .field("fill_method", &UiImage::fill_method)
         .field("fill_amount", &UiImage::fill_amount_)
-        .field<bool>("raycast_target", &UiImage::raycast_target);
+        .field<bool>("raycast_target", &UiImage::raycast_target)
+        .method("set_fill_amount", &UiImage::set_fill_amount)
+        .method("fill_amount", &UiImage::fill_amount);
 }
 RF_COMPONENT(UiImage)
 

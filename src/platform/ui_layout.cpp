@@ -8,11 +8,67 @@
 namespace rf {
 
 namespace ui {
+unsigned kind_of(const Component& c) {
+    // A few dozen component types at most: a flat list beats hashing.
+    static std::vector<std::pair<const TypeInfo*, unsigned>> kinds;  // main thread only
+    const TypeInfo* type = &c.type();
+    for (auto& [t, k] : kinds)
+        if (t == type) return k;
+    unsigned k = (dynamic_cast<const Widget*>(&c) ? widget_kind : 0u) |
+                 (dynamic_cast<const Graphic*>(&c) ? graphic_kind : 0u) |
+                 (dynamic_cast<const UiRect*>(&c) ? rect_kind : 0u) |
+                 (dynamic_cast<const RectMask*>(&c) ? mask_kind : 0u);
+    kinds.emplace_back(type, k);
+    return k;
+}
+
+UiRect* rect_of(const SceneObject& o) {
+    for (auto& c : o.components())
+        if (kind_of(*c) & rect_kind) return static_cast<UiRect*>(c.get());
+    return nullptr;
+}
+
 bool invert(const Affine2& m, Affine2& out) {
     float det = m.a * m.d - m.b * m.c;
     if (std::abs(det) < 1e-12f) return false;
     float ia = m.d / det, ib = -m.b / det, ic = -m.c / det, id = m.a / det;
     out = {ia, ib, ic, id, -(ia * m.tx + ic * m.ty), -(ib * m.tx + id * m.ty)};
+    return true;
+}
+
+Rect intersect(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+Rect bounds(const Rect& r, const Affine2& m) {
+    Vec2 corners[4] = {
+        {r.x, r.y}, {r.x + r.width, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}};
+    Vec2 lo = m.apply(corners[0]), hi = lo;
+    for (Vec2 c : corners) {
+        lo = glm::min(lo, m.apply(c));
+        hi = glm::max(hi, m.apply(c));
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+bool clip(OverlayItem& item, const Rect& mask) {
+    if (auto* text = std::get_if<OverlayText>(&item)) {
+        Rect b = bounds(text->rect, text->transform);
+        return mask.contains(b.center());
+    }
+    auto& quad = std::get<OverlayQuad>(item);
+    Rect b = bounds(quad.rect, quad.transform);
+    Rect cut = intersect(b, mask);
+    if (cut.width <= 0 || cut.height <= 0) return false;
+    if (cut == b || quad.transform != Affine2{} || quad.fill_method != FillMethod::none) return true;
+    // Axis-aligned and unfilled: cut the rect and the part of the texture it shows alike.
+    const Rect& r = quad.rect;
+    Rect uv = quad.uv;
+    quad.uv = {uv.x + uv.width * (cut.x - r.x) / r.width, uv.y + uv.height * (cut.y - r.y) / r.height,
+               uv.width * cut.width / r.width, uv.height * cut.height / r.height};
+    quad.rect = cut;
     return true;
 }
 
@@ -70,14 +126,15 @@ UiPlacement root_placement(const Canvas& canvas) {
 }
 
 UiPlacement child_placement(const SceneObject& o, const UiPlacement& parent) {
-    const UiRect* r = o.get_component<UiRect>();
+    const UiRect* r = ui::rect_of(o);
     if (!r) return parent;
     Rect own = layout_rect(*r, parent.rect);
     Vec2 pivot{own.x + own.width * r->pivot.x, own.y + own.height * r->pivot.y};
     const Transform& t = o.transform();
     Vec3 scale = t.local_scale();
-    float turn = t.local_euler().z;
-    Affine2 local = Affine2::translation(pivot) * Affine2::rotation_about(turn, Vec2(0)) *
+    Quat turn = t.local_rotation();
+    if (turn == Quat(1, 0, 0, 0) && scale.x == 1 && scale.y == 1) return {own, parent.frame};
+    Affine2 local = Affine2::translation(pivot) * Affine2::rotation_about(quat_to_euler(turn).z, Vec2(0)) *
                     ui::scaling({scale.x, scale.y}) * Affine2::translation(-pivot);
     return {own, parent.frame * local};
 }
@@ -103,17 +160,7 @@ UiPlacement placement_of(const SceneObject& o) {
 }
 
 Rect UiPlacement::screen_bounds() const {
-    Vec2 corners[4] = {{rect.x, rect.y},
-                       {rect.x + rect.width, rect.y},
-                       {rect.x, rect.y + rect.height},
-                       {rect.x + rect.width, rect.y + rect.height}};
-    Vec2 lo = frame.apply(corners[0]), hi = lo;
-    for (Vec2 c : corners) {
-        Vec2 p = frame.apply(c);
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
-    }
-    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    return ui::bounds(rect, frame);
 }
 
 bool UiPlacement::to_local(Vec2 screen, Vec2& local) const {
@@ -150,6 +197,7 @@ void UiRect::bind(TypeBuilder<UiRect>& t) {
         .field("size_delta", &UiRect::size_delta);
 }
 RF_COMPONENT(UiRect)
+RF_COMPONENT(RectMask)
 
 Color Graphic::shown_color() const {
     return {color.r * state_tint.r, color.g * state_tint.g, color.b * state_tint.b, color.a * state_tint.a};
@@ -159,6 +207,7 @@ Color Graphic::shown_color() const {
 
 void Ui::layout() {
     entries_.clear();
+    clips_.clear();
     std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
     std::vector<Canvas*> order;
     for (auto& c : canvases_)
@@ -166,37 +215,58 @@ void Ui::layout() {
     std::stable_sort(order.begin(), order.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sort_order < b->sort_order; });
     std::vector<Ref<SceneObject>> resized;
-    for (Canvas* c : order) layout_object(c->object(), root_placement(*c), c->scale_factor(), resized);
+    for (Canvas* c : order)
+        layout_object(c->object(), root_placement(*c), c->scale_factor(), nullptr, resized);
     dirty_ = false;
     for (auto& ref : resized)
         if (SceneObject* o = ref.get())
             engine_.notify(*o, "on_rect_resized", [](Component& comp) { comp.on_rect_resized(); });
 }
 
-void Ui::layout_object(SceneObject& o, const UiPlacement& at, float scale,
+void Ui::layout_object(SceneObject& o, const UiPlacement& at, float scale, const Rect* clip,
                        std::vector<Ref<SceneObject>>& resized) {
+    bool masks = false;
+    for (auto& c : o.components()) {
+        unsigned kind = ui::kind_of(*c);
+        if (!(kind & ui::widget_kind) || !c->active_and_enabled()) continue;
+        static_cast<Widget*>(c.get())->before_layout();
+        masks = masks || (kind & ui::mask_kind);
+    }
     for (auto& c : o.components())
-        if (auto* w = dynamic_cast<Widget*>(c.get()); w && w->active_and_enabled()) w->before_layout();
-    for (auto& c : o.components())
-        if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->active_and_enabled())
-            entries_.push_back({g, at});
+        if ((ui::kind_of(*c) & ui::graphic_kind) && c->active_and_enabled())
+            entries_.push_back({static_cast<const Graphic*>(c.get()), at, clip});
+    const Rect* inner = clip;
+    if (masks) {
+        clips_.push_back(clip ? ui::intersect(*clip, at.screen_bounds()) : at.screen_bounds());
+        inner = &clips_.back();
+    }
     for (auto& child : o.children()) {
         if (!child->active_self()) continue;
         UiPlacement placed = child_placement(*child, at);
-        if (UiRect* r = child->get_component<UiRect>()) {
+        if (UiRect* r = ui::rect_of(*child)) {
             Vec2 pixels{placed.rect.width * scale, placed.rect.height * scale};
             if (r->last_pixel_size_.x >= 0 && pixels != r->last_pixel_size_)
                 resized.emplace_back(child.get());
             r->last_pixel_size_ = pixels;
         }
-        layout_object(*child, placed, scale, resized);
+        layout_object(*child, placed, scale, inner, resized);
     }
 }
 
 void Ui::draw(std::vector<OverlayItem>& out) {
     layout();
     const int h = engine_.service<Screen>().height();
-    for (const Entry& e : entries_) e.graphic->draw(e.at, h, out);
+    for (const Entry& e : entries_) {
+        size_t first = out.size();
+        e.graphic->draw(e.at, h, out);
+        if (!e.clip) continue;
+        Rect mask{e.clip->x, float(h) - e.clip->y - e.clip->height, e.clip->width, e.clip->height};
+        for (size_t i = first; i < out.size();)
+            if (ui::clip(out[i], mask))
+                ++i;
+            else
+                out.erase(out.begin() + std::ptrdiff_t(i));
+    }
     std::erase_if(textures_, [](const Ref<GuiTexture>& t) { return !t; });
     for (auto& ref : textures_) {
         const GuiTexture& t = *ref;
@@ -218,7 +288,8 @@ SceneObject* Ui::hit(Vec2 point) {
 SceneObject* Ui::hit_laid_out(Vec2 point) {
     if (dirty_) layout();
     for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
-        if (it->graphic->raycast_target && it->at.contains(point)) return &it->graphic->object();
+        if (it->graphic->raycast_target && (!it->clip || it->clip->contains(point)) && it->at.contains(point))
+            return &it->graphic->object();
     return nullptr;
 }
 
@@ -228,6 +299,7 @@ void Ui::app_reset() {
     entries_.clear();
     pointers_.clear();
     dirty_ = true;
+    mouse_down_ = false;
 }
 
 RF_SERVICE(Ui, 40)

@@ -8,6 +8,7 @@
 // An object's local rotation about z turns its widget counter-clockwise on screen about its pivot,
 // and its local x/y scale scales it about the pivot; both carry over to its children.
 #pragma once
+#include <deque>
 #include <map>
 #include <set>
 #include <string>
@@ -227,7 +228,7 @@ class Scrollbar : public Widget {
     float size = 0.2f;
     Ref<UiRect> handle_rect;
 
-    float value() const { return value_; }
+    float value() const { return clamp01(value_); }
     // Clamped to 0..1; moves the linked scroll view.
     void set_value(float v);
     void set_value_without_notify(float v);
@@ -280,7 +281,8 @@ class ScrollView : public Widget {
     void begin_drag(const PointerEvent& e) override;
     void drag(const PointerEvent& e) override;
     void end_drag(const PointerEvent& e) override;
-    void on_start() override;
+    // Links the scrollbars while enabled.
+    void on_enable() override;
     void on_late_frame() override;
     void on_disable() override;
     static void bind(TypeBuilder<ScrollView>& t);
@@ -397,6 +399,11 @@ class Animator : public Component {
     std::set<std::string> triggers_;
 };
 
+// Widgets under it show only inside its rect, and pointers outside that rect pass them by (a scroll
+// view's viewport). Quads are cut to the rect; labels that reach outside it show while their centre
+// lies inside; turned widgets are kept or dropped whole.
+class RectMask : public Widget {};
+
 // An on-screen texture outside any canvas at a pixel rect (origin lower-left), drawn after the
 // canvases; colour tints it and its alpha fades it.
 class GuiTexture : public Component {
@@ -412,7 +419,8 @@ class GuiTexture : public Component {
     static void bind(TypeBuilder<GuiTexture>& t);
 };
 
-// Lays out the canvases, dispatches pointers from Input's touches, and draws the widgets.
+// Lays out the canvases, dispatches pointers from Input's touches (and the mouse as finger 0),
+// and draws the widgets.
 class Ui : public Service {
   public:
     explicit Ui(Engine& engine) : Service(engine) {}
@@ -435,6 +443,7 @@ class Ui : public Service {
     struct Entry {
         const Graphic* graphic;
         UiPlacement at;
+        const Rect* clip;  // screen pixels, origin lower-left; null: not masked
     };
     struct Pointer {
         Vec2 press_position{0};
@@ -445,7 +454,7 @@ class Ui : public Service {
         bool eligible_for_click = true;
     };
     void layout();
-    void layout_object(SceneObject& o, const UiPlacement& at, float scale,
+    void layout_object(SceneObject& o, const UiPlacement& at, float scale, const Rect* clip,
                        std::vector<Ref<SceneObject>>& resized);
     SceneObject* hit_laid_out(Vec2 point);
     void press(int id, Vec2 position);
@@ -455,8 +464,10 @@ class Ui : public Service {
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Ref<GuiTexture>> textures_;
     std::vector<Entry> entries_;
+    std::deque<Rect> clips_;  // the masks' rects of the last layout (stable addresses)
     std::map<int, Pointer> pointers_;
-    bool dirty_ = true;  // widgets ran handlers since the last layout
+    bool dirty_ = true;        // widgets ran handlers since the last layout
+    bool mouse_down_ = false;  // pointer 0 is the mouse's
 };
 
 // The widget's placement: the object's UiRect, or the parent's when it has none.

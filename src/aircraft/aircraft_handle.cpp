@@ -1,0 +1,137 @@
+#include "aircraft/aircraft_handle.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "aircraft/heli_controller.h"
+#include "platform/input.h"
+#include "platform/render.h"
+
+namespace rf {
+
+void Aircraft_Handle::on_create() { instance = this; }
+
+void Aircraft_Handle::on_start() {
+    joy_Texture = TextureRef::load("tex:handle");
+    gui = object().get_component<GuiTexture>();
+    const Screen& screen = engine().service<Screen>();
+    const float w = float(screen.width()), h = float(screen.height());
+    gui->pixel_inset = Rect{0.78f * w, 0.11f * h, 0.15f * w, 0.15f * w};
+    defaultRect = gui->pixel_inset;
+    if (touchPad) {
+        if (gui->texture) touchZone = defaultRect;
+        return;
+    }
+    guiTouchOffset = Vec2(defaultRect.width * maximumOffset, defaultRect.height * maximumOffset);
+    guiCenter = Vec2(defaultRect.x, defaultRect.y) + guiTouchOffset;
+    guiBoundary.min = Vec2(defaultRect.x, defaultRect.y) - guiTouchOffset;
+    guiBoundary.max = Vec2(defaultRect.x, defaultRect.y) + guiTouchOffset;
+}
+
+void Aircraft_Handle::on_frame() {
+    if (istutoriallevel && isjoystickanionce && position.y < -0.2f) {
+        HeliController::Instance()->joystick_anim->set_active(false);
+        isjoystickanionce = false;
+    }
+    if (!enumeratedJoysticks) {
+        joysticks.clear();
+        engine().for_each_object([&](SceneObject& o) {
+            if (o.active_in_hierarchy())
+                for (auto* j : o.get_components_in_children<Aircraft_Handle>(false))
+                    if (&j->object() == &o) joysticks.emplace_back(j);
+            return true;
+        });
+        enumeratedJoysticks = true;
+    }
+    const auto& touches = engine().service<Input>().touches();
+    if (touches.empty()) {
+        ResetJoystick();
+    } else {
+        for (const Touch& touch : touches) {
+            const Vec2 point = touch.position - guiTouchOffset;
+            const bool hit = touchPad ? touchZone.contains(touch.position) : gui->hit_test(touch.position);
+            if (hit && (lastFingerId == -1 || lastFingerId != touch.finger_id)) {
+                if (touchPad) gui->color.a = touchPadPressed;
+                lastFingerId = touch.finger_id;
+                for (auto& other : joysticks)
+                    if (other && other.get() != this) other->LatchedFinger(touch.finger_id);
+            }
+            if (lastFingerId == touch.finger_id) {
+                if (!touchPad) {
+                    Rect r = gui->pixel_inset;
+                    r.x = std::clamp(point.x, guiBoundary.min.x, guiBoundary.max.x);
+                    r.y = std::clamp(point.y, guiBoundary.min.y, guiBoundary.max.y);
+                    gui->pixel_inset = r;
+                }
+                if (touch.phase == TouchPhase::ended || touch.phase == TouchPhase::cancelled) ResetJoystick();
+            }
+        }
+    }
+    if (!touchPad) {
+        const Rect& r = gui->pixel_inset;
+        position.x = (r.x + guiTouchOffset.x - guiCenter.x) / guiTouchOffset.x;
+        position.y = (r.y + guiTouchOffset.y - guiCenter.y) / guiTouchOffset.y;
+    }
+    position.x = shape_axis(position.x, deadZone.x, roundHorizontal);
+    position.y = shape_axis(position.y, deadZone.y, roundVertical);
+}
+
+float Aircraft_Handle::shape_axis(float raw, float dead, bool round) const {
+    if (std::abs(raw) < dead) return 0;
+    if (!normalize) return raw;
+    float v = (raw < 0 ? -1.0f : 1.0f) * (std::abs(raw) - dead) / (1 - dead);
+    return round ? RoundPosition(v) : v;
+}
+
+void Aircraft_Handle::ResetJoystick() {
+    gui->texture = joy_Texture;
+    gui->pixel_inset = defaultRect;
+    lastFingerId = -1;
+    position = Vec2(0);
+    if (touchPad) gui->color.a = touchPadReleased;
+}
+
+void Aircraft_Handle::LatchedFinger(int32_t fingerId) {
+    if (lastFingerId == fingerId) ResetJoystick();
+}
+
+float Aircraft_Handle::RoundPosition(float value) const {
+    if (value > 0 && value > roundThreshold) return 1;
+    if (value < 0 && value < -roundThreshold) return -1;
+    return 0;
+}
+
+void Aircraft_Handle::Disable() {
+    object().set_active(false);
+    enumeratedJoysticks = false;
+}
+
+void Aircraft_Handle::bind(TypeBuilder<Aircraft_Handle>& t) {
+    t.static_field("instance", &instance)
+        .static_field("joysticks", &joysticks)
+        .static_field("enumeratedJoysticks", &enumeratedJoysticks)
+        .static_field("position", &position);
+    t.field("touchPad", &Aircraft_Handle::touchPad)
+        .field("touchPadPressed", &Aircraft_Handle::touchPadPressed)
+        .field("touchPadReleased", &Aircraft_Handle::touchPadReleased)
+        .field("touchZone", &Aircraft_Handle::touchZone)
+        .field("maximumOffset", &Aircraft_Handle::maximumOffset)
+        .field("deadZone", &Aircraft_Handle::deadZone)
+        .field("normalize", &Aircraft_Handle::normalize)
+        .field("roundVertical", &Aircraft_Handle::roundVertical)
+        .field("roundHorizontal", &Aircraft_Handle::roundHorizontal)
+        .field("roundThreshold", &Aircraft_Handle::roundThreshold)
+        .field("lastFingerId", &Aircraft_Handle::lastFingerId)
+        .field("gui", &Aircraft_Handle::gui)
+        .field("defaultRect", &Aircraft_Handle::defaultRect)
+        .field("guiTouchOffset", &Aircraft_Handle::guiTouchOffset)
+        .field("guiCenter", &Aircraft_Handle::guiCenter)
+        .field("isjoystickanionce", &Aircraft_Handle::isjoystickanionce)
+        .field("istutoriallevel", &Aircraft_Handle::istutoriallevel);
+    t.method("ResetJoystick", &Aircraft_Handle::ResetJoystick)
+        .method("LatchedFinger", &Aircraft_Handle::LatchedFinger)
+        .method("Disable", &Aircraft_Handle::Disable);
+}
+RF_COMPONENT(Aircraft_Handle)
+
+}  // namespace rf

@@ -1,0 +1,67 @@
+#include "aircraft/collision_detect.h"
+
+#include "aircraft/heli_controller.h"
+#include "mission/game_manager.h"
+#include "platform/prefs_service.h"
+
+namespace rf {
+
+void collisionDetect::on_create() { instance = this; }
+
+void collisionDetect::on_start() { planeRgb = planeObj->get_component<RigidBody>(); }
+
+void collisionDetect::on_trigger_begin(Collider& other) {
+    const std::string& tag = other.object().tag();
+    if (tag == "Speed") HeliController::Instance()->isSpeed = true;
+    if (tag == "Direction") {
+        textMessage->set_active(true);
+        SoundManager->set_active(true);
+        // The warning's delayed "Warning" step names no operation, so nothing hides it.
+        call_later("Warning", 2);
+    }
+}
+
+void collisionDetect::on_contact_begin(Contact& contact) {
+    if (!contact.other) return;
+    const std::string& tag = contact.other->object().tag();
+    if (tag == "Environment") {
+        engine().service<Prefs>().set_int("Failed", 1);
+        Game_Manager::isFailed = true;
+        isWaterDetected = true;
+        planeRgb->use_gravity = true;
+    } else if (tag == "Coll") {
+        engine().service<Prefs>().set_int("Failed", 1);
+        Game_Manager::isFailed = true;
+        isWaterDetected = false;
+        planeRgb->use_gravity = true;
+        const Vec3 force = transform().position();
+        for (RigidBody* body : planeRgb->object().get_components_in_children<RigidBody>()) {
+            body->use_gravity = true;
+            body->add_force_at_position(force, Vec3(-5, 0, 0));
+        }
+    }
+}
+
+void collisionDetect::bind(TypeBuilder<collisionDetect>& t) {
+    t.static_field("instance", &instance).static_field("isWaterDetected", &isWaterDetected);
+    t.field("planeObj", &collisionDetect::planeObj)
+        .field("SoundManager", &collisionDetect::SoundManager)
+        .field("textMessage", &collisionDetect::textMessage)
+        .field("planeRgb", &collisionDetect::planeRgb);
+}
+RF_COMPONENT(collisionDetect)
+
+void PlaneCrash::on_contact_begin(Contact& contact) {
+    if (!contact.other) return;
+    const std::string& tag = contact.other->object().tag();
+    if (tag != "Environment" && tag != "Coll") return;
+    if (auto* box = planeObj->get_component_in_children<BoxCollider>()) {
+        box->set_enabled(true);
+        box->is_trigger = true;
+    }
+}
+
+void PlaneCrash::bind(TypeBuilder<PlaneCrash>& t) { t.field("planeObj", &PlaneCrash::planeObj); }
+RF_COMPONENT(PlaneCrash)
+
+}  // namespace rf

@@ -1,0 +1,537 @@
+#include "mission/game_manager.h"
+
+#include <cmath>
+
+#include "ads/ad_manager.h"
+#include "ads/video_net_ads.h"
+#include "aircraft/accelerometer_calibrator.h"
+#include "aircraft/collision_detect.h"
+#include "aircraft/heli_controller.h"
+#include "aircraft/ray_cast.h"
+#include "audio/play_sound.h"
+#include "frontend/menumanager.h"
+#include "frontend/slider_mgr.h"
+#include "platform/app_service.h"
+#include "platform/input.h"
+#include "platform/prefs_service.h"
+#include "platform/render.h"
+#include "platform/scenes.h"
+
+namespace rf {
+namespace {
+void show(const Ref<SceneObject>& o) { o->set_active(true); }
+void hide(const Ref<SceneObject>& o) { o->set_active(false); }
+
+struct MissionRow {
+    const char* rings;
+    float clock;
+    float skip_after;  // 0: no skip is scheduled
+};
+// Missions 1 to 9 by layout, then mission 10 (no layout active).
+constexpr MissionRow k_missions[] = {
+    {"/ 01", 30, 15}, {"/ 03", 60, 15}, {"/ 03", 70, 15},  {"/ 05", 80, 10}, {"/ 05", 100, 10},
+    {"/ 06", 100, 0}, {"/ 09", 120, 6}, {"/ 10", 120, 6}, {"/ 07", 100, 6}, {"/ 10", 150, 6},
+};
+const char* const k_first_clear_keys[] = {"oneFirstTime",   "secondFirstTime", "thirdFirstTime",
+                                          "forthFirstTime", "fifthFirstTime",  "sixthFirstTime",
+                                          "seventhFirstTime", "eightFirstTime", "ninthFirstTime"};
+}  // namespace
+
+int Game_Manager::active_layout() const {
+    for (size_t i = 0; i < levels.size() && i < 9; ++i)
+        if (levels[i]->active_in_hierarchy()) return int(i) + 1;
+    return 0;
+}
+
+void Game_Manager::on_create() { instance = this; }
+
+void Game_Manager::on_start() {
+    AdManager::Instance->Google_Hide_Banner();
+    isadshow = true;
+    islevelstart = false;
+    Prefs& prefs = engine().service<Prefs>();
+    prefs.set_int("Score", prefs.get_int("Cash"));
+    int music = prefs.get_int("Music");
+    if (music == 1) engine().service<Audio>().set_paused(true);
+    if (music == 0) engine().service<Audio>().set_paused(false);
+
+    int layout = active_layout();
+    if (layout == 1 && menumanager::isTutorial) {
+        T_rings->text = "/ 02";
+        timercontrol = 60;
+        islevelstart = true;
+    } else {
+        const MissionRow& row = k_missions[layout == 0 ? 9 : layout - 1];
+        T_rings->text = row.rings;
+        timercontrol = row.clock;
+        if (row.skip_after > 0) call_later("skip", row.skip_after);
+    }
+    show(planes.at(size_t(prefs.get_int("SelectedVehicle"))));
+    engine().clock().set_time_scale(1);
+    isPause = isThrotle = isFailed = isComplete = false;
+    isFailedOnce = isCompleteOnce = onFailedCallOnce = true;
+    if (isBaloon_used) {
+        HeliController::is_baloon = true;
+        baloon_score = {0, 0, 0};
+    }
+    hide(pauseDialogue);
+    hide(completeDialogue);
+    hide(failedDialogue);
+    if (isTimeBased) show(fuel.at(0));
+    call_later("aircraftRig", 1);
+    call_repeating("countScore", 1, 1);
+    fuelSlider = fuelSlider_obj->get_component<Slider>();
+    fuelSlider->set_max_value(counter);
+}
+
+void Game_Manager::skip() {
+    PlaySound::instance->PlayButtonSound();
+    hide(StartCutScene);
+    show(gamePlay);
+    show(singleJoystick);
+    islevelstart = true;
+}
+
+void Game_Manager::aircraftRig() {
+    rigid = aircraft_obj->get_component<RigidBody>();
+    scoreText = scoreObj->get_component<Text>();
+}
+
+void Game_Manager::on_frame() {
+    Clock& clock = engine().clock();
+    const float dt = float(clock.delta_time());
+    if (islevelstart) {
+        timercontrol -= dt;
+        timer->text = " " + std::to_string(long(std::nearbyint(timercontrol)));
+    }
+    if (dt >= timercontrol && !one && engine().find_with_tag("coin")) {
+        one = true;
+        if (VideoNetAds::Instance->isloadedRewardedVideoAd) {
+            clock.set_time_scale(0);
+            hide(gamePlay);
+            show(rewardedAdPanel);
+        } else {
+            isFailed = true;
+        }
+    }
+    if (HeliController::refill) {
+        refill_fuel();
+        HeliController::refill = false;
+    }
+    if (engine().service<Input>().back_pressed() && !isComplete && !isFailed) {
+        isPause = !isPause;
+        if (isPause) {
+            clock.set_time_scale(0);
+            show(pauseDialogue);
+            hide(gamePlay);
+            hide(completeDialogue);
+            hide(failedDialogue);
+            hide(singleJoystick);
+            hide(radarCamera);
+        } else {
+            clock.set_time_scale(1);
+            hide(pauseDialogue);
+            show(gamePlay);
+            hide(completeDialogue);
+            hide(failedDialogue);
+            show(singleJoystick);
+            show(radarCamera);
+        }
+    }
+    if (isComplete && isCompleteOnce) {
+        isCompleteOnce = false;
+        CameraOnComplete->set_parent(nullptr, true);
+        mainCamera->get_component<Camera>()->set_enabled(false);
+        CameraOnComplete->get_component<Camera>()->set_enabled(true);
+        hide(gamePlay);
+        hide(singleJoystick);
+        hide(radarCamera);
+        fuelSound->mute = true;
+        call_later("missionCompleted", 1.4);
+    }
+    if (isFailed && !isPause && isFailedOnce && !isComplete) {
+        show(pilotAnim);
+        levelfailed();
+        if (onFailedCallOnce) {
+            onFailedCallOnce = false;
+            const Ref<SceneObject>* effect = &explosionPrefab;
+            if (collisionDetect::isWaterDetected) {
+                PlaySound::instance->PlaysplashSound();
+                effect = &splashPrefab;
+            } else {
+                PlaySound::instance->PlayCrashSound();
+                show(planecrash);
+            }
+            SceneObject* copy = engine().spawn(**effect, aircraft_obj->transform().position() + Vec3(0, 1, 0),
+                                               transform().rotation());
+            copy->set_active(true);
+            call_later("PilotAnimation", 1);
+        }
+    }
+}
+
+void Game_Manager::record_completion_scene() {
+    Prefs& prefs = engine().service<Prefs>();
+    int index = engine().service<Scenes>().current_build_index();
+    if (prefs.get_int("levelUnlock") < index) prefs.set_int("levelUnlock", index);
+}
+
+void Game_Manager::countScore() {
+    if (engine().service<Scenes>().current_build_index() != 6 && currentScore != score) {
+        scoreText->text = std::to_string(score);
+        currentScore = score;
+    }
+    if (!engine().find_with_tag("coin") || isCompleteOnLand) {
+        if (!isCompleteOnLand) {
+            isComplete = true;
+            record_completion_scene();
+        } else if (!engine().find_with_tag("land")) {
+            call_later("LandingDone", 0.2);
+        }
+        return;
+    }
+    if (isBaloon_used) {
+        int points = 500 * baloon_score[0] + 700 * baloon_score[1] + 900 * baloon_score[2] + 180 * score;
+        if (points >= 7000) {
+            isComplete = true;
+            record_completion_scene();
+        }
+    }
+}
+
+void Game_Manager::LandingDone() {
+    isComplete = true;
+    record_completion_scene();
+}
+
+void Game_Manager::activeComplete() {
+    if (!isActiveOnce) return;
+    isActiveOnce = false;
+    SceneObject* land = engine().find_with_tag("land");
+    if (!land) return;
+    if (auto* box = land->get_component<BoxCollider>()) box->set_enabled(true);
+    if (auto* mesh = land->get_component<MeshRenderer>()) mesh->set_enabled(true);
+}
+
+void Game_Manager::changeFuelImage() {
+    if (isThrotle)
+        isConsumeFuel = true;
+    else if (!isConsumeFuel)
+        return;  // no fuel is used before the first throttle
+    if (isComplete || isFailed) return;
+    Slider& gauge = *fuelSlider;
+    gauge.set_value(gauge.value() - 0.1f);
+    float ratio = gauge.value() / counter;
+    if (ratio > 0 && ratio < 0.3f) {
+        show(fuelText);
+        colorImg->color = Color{1, 0, 0, 1};
+        fuelSound->mute = false;
+        fuelAnimation->set_enabled(true);
+        return;
+    }
+    if (ratio <= 0) {
+        if (rayCast::isLandDistance)
+            fuelEnd();
+        else
+            rigid->use_gravity = true;
+    }
+}
+
+void Game_Manager::refill_fuel() {
+    fuelSlider->set_value(counter);
+    // Channels above 1 are kept; the display saturates them.
+    colorImg->color = Color{0, 255, 2, 1};
+    fuelAnimation->set_enabled(false);
+    hide(fuelText);
+    fuelSound->mute = true;
+}
+
+void Game_Manager::fuelEnd() {
+    hide(gamePlay);
+    show(failedDialogue);
+    hide(singleJoystick);
+    hide(radarCamera);
+    rigid->freeze_all = true;
+    fuelSound->mute = true;
+}
+
+void Game_Manager::RewardPlayer() {
+    engine().clock().set_time_scale(1);
+    timercontrol = 60;
+    one = false;
+    show(gamePlay);
+    hide(rewardedAdPanel);
+}
+
+void Game_Manager::OnAdskiped() {
+    engine().clock().set_time_scale(1);
+    hide(rewardedAdPanel);
+    levelfailed();
+}
+
+void Game_Manager::missionCompleted() {
+    if (islevelfail) return;  // a failed run is not paid
+    show(levelCompleteDisableImg);
+    start_sequence(levelCompleteAd());
+    Prefs& prefs = engine().service<Prefs>();
+    prefs.set_int("Cash", prefs.get_int("Cash") + 500);
+    prefs.flush();
+    show(levelc0mplete_sound);
+    ++levelcount;
+    hide(planefly);
+    show(completeDialogue);
+    if (levelcount % 2 == 0 && prefs.get_int("NoDisplay") != 1) call_later("rateus", 2);
+    L_unlock();
+}
+
+Sequence Game_Manager::levelCompleteAd() {
+    co_await wait_real_seconds(2);
+    AdManager::Instance->Intrestitial_VideoNet_First();
+    AdManager::Instance->Google_Show_Banner();
+    hide(levelCompleteDisableImg);
+}
+
+void Game_Manager::L_unlock() {
+    if (islevelfail) return;
+    int mission = active_layout();
+    if (mission == 0) return;  // mission 10 has no marker
+    Prefs& prefs = engine().service<Prefs>();
+    const char* marker = k_first_clear_keys[mission - 1];
+    if (prefs.get_int("LevelLoad") == mission && !prefs.has_key(marker)) {
+        prefs.set_int(marker, 1);
+        prefs.set_int("LockLevel", mission);
+    }
+}
+
+void Game_Manager::onMissionComplete(int32_t thisLevel) {
+    earnedScore = engine().find("CashEarned")->get_component<Text>();
+    fuelSound->mute = true;
+    if (thisLevel == 0) {
+        earnedScore->text = "400";
+        show(stars_reward.at(2));
+    }
+}
+
+void Game_Manager::timeScaleZero() { engine().clock().set_time_scale(0); }
+
+void Game_Manager::levelfailed() {
+    isFailedOnce = false;
+    islevelfail = true;
+    show(planecrash);
+    hide(gamePlay);
+    hide(singleJoystick);
+    hide(radarCamera);
+    fuelSound->mute = true;
+    log_info("levelfailed");
+}
+
+void Game_Manager::PilotAnimation() {
+    show(pilotAnim);
+    call_later("failedsound", 0.7);
+    call_later("failedSoundEffect", 3.5);
+}
+
+void Game_Manager::failedsound() { show(smashSound); }
+
+void Game_Manager::failedSoundEffect() {
+    if (isadshow) {
+        AdManager::Instance->Intrestitial_VideoNet_First();
+        AdManager::Instance->Google_Show_Banner();
+        isadshow = false;
+    }
+    hide(pilotAnim);
+    collisionDetect::isWaterDetected = false;
+    show(failedDialogue);
+    show(levelfail);
+}
+
+void Game_Manager::onPauseClick() {
+    isPause = !isPause;
+    if (!isPause) return;
+    AdManager::Instance->Google_Show_Intrestitial();
+    AdManager::Instance->Google_Show_Banner();
+    PlaySound::instance->PlayButtonSound();
+    show(pauseDialogue);
+    hide(gamePlay);
+    hide(completeDialogue);
+    hide(failedDialogue);
+    hide(singleJoystick);
+    hide(radarCamera);
+    engine().clock().set_time_scale(0);
+}
+
+void Game_Manager::onResumeClick() {
+    AdManager::Instance->Google_Hide_Banner();
+    engine().clock().set_time_scale(1);
+    PlaySound::instance->PlayButtonSound();
+    isPause = false;
+    hide(pauseDialogue);
+    show(gamePlay);
+    hide(completeDialogue);
+    show(singleJoystick);
+    show(radarCamera);
+    hide(failedDialogue);
+}
+
+void Game_Manager::leave_scene(int build_index) {
+    AccelerometerCalibrator::CalliberatedInput = Vec3(0);
+    engine().find("SliderMgr")->get_component<sliderMgr>()->enableSlider(build_index);
+}
+
+void Game_Manager::onRestartClick() {
+    AdManager::Instance->Intrestitial_Google_First();
+    AdManager::Instance->Google_Hide_Banner();
+    hide(pauseDialogue);
+    hide(completeDialogue);
+    hide(failedDialogue);
+    show(loadingbar);
+    PlaySound::instance->PlayButtonSound();
+    engine().clock().set_time_scale(1);
+    currentLevelNumber = engine().service<Scenes>().current_build_index();
+    leave_scene(currentLevelNumber);
+}
+
+void Game_Manager::onMenuClick() {
+    AdManager::Instance->Intrestitial_Facebook_First();
+    AdManager::Instance->Google_Hide_Banner();
+    hide(pauseDialogue);
+    hide(completeDialogue);
+    hide(failedDialogue);
+    show(loadingbar);
+    PlaySound::instance->PlayButtonSound();
+    engine().clock().set_time_scale(1);
+    menumanager::main = true;
+    leave_scene(menuLevelNumber);
+}
+
+void Game_Manager::onNextClick() {
+    AdManager::Instance->Intrestitial_Facebook_First();
+    AdManager::Instance->Google_Hide_Banner();
+    hide(pauseDialogue);
+    hide(completeDialogue);
+    hide(failedDialogue);
+    show(loadingbar);
+    PlaySound::instance->PlayButtonSound();
+    engine().clock().set_time_scale(1);
+    menumanager::next = true;
+    leave_scene(menuLevelNumber);
+}
+
+void Game_Manager::rateus() { show(rate_panel); }
+void Game_Manager::disappear_rateus() { hide(rate_panel); }
+
+void Game_Manager::notnow() {
+    PlaySound::instance->PlayButtonSound();
+    hide(rate_panel);
+}
+
+void Game_Manager::rate() {
+    engine().service<App>().open_store_page();
+    Prefs& prefs = engine().service<Prefs>();
+    if (prefs.has_key("firsttime")) return;
+    prefs.set_int("firsttime", 1);
+    prefs.set_int("NoDisplay", 1);
+    PlaySound::instance->PlayButtonSound();
+    log_info("rate");
+    call_later("disappear_rateus", 1);
+}
+
+void Game_Manager::fbShare() { PlaySound::instance->PlayButtonSound(); }
+
+void Game_Manager::bind(TypeBuilder<Game_Manager>& t) {
+    t.static_field("instance", &instance)
+        .static_field("isPause", &isPause)
+        .static_field("isComplete", &isComplete)
+        .static_field("isFailed", &isFailed)
+        .static_field("islevelstart", &islevelstart)
+        .static_field("isThrotle", &isThrotle)
+        .static_field("score", &score)
+        .static_field("baloon_score", &baloon_score)
+        .static_field("levelcount", &levelcount);
+    t.field("planefly", &Game_Manager::planefly)
+        .field("planecrash", &Game_Manager::planecrash)
+        .field("levelfail", &Game_Manager::levelfail)
+        .field("pilotAnim", &Game_Manager::pilotAnim)
+        .field("smashSound", &Game_Manager::smashSound)
+        .field("levelc0mplete_sound", &Game_Manager::levelc0mplete_sound)
+        .field("aircraft_obj", &Game_Manager::aircraft_obj)
+        .field("StartCutScene", &Game_Manager::StartCutScene)
+        .field("isCompleteOnce", &Game_Manager::isCompleteOnce)
+        .field("isFailedOnce", &Game_Manager::isFailedOnce)
+        .field("onFailedCallOnce", &Game_Manager::onFailedCallOnce)
+        .field("menuLevelNumber", &Game_Manager::menuLevelNumber)
+        .field("currentLevelNumber", &Game_Manager::currentLevelNumber)
+        .field("isCompleteOnLand", &Game_Manager::isCompleteOnLand)
+        .field("isBaloon_used", &Game_Manager::isBaloon_used)
+        .field("gamePlay", &Game_Manager::gamePlay)
+        .field("rate_panel", &Game_Manager::rate_panel)
+        .field("loadingbar", &Game_Manager::loadingbar)
+        .field("pauseDialogue", &Game_Manager::pauseDialogue)
+        .field("completeDialogue", &Game_Manager::completeDialogue)
+        .field("stars_reward", &Game_Manager::stars_reward)
+        .field("earnedScore", &Game_Manager::earnedScore)
+        .field("failedDialogue", &Game_Manager::failedDialogue)
+        .field("radarCamera", &Game_Manager::radarCamera)
+        .field("mainCamera", &Game_Manager::mainCamera)
+        .field("CameraOnComplete", &Game_Manager::CameraOnComplete)
+        .field("scoreObj", &Game_Manager::scoreObj)
+        .field("scoreText", &Game_Manager::scoreText)
+        .field("T_rings", &Game_Manager::T_rings)
+        .field("timer", &Game_Manager::timer)
+        .field("timercontrol", &Game_Manager::timercontrol)
+        .field("singleJoystick", &Game_Manager::singleJoystick)
+        .field("currentScore", &Game_Manager::currentScore)
+        .field("explosionPrefab", &Game_Manager::explosionPrefab)
+        .field("splashPrefab", &Game_Manager::splashPrefab)
+        .field("fuel", &Game_Manager::fuel)
+        .field("levels", &Game_Manager::levels)
+        .field("planes", &Game_Manager::planes)
+        .field("isTimeBased", &Game_Manager::isTimeBased)
+        .field("counter", &Game_Manager::counter)
+        .field("fuelSlider_obj", &Game_Manager::fuelSlider_obj)
+        .field("fuelSlider", &Game_Manager::fuelSlider)
+        .field("colorImg", &Game_Manager::colorImg)
+        .field("fuelText", &Game_Manager::fuelText)
+        .field("rigid", &Game_Manager::rigid)
+        .field("fuelAnimation", &Game_Manager::fuelAnimation)
+        .field("fuelSound", &Game_Manager::fuelSound)
+        .field("isConsumeFuel", &Game_Manager::isConsumeFuel)
+        .field("isActiveOnce", &Game_Manager::isActiveOnce)
+        .field("islevelfail", &Game_Manager::islevelfail)
+        .field("levelCompleteDisableImg", &Game_Manager::levelCompleteDisableImg)
+        .field("rewardedAdPanel", &Game_Manager::rewardedAdPanel)
+        .field("rewardedAdBG", &Game_Manager::rewardedAdBG)
+        .field("isadshow", &Game_Manager::isadshow)
+        .field("one", &Game_Manager::one);
+    t.method("skip", &Game_Manager::skip)
+        .method("aircraftRig", &Game_Manager::aircraftRig)
+        .method("countScore", &Game_Manager::countScore)
+        .method("LandingDone", &Game_Manager::LandingDone)
+        .method("activeComplete", &Game_Manager::activeComplete)
+        .method("changeFuelImage", &Game_Manager::changeFuelImage)
+        .method("refill_fuel", &Game_Manager::refill_fuel)
+        .method("fuelEnd", &Game_Manager::fuelEnd)
+        .method("RewardPlayer", &Game_Manager::RewardPlayer)
+        .method("OnAdskiped", &Game_Manager::OnAdskiped)
+        .method("missionCompleted", &Game_Manager::missionCompleted)
+        .method("L_unlock", &Game_Manager::L_unlock)
+        .method("onMissionComplete", &Game_Manager::onMissionComplete)
+        .method("timeScaleZero", &Game_Manager::timeScaleZero)
+        .method("levelfailed", &Game_Manager::levelfailed)
+        .method("PilotAnimation", &Game_Manager::PilotAnimation)
+        .method("failedsound", &Game_Manager::failedsound)
+        .method("failedSoundEffect", &Game_Manager::failedSoundEffect)
+        .method("onPauseClick", &Game_Manager::onPauseClick)
+        .method("onResumeClick", &Game_Manager::onResumeClick)
+        .method("onRestartClick", &Game_Manager::onRestartClick)
+        .method("onMenuClick", &Game_Manager::onMenuClick)
+        .method("onNextClick", &Game_Manager::onNextClick)
+        .method("rateus", &Game_Manager::rateus)
+        .method("disappear_rateus", &Game_Manager::disappear_rateus)
+        .method("notnow", &Game_Manager::notnow)
+        .method("rate", &Game_Manager::rate)
+        .method("fbShare", &Game_Manager::fbShare);
+}
+RF_COMPONENT(Game_Manager)
+
+}  // namespace rf

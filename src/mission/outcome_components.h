@@ -1,0 +1,26 @@
+// The loading screen's timed bar and the time-up offer's real-time countdown.
+#pragma once
+#include "platform/widgets.h"
+
+namespace rf {
+
+class loadingbar : public Component {
+public:
+    Ref<UiImage> loadbar;
+    float loadtime = 1;
+    void on_start() override;
+    void on_frame() override;
+    void loadlevel() {}
+    static void bind(TypeBuilder<loadingbar>& t);
+};
+
+class TimeScript : public Component {
+public:
+    Ref<Text> text;
+    void on_enable() override;
+    Sequence startTime();
+    void OnButtonClick();
+    static void bind(TypeBuilder<TimeScript>& t);
+};
+
+}  // namespace rf

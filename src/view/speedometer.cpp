@@ -1,0 +1,50 @@
+#include "view/speedometer.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace rf {
+
+void speedometer::on_start() {
+    kph = 0;
+    spText = speedText->get_component<Text>();
+}
+
+void speedometer::on_frame() {
+    // The landing ending removes the aircraft's body: from then on the speed reads 0.
+    const RigidBody* body = object().get_component<RigidBody>();
+    const double v = body ? glm::length(body->velocity()) : 0.0;
+    // The figure follows the frame time, so it depends on the frame rate.
+    kph = v * 3.6 * engine().clock().delta_time();
+    displayV = float(kph) * 10;
+    char label[32];
+    std::snprintf(label, sizeof label, "%.3f", double(displayV));
+    spText->text = label;
+    speedMov = displayV * 2;
+}
+
+void speedometer::on_gui() {
+    const float w = float(gui::screen_width()), h = float(gui::screen_height());
+    gui::draw_texture(Rect{0.45f * w, 0.75f * h, 0.15f * w, 0.15f * w}, dialTex);
+    const Vec2 pivot{0.45f * w + 0.075f * w, 0.75f * h + 0.075f * w};
+    const float t = std::clamp(speedMov / topSpeed, 0.0f, 1.0f);
+    gui::rotate_around_pivot(stopAngle + (topSpeedAngle - stopAngle) * t, pivot);
+    gui::draw_texture(Rect{pivot.x, pivot.y - float(needleTex.height() / 2), 0.06f * w, float(needleTex.height()) * 0.5f},
+                      needleTex);
+}
+
+void speedometer::bind(TypeBuilder<speedometer>& t) {
+    t.field("kph", &speedometer::kph)
+        .field("displayV", &speedometer::displayV)
+        .field("dialTex", &speedometer::dialTex)
+        .field("needleTex", &speedometer::needleTex)
+        .field("topSpeed", &speedometer::topSpeed)
+        .field("stopAngle", &speedometer::stopAngle)
+        .field("topSpeedAngle", &speedometer::topSpeedAngle)
+        .field("speedMov", &speedometer::speedMov)
+        .field("speedText", &speedometer::speedText)
+        .field("spText", &speedometer::spText);
+}
+RF_COMPONENT(speedometer)
+
+}  // namespace rf

@@ -1,0 +1,433 @@
+"""Generates scenes/gameplay.json (all ten missions) and scenes/tutorial.json, and their templates."""
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from common import (blink, button, call, canvas, comp, heading_to, image, label, obj, panel, pitch_to, rect,
+                    text, write, write_template)
+from missions import MISSIONS, ring_path
+
+ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
+SCENES = os.path.join(ROOT, "scenes")
+
+
+def write_templates():
+    t = os.path.join(SCENES, "templates")
+    os.makedirs(t, exist_ok=True)
+    write_template(os.path.join(t, "ring.json"), "A ring: fly through it (tag \"coin\").", obj(
+        "Ring", id="ring", tag="coin", scale=1,
+        comps=[comp("MeshRenderer", mesh="mesh:torus", color=[1.0, 0.78, 0.1, 1]),
+               comp("BoxCollider", is_trigger=True, size=[22, 22, 8]),
+               comp("AudioSource", clip="clip:chime", play_on_create=False, spatial=False),
+               comp("triggerEnterRing", orangeLight="#glow")],
+        children=[obj("Glow", id="glow", scale=1.25,
+                      comps=[comp("MeshRenderer", mesh="mesh:torus", color=[1, 0.5, 0.1, 0.35], lit=False,
+                                  transparent=True)])]))
+    for tag, colour, name in (("baloonG", [0.2, 0.85, 0.3, 1], "green"), ("baloonB", [0.2, 0.45, 1, 1], "blue"),
+                              ("baloonR", [1, 0.25, 0.2, 1], "red")):
+        write_template(os.path.join(t, "balloon_%s.json" % name), "A %s balloon." % name, obj(
+            "Balloon", tag=tag,
+            comps=[comp("MeshRenderer", mesh="mesh:sphere", color=colour), comp("SphereCollider", is_trigger=True,
+                                                                              radius=0.9),
+                   comp("baloon_collide"), comp("RotationScript", rotation=[0, 40, 0])],
+            scale=7))
+    write_template(os.path.join(t, "fuel.json"), "A fuel pick-up (tag \"fuel\").", obj(
+        "Fuel", tag="fuel", scale=[5, 8, 5],
+        comps=[comp("MeshRenderer", mesh="mesh:cylinder", color=[1, 0.55, 0.05, 1]),
+               comp("BoxCollider", is_trigger=True, size=[2.5, 2.5, 2.5]), comp("RotationScript", rotation=[0, 90, 0])]))
+    for i, (body, wing) in enumerate((([0.85, 0.15, 0.12, 1], [0.95, 0.95, 0.95, 1]),
+                                      ([0.15, 0.35, 0.8, 1], [0.95, 0.8, 0.2, 1]),
+                                      ([0.2, 0.2, 0.22, 1], [0.9, 0.4, 0.1, 1]))):
+        span = [1.0, 1.15, 1.3][i]
+        write_template(os.path.join(t, "plane%d.json" % i), "Aircraft %d of the hangar." % i, obj(
+            "Plane%d" % i, id="plane", active=False,
+            children=[
+                obj("Fuselage", comps=[comp("MeshRenderer", mesh="mesh:fuselage", color=body)], scale=[2, 2, 2.4]),
+                obj("WingL", pos=[-2.4 * span, 0, 0.6], scale=[2.4 * span, 1.5, 1.5],
+                    comps=[comp("MeshRenderer", mesh="mesh:wing", color=wing), comp("RigidBody", use_gravity=False)]),
+                obj("WingR", pos=[2.4 * span, 0, 0.6], scale=[2.4 * span, 1.5, 1.5],
+                    comps=[comp("MeshRenderer", mesh="mesh:wing", color=wing), comp("RigidBody", use_gravity=False)]),
+                obj("Tail", pos=[0, 0.8, -3.6], scale=1.6,
+                    comps=[comp("MeshRenderer", mesh="mesh:tail", color=body), comp("RigidBody", use_gravity=False)]),
+                obj("Propeller", pos=[0, 0, 3.4], scale=1.8,
+                    comps=[comp("MeshRenderer", mesh="mesh:propeller", color=[0.15, 0.15, 0.15, 1]),
+                           comp("RotateProperller", speed=25)]),
+            ]))
+
+
+def ring_use(rid, name, pos, heading, pitch=0):
+    return {"use": "scenes/templates/ring.json", "id": rid, "name": name,
+            "transform": {"position": [round(v, 2) for v in pos], "euler": [round(pitch, 2), round(heading, 2), 0]}}
+
+
+def layout(index, m):
+    n = index + 1
+    rings = ring_path(m["start"], m["heading"], m["path"])
+    kids = []
+    previous = m["start"]
+    for i, (pos, h) in enumerate(rings):
+        kids.append(ring_use("m%d_ring%d" % (n, i + 1), "Ring%d" % (i + 1), pos, heading_to(previous, pos),
+                             pitch_to(previous, pos)))
+        previous = pos
+    if m.get("arrows"):
+        a = m["start"]
+        kids.append(obj("Arrows", pos=[a[0], a[1] + 18, a[2] + 60], comps=[
+            comp("animateArrow", Arrow1="#m1_arrow1", Arrow2="#m1_arrow2")], children=[
+            obj("Arrow1", id="m1_arrow1", euler=[90, 0, 0], scale=[3, 6, 3],
+                comps=[comp("MeshRenderer", mesh="mesh:cone", color=[0.1, 1, 0.4, 1], lit=False)]),
+            obj("Arrow2", id="m1_arrow2", pos=[0, 0, 12], euler=[90, 0, 0], scale=[3, 6, 3],
+                comps=[comp("MeshRenderer", mesh="mesh:cone", color=[0.1, 1, 0.4, 1], lit=False)])]))
+        kids.append(obj("Pointer", pos=[a[0], a[1] + 26, a[2] + 40], scale=[2, 2, 6], comps=[
+            comp("MeshRenderer", mesh="mesh:cone", color=[1, 1, 1, 0.8], lit=False, transparent=True),
+            comp("indictorDir", targets=["#start1"], player_obj="#player")]))
+    if m.get("balloons"):
+        colours = ["green", "blue", "red", "green", "red", "blue", "green", "red"]
+        for i, (pos, h) in enumerate(rings[:len(colours)]):
+            side = 1 if i % 2 == 0 else -1
+            off = (math.cos(math.radians(h)) * 35 * side, 12, -math.sin(math.radians(h)) * 35 * side)
+            kids.append({"use": "scenes/templates/balloon_%s.json" % colours[i], "name": "Balloon%d" % (i + 1),
+                         "transform": {"position": [round(pos[0] + off[0], 2), round(pos[1] + off[1], 2),
+                                                    round(pos[2] + off[2], 2)]}})
+    if "fuel" in m:
+        a, b = rings[m["fuel"] - 1][0], rings[m["fuel"]][0]
+        kids.append({"use": "scenes/templates/fuel.json", "name": "FuelPickup",
+                     "transform": {"position": [round((a[0] + b[0]) / 2, 2), round((a[1] + b[1]) / 2, 2),
+                                                round((a[2] + b[2]) / 2, 2)]}})
+    if m.get("landing"):
+        last, h = rings[-1]
+        d = lambda k: (last[0] + k * math.sin(math.radians(h)), last[2] + k * math.cos(math.radians(h)))
+        deck_x, deck_z = d(330)
+        gate_x, gate_z = d(420)
+        trig_x, trig_z = d(170)
+        kids.append(obj("Carrier", pos=[deck_x, 4, deck_z], euler=[0, h, 0], scale=[40, 8, 260],
+                        comps=[comp("MeshRenderer", mesh="mesh:box", color=[0.45, 0.47, 0.5, 1])]))
+        kids.append(ring_use("m6_gate", "GateRing", (gate_x, 20, gate_z), h))
+        kids.append(obj("LandingTrigger", pos=[trig_x, last[1] - 20, trig_z], euler=[0, h, 0], comps=[
+            comp("BoxCollider", is_trigger=True, size=[80, 80, 30]),
+            comp("LandingTrigger", planeObject="#player", virtualCamera="#landing_cam",
+                 targets=["#m6_path1", "#m6_path2", "#m6_path3"])]))
+        for k, (dist, alt) in enumerate(((230, 45), (300, 14), (400, 12))):
+            px, pz = d(dist)
+            kids.append(obj("Path%d" % (k + 1), id="m6_path%d" % (k + 1), pos=[px, alt, pz]))
+    if "pad" in m:
+        a, b = rings[m["pad"] - 1][0], rings[m["pad"]][0]
+        mx, mz = (a[0] + b[0]) / 2, (a[2] + b[2]) / 2
+        alt = min(a[1], b[1])
+        kids.append(obj("Pad", pos=[mx, alt - 12, mz], scale=[40, 2, 40], comps=[
+            comp("MeshRenderer", mesh="mesh:box", color=[0.3, 0.8, 0.35, 1])]))
+        kids.append(obj("PadZone", tag="landstay", pos=[mx, alt, mz], comps=[
+            comp("BoxCollider", is_trigger=True, size=[90, 40, 90])]))
+    return obj("Level%d" % n, id="level%d" % n, active=False, children=kids)
+
+
+def start_marker(index, m):
+    return obj("Start%d" % (index + 1), id="start%d" % (index + 1), pos=list(m["start"]), euler=[0, m["heading"], 0])
+
+
+def aircraft(tutorial):
+    return obj("Player", id="player", tag="Finish", pos=[0, 110, -60], comps=[
+        comp("RigidBody", use_gravity=False, mass=1),
+        comp("BoxCollider", size=[9, 3.5, 8]),
+        comp("AudioSource", clip="clip:engine", loop=True, mute=True, volume=0.6, spatial=False),
+        comp("AccelerometerCalibrator", enabled=False),
+        comp("HeliController", aircraft_obj="#player", planeModel="#models", planeModel1="#stalled",
+             Throttle="#throttle", flyAudio="#player", x1Btn="#boost_x1", xxBtn="#boost_xx", btnHold="#hold_on",
+             uiNeedle="#needle", checkPointCleared="#checkpoint_label",
+             baloon_cleared=["#b_green", "#b_blue", "#b_red"], isTutoriallevel=tutorial,
+             **({"throtle_anim": "#prompt_throttle", "joystick_anim": "#prompt_joystick",
+                 "ring_anim": "#ring_hint1", "ring_anim1": "#ring_hint2", "joystickright_anim": "#prompt_last"}
+                if tutorial else {})),
+        comp("collisionDetect", planeObj="#player", SoundManager="#warning_sound", textMessage="#warning_text"),
+        comp("PlaneCrash", planeObj="#player"),
+        comp("PlaneMove", enabled=False),
+        comp("speedometer", dialTex="tex:dial", needleTex="tex:needle", topSpeed=50, stopAngle=135,
+             topSpeedAngle=405, speedText="#speed_label"),
+    ], children=[
+        obj("Models", id="models", children=[{"use": "scenes/templates/plane%d.json" % i, "id": "plane%d" % i}
+                                             for i in range(3)]),
+        obj("Stalled", id="stalled", active=False, scale=[2, 2, 2.4],
+            comps=[comp("MeshRenderer", mesh="mesh:fuselage", color=[0.4, 0.4, 0.42, 1])]),
+        obj("Exhaust", id="planefly", pos=[0, 0, -5], scale=0.6,
+            comps=[comp("MeshRenderer", mesh="mesh:sphere", color=[1, 1, 1, 0.25], lit=False, transparent=True)]),
+        obj("CrashSmoke", id="planecrash", active=False, scale=6,
+            comps=[comp("MeshRenderer", mesh="mesh:sphere", color=[0.1, 0.1, 0.1, 0.6], lit=False,
+                        transparent=True)]),
+        obj("Pilot", id="pilot", active=False, pos=[0, 6, 0], scale=1.5,
+            comps=[comp("MeshRenderer", mesh="mesh:sphere", color=[1, 0.85, 0.6, 1])]),
+        obj("Probe", comps=[comp("rayCast")]),
+        obj("RayEmitter", tag="rayEm", pos=[0, -1.8, 0]),
+        obj("CameraOnComplete", id="complete_camera", pos=[16, 5, 14], euler=[12, -130, 0],
+            comps=[comp("Camera", enabled=False, far_clip=900, depth=1)]),
+        obj("Radar", id="radar", comps=[comp(
+            "RadarSystemNew", Player="#player", MapRotation=True, PositionAlignment="RightTop", Distance=600,
+            Scale=4, NavBG="tex:radar", NavCompass="tex:heading",
+            EnemyTag=["coin", "baloonG", "baloonB", "baloonR", "fuel", "landstay"],
+            Navtexture=["tex:blip_yellow", "tex:blip_green", "tex:blip_blue", "tex:blip_red", "tex:blip_white",
+                        "tex:blip_white"])]),
+        obj("LandingCam", id="landing_cam", active=False, pos=[25, 12, -40], euler=[10, -30, 0], comps=[
+            comp("Camera", far_clip=900, depth=2),
+            comp("PlaneMove", enabled=False),
+            comp("Animator", states=[{"name": "approach", "length": 4, "events": [{"time": 3.5,
+                                                                                  "call": "levelComplete"}]}])]),
+    ])
+
+
+def hud(tutorial):
+    widgets = [
+        label("Score", "0", (0, 1), (70, -40), (90, 56), 44, "middle_right", id="score_label"),
+        label("Rings", "/ 01", (0, 1), (170, -40), (110, 56), 34, "middle_left", id="ring_label"),
+        label("Timer", " 30", (0.5, 1), (0, -40), (200, 60), 46, id="timer_label"),
+        obj("FuelGauge", id="fuel_gauge", comps=[
+            rect((0, 1), (0, 1), (30, -90), (260, 26)), image("tex:panel", (0, 0, 0, 0.5)),
+            comp("Slider", min_value=0, max_value=60, value=60, interactable=False, fill_rect="#fuel_fill_rect"),
+            comp("AudioSource", clip="clip:pop", loop=True, mute=True, volume=0.4, spatial=False)],
+            children=[obj("Fill", id="fuel_fill_rect", comps=[
+                comp("UiRect", anchor_min=[0, 0], anchor_max=[1, 1], pivot=[0, 0.5], size_delta=[0, 0]),
+                image("tex:white", (0, 1, 1, 1), raycast=False)])]),
+        obj("FuelWarning", id="fuel_warning", active=False, comps=[
+            rect((0, 1), (0, 1), (30, -122), (260, 32)), text("LOW FUEL", 26, "middle_left", (1, 0.3, 0.2, 1)),
+            dict(blink(), enabled=False)]),
+        obj("Throttle", id="throttle", comps=[
+            rect((0, 0), (0, 0), (50, 60), (80, 300)), image("tex:panel", (0.1, 0.1, 0.1, 0.55)),
+            comp("Slider", min_value=0, max_value=1, value=0, direction="bottom_to_top",
+                 handle_rect="#throttle_handle")],
+            children=[obj("Handle", id="throttle_handle", comps=[
+                comp("UiRect", anchor_min=[0, 0], anchor_max=[1, 0], pivot=[0.5, 0.5], size_delta=[0, 60]),
+                image("tex:button", (0.95, 0.7, 0.1, 1), raycast=False)])]),
+        label("ThrottleCaption", "THROTTLE", (0, 0), (90, 380), (140, 30), 20),
+        obj("Boost", comps=[rect((0, 0), (0, 0), (160, 60), (100, 100)), image("tex:button", (0.2, 0.2, 0.25, 0.8)),
+                            comp("Button", on_click=[call("player", "boostButton")])], children=[
+            obj("X1", id="boost_x1", comps=[rect((0.5, 0.5), None, (0, 0), (70, 70)),
+                                           image("tex:icon_boost_1", raycast=False)]),
+            obj("XX", id="boost_xx", active=False, comps=[rect((0.5, 0.5), None, (0, 0), (70, 70)),
+                                                         image("tex:icon_boost_2", (1, 0.8, 0.2, 1), raycast=False)])]),
+        obj("Hold", comps=[rect((0, 0), (0, 0), (160, 180), (100, 100)), image("tex:button", (0.2, 0.2, 0.25, 0.8)),
+                           comp("PointerEvents", on_pointer_down=[call("player", "pressed")],
+                                on_pointer_up=[call("player", "notpressed")])], children=[
+            label("HoldLabel", "HOLD", (0.5, 0.5), (0, 0), (100, 100), 24),
+            obj("HoldOn", id="hold_on", active=False, comps=[
+                comp("UiRect", anchor_min=[0, 0], anchor_max=[1, 1], size_delta=[0, 0]),
+                image("tex:button", (1, 0.8, 0.1, 0.45), raycast=False)])]),
+        button("Calibrate", "TILT", (0, 0), (290, 60), (110, 56), [call("player", "calibrate")], font=22),
+        button("Pause", "II", (1, 1), (-20, -20), (80, 80), [call("manager", "onPauseClick")], font=34),
+        obj("Needle", id="needle", comps=[rect((1, 0), (0.5, 0.5), (-330, 80), (90, 8)),
+                                          image("tex:white", (1, 0.3, 0.2, 1), raycast=False)]),
+        label("Speed", "0.000", (1, 0), (-330, 30), (160, 30), 22, id="speed_label"),
+        label("Checkpoint", "CHECKPOINT CLEARED", (0.5, 0.5), (0, 140), (600, 60), 40, id="checkpoint_label",
+              active=False, color=(0.4, 1, 0.5, 1)),
+        label("BalloonGreen", "+500", (0.5, 0.5), (0, 90), (300, 50), 38, id="b_green", active=False,
+              color=(0.3, 1, 0.4, 1)),
+        label("BalloonBlue", "+700", (0.5, 0.5), (0, 90), (300, 50), 38, id="b_blue", active=False,
+              color=(0.4, 0.6, 1, 1)),
+        label("BalloonRed", "+900", (0.5, 0.5), (0, 90), (300, 50), 38, id="b_red", active=False,
+              color=(1, 0.4, 0.3, 1)),
+        label("WrongWay", "WRONG WAY! TURN BACK", (0.5, 0.5), (0, 200), (700, 60), 40, id="warning_text",
+              active=False, color=(1, 0.3, 0.2, 1)),
+    ]
+    if tutorial:
+        widgets += [
+            label("PromptThrottle", "Slide the throttle up to take off", (0.5, 0.5), (0, -40), (800, 60), 34,
+                  id="prompt_throttle"),
+            label("PromptJoystick", "Pull the stick down to climb", (0.5, 0.5), (0, -40), (800, 60), 34,
+                  id="prompt_joystick", active=False),
+            label("PromptLast", "One ring left: steer with the stick", (0.5, 0.5), (0, -40), (800, 60), 34,
+                  id="prompt_last", active=False),
+            label("RingHint1", "Fly through the glowing rings", (0.5, 0.5), (0, 40), (800, 50), 30,
+                  id="ring_hint1", active=False),
+            label("RingHint2", "Follow the yellow blips on the radar", (0.5, 0.5), (0, 0), (800, 50), 26,
+                  id="ring_hint2", active=False),
+        ]
+    return obj("UICamera", comps=[comp("Canvas", sort_order=1)], children=[
+        obj("HUD", id="hud", active=tutorial, children=widgets)])
+
+
+def dialog(name, id, title, buttons, extra=()):
+    return panel(name, (0.5, 0.5), (0, 0), (620, 440), id=id, active=False, children=[
+        label(name + "Title", title, (0.5, 1), (0, -60), (600, 70), 48)] + list(extra) + buttons)
+
+
+def dialogs():
+    b = lambda name, caption, x, y, method, id=None: button(name, caption, (0.5, 0.5), (x, y), (170, 70),
+                                                             [call("manager", method)], id=id)
+    return canvas("Dialogs", sort_order=10, children=[
+        dialog("PauseDialog", "pause_dialog", "PAUSED", [
+            b("Resume", "RESUME", 0, 40, "onResumeClick"), b("Restart", "RESTART", -100, -80, "onRestartClick"),
+            b("Menu", "MENU", 100, -80, "onMenuClick")]),
+        dialog("CompleteDialog", "complete_dialog", "MISSION COMPLETE", [
+            b("Next", "NEXT", 190, -140, "onNextClick", id="next_button"),
+            b("Restart", "RESTART", 0, -140, "onRestartClick"), b("Menu", "MENU", -190, -140, "onMenuClick"),
+            obj("Blocker", id="complete_blocker", active=False, comps=[
+                comp("UiRect", anchor_min=[0, 0], anchor_max=[1, 1], size_delta=[0, 0]),
+                image("tex:white", (0, 0, 0, 0.35))])],
+            extra=[label("CashEarned", "+500", (0.5, 0.5), (0, 40), (400, 60), 44, color=(1, 0.85, 0.2, 1))] + [
+                obj("Star%d" % i, id="star%d" % i, comps=[rect((0.5, 0.5), None, (-110 + 110 * i, -40), (80, 80)),
+                                                          image("tex:icon_star", (1, 0.85, 0.2, 1))])
+                for i in range(3)]),
+        dialog("FailedDialog", "failed_dialog", "MISSION FAILED", [
+            b("Restart", "RESTART", -100, -120, "onRestartClick"), b("Menu", "MENU", 100, -120, "onMenuClick")],
+            extra=[label("FailBanner", "Try again!", (0.5, 0.5), (0, 30), (500, 60), 36, id="level_fail",
+                         active=False, color=(1, 0.4, 0.3, 1))]),
+        panel("RatePanel", (0.5, 0.5), (0, 0), (560, 300), id="rate_panel", active=False, children=[
+            label("RateTitle", "Enjoying Ringflight? Rate it!", (0.5, 1), (0, -60), (540, 60), 32),
+            b("Rate", "RATE", -100, -60, "rate"), b("NotNow", "NOT NOW", 100, -60, "notnow")]),
+        panel("RewardedAdPanel", (0.5, 0.5), (0, 0), (660, 380), id="rewarded_panel", active=False, children=[
+            obj("RewardedAdBG", id="rewarded_bg", comps=[
+                comp("UiRect", anchor_min=[0, 0], anchor_max=[1, 1], size_delta=[0, 0]),
+                image("tex:white", (0.9, 0.6, 0.1, 0.15), raycast=False),
+                comp("Animator", states=[{"name": "idle", "length": 1},
+                                         {"name": "shown", "length": 0.6, "tracks": [
+                                             {"property": "alpha", "keys": [[0, 0.15], [0.3, 0.6], [0.6, 0.15]]}]}],
+                     transitions=[{"from": "idle", "trigger": "show", "to": "shown"}])]),
+            label("OfferTitle", "TIME UP! Watch a video for 60 more seconds", (0.5, 1), (0, -60), (640, 60), 28),
+            obj("Countdown", id="offer_countdown", comps=[rect((0.5, 0.5), None, (0, 10), (300, 70)),
+                                                         text("00 : 05", 52), comp("TimeScript")]),
+            button("Watch", "WATCH", (0.5, 0.5), (0, -110), (220, 76), [call("offer_countdown", "OnButtonClick")]),
+        ]),
+        obj("LoadingScreen", id="loading_screen", active=False, comps=[
+            comp("UiRect", anchor_min=[0, 0], anchor_max=[1, 1], size_delta=[0, 0]), image("tex:white", (0, 0, 0, 0.8))],
+            children=[label("LoadingCaption", "Loading...", (0.5, 0.5), (0, 40), (400, 60), 40),
+                      obj("LoadingBar", comps=[rect((0.5, 0.5), (0, 0.5), (-300, -40), (600, 26)),
+                                               image("tex:white", (1, 0.8, 0.2, 1), fill_method="horizontal",
+                                                     fill_amount=0),
+                                               comp("loadingbar", loadbar="#loading_bar_self", loadtime=2)],
+                          id="loading_bar_self")]),
+    ])
+
+
+def intro(tutorial):
+    return canvas("Intro", sort_order=5, id="intro", active=not tutorial, children=[
+        panel("IntroPanel", (0.5, 0.5), (0, 60), (760, 220), children=[
+            label("IntroTitle", "Get ready", (0.5, 1), (0, -50), (700, 60), 44),
+            label("IntroText", "Fly through every ring before the clock runs out.", (0.5, 0.5), (0, -20),
+                  (720, 50), 28)]),
+        button("Skip", "SKIP", (0.5, 0.5), (0, -110), (200, 70), [call("manager", "skip")]),
+    ])
+
+
+def loader():
+    return [obj("SliderMgr", comps=[comp("sliderMgr", loadingSlider="#loader")]),
+            canvas("Loader", sort_order=20, id="loader", active=False, children=[
+                obj("LoaderBack", comps=[comp("UiRect", anchor_min=[0, 0], anchor_max=[1, 1], size_delta=[0, 0]),
+                                         image("tex:white", (0.02, 0.04, 0.1, 1))]),
+                obj("LoaderBar", id="loader_bar", comps=[
+                    rect((0.5, 0.5), None, (0, -60), (700, 24)), image("tex:panel", (1, 1, 1, 0.3)),
+                    comp("Slider", min_value=0, max_value=1, value=0, interactable=False, fill_rect="#loader_fill")],
+                    children=[obj("Fill", id="loader_fill", comps=[
+                        comp("UiRect", anchor_min=[0, 0], anchor_max=[1, 1], pivot=[0, 0.5], size_delta=[0, 0]),
+                        image("tex:white", (1, 0.8, 0.2, 1), raycast=False)])]),
+                label("LoaderText", "Loading.", (0.5, 0.5), (0, 10), (400, 60), 40, id="loader_text")]),
+            ]
+
+
+def managers(tutorial, layouts):
+    return [
+        obj("GameManager", id="manager", comps=[
+            comp("LevelManager", Levels=["#level%d" % i for i in range(1, 11)],
+                 Plane_positions=["#start%d" % i for i in range(1, 11)], plane="#player", nextButton="#next_button"),
+            comp("Game_Manager", planefly="#planefly", planecrash="#planecrash", levelfail="#level_fail",
+                 pilotAnim="#pilot", smashSound="#smash_sound", levelc0mplete_sound="#complete_sound",
+                 aircraft_obj="#player", StartCutScene="#intro", menuLevelNumber=1, isBaloon_used=True,
+                 gamePlay="#hud", rate_panel="#rate_panel", loadingbar="#loading_screen",
+                 pauseDialogue="#pause_dialog", completeDialogue="#complete_dialog",
+                 stars_reward=["#star0", "#star1", "#star2"], failedDialogue="#failed_dialog",
+                 radarCamera="#radar", mainCamera="#main_camera", CameraOnComplete="#complete_camera",
+                 scoreObj="#score_label", T_rings="#ring_label", timer="#timer_label", singleJoystick="#joystick",
+                 explosionPrefab="#explosion", splashPrefab="#splash", levels=layouts,
+                 planes=["#plane0", "#plane1", "#plane2"], counter=60, fuelSlider_obj="#fuel_gauge",
+                 colorImg="#fuel_fill_rect", fuelText="#fuel_warning", fuelAnimation="#fuel_warning",
+                 fuelSound="#fuel_gauge", levelCompleteDisableImg="#complete_blocker",
+                 rewardedAdPanel="#rewarded_panel", rewardedAdBG="#rewarded_bg"),
+            # The fuel gauge ticks every 0.2 s of game time: a full tank lasts 120 s.
+            comp("Animator", states=[{"name": "fuel_ticks", "length": 0.2, "loop": True,
+                                      "events": [{"time": 0.1, "call": "changeFuelImage"}]}]),
+        ]),
+        obj("SoundManager", comps=[
+            comp("PlaySound", awakeAudioSources=["#level_music"], PlaneAudioSources=["#player"],
+                 buttonClickSound="clip:click", explosionSound="clip:explosion", splashSound="clip:splash",
+                 collectSound="clip:chime", Gain_fuel="clip:fuel", Gain_baloon="clip:pop",
+                 mission_complete="clip:complete", mission_failed="clip:failed"),
+            comp("MyAudioSettings")], children=[
+            obj("LevelMusic", id="level_music", comps=[comp("AudioSource", clip="clip:level_music", loop=True,
+                                                            play_on_create=False, volume=0.35, spatial=False)]),
+            obj("SmashSound", id="smash_sound", active=False, comps=[comp("AudioSource", clip="clip:failed",
+                                                                          spatial=False)]),
+            obj("CompleteSound", id="complete_sound", active=False, comps=[comp("AudioSource", clip="clip:complete",
+                                                                                spatial=False)]),
+            obj("WarningSound", id="warning_sound", active=False, comps=[comp("AudioSource", clip="clip:pop",
+                                                                              loop=True, spatial=False)])]),
+        obj("AdManager", comps=[comp("AdManager"), comp("GoogleAds"), comp("FacebookAds"), comp("VideoNetAds")]),
+    ]
+
+
+def world(tutorial):
+    return [
+        obj("Sky", comps=[comp("Environment", sky_color=[0.45, 0.68, 0.95, 1], ambient=[0.42, 0.45, 0.5, 1],
+                               fog=True, fog_color=[0.7, 0.8, 0.92, 1], fog_start=0.45)]),
+        obj("Sun", euler=[50, 30, 0], comps=[comp("Light", intensity=1.0)]),
+        obj("Terrain", tag="Coll", pos=[-512, 0, -512], comps=[
+            comp("MeshRenderer", mesh="mesh:island", color=[0.42, 0.62, 0.3, 1]),
+            comp("TerrainCollider", terrain="terrain:island")]),
+        # The sea: its body's object says "Environment" to a crash, its surface says "Water" to the probe.
+        obj("Sea", tag="Environment", comps=[comp("RigidBody", is_kinematic=True, use_gravity=False)], children=[
+            obj("SeaSurface", tag="Water", pos=[0, 0, 0], comps=[
+                comp("MeshRenderer", mesh="mesh:water", color=[0.1, 0.35, 0.6, 0.85], transparent=True),
+                comp("BoxCollider", size=[4096, 2, 4096], center=[0, -1, 0])])]),
+        obj("MainCamera", id="main_camera", tag="MainCamera", pos=[0, 120, -90], comps=[
+            comp("Camera", far_clip=900, field_of_view=60),
+            comp("SmoothFollowBB", target="#player", distance=24, RotationX=0, RotationY=-7, RotationZ=0),
+            comp("AudioListener")]),
+        obj("crowd_cam", pos=[0, 60, 0], comps=[comp("Camera", enabled=False, far_clip=900, depth=3),
+                                                comp("Animator", enabled=False, states=[{"name": "idle",
+                                                                                         "length": 1}])]),
+        obj("ChamferBox", pos=[0, -50, 0], comps=[comp("MeshRenderer", enabled=False, mesh="mesh:box")]),
+        canvas("PadCanvas", sort_order=2, children=[
+            obj("countDown", comps=[rect((0.5, 0.5), None, (0, 120), (400, 120)), dict(text("13", 90), enabled=False)])]),
+        obj("Joystick", id="joystick", active=tutorial, comps=[
+            comp("GuiTexture", texture="tex:handle", pixel_inset=[998, 79, 192, 192]), comp("Aircraft_Handle",
+                                                                                            istutoriallevel=tutorial)]),
+        obj("Explosion", id="explosion", active=False, scale=10, comps=[
+            comp("MeshRenderer", mesh="mesh:sphere", color=[1, 0.45, 0.1, 0.8], lit=False, transparent=True),
+            comp("destroyThis")]),
+        obj("Splash", id="splash", active=False, scale=[14, 4, 14], comps=[
+            comp("MeshRenderer", mesh="mesh:sphere", color=[0.85, 0.95, 1, 0.7], lit=False, transparent=True),
+            comp("destroyThis")]),
+    ]
+
+
+def gameplay():
+    layouts = [layout(i, m) for i, m in enumerate(MISSIONS)]
+    objects = managers(False, ["#level%d" % i for i in range(1, 10)]) + world(False) + [
+        obj("Levels", children=layouts), obj("Starts", children=[start_marker(i, m) for i, m in enumerate(MISSIONS)]),
+        aircraft(False), hud(False), intro(False), dialogs()] + loader()
+    write(os.path.join(SCENES, "gameplay.json"), "The gameplay scene: all ten missions, the aircraft, the HUD and "
+          "the dialogs.", objects)
+
+
+def tutorial():
+    start = (0, 90, -100)
+    rings = [ring_use("t_ring1", "Ring1", (0, 95, 200), 0), ring_use("t_ring2", "Ring2", (120, 105, 480), 25)]
+    level = obj("Level1", id="level1", children=rings + [
+        obj("SpeedTrigger", tag="Speed", pos=[0, 92, 60], comps=[comp("BoxCollider", is_trigger=True,
+                                                                      size=[120, 80, 10])]),
+        obj("WrongWayBack", tag="Direction", pos=[0, 90, -260], comps=[comp("BoxCollider", is_trigger=True,
+                                                                           size=[600, 300, 20])]),
+        obj("WrongWayLeft", tag="Direction", pos=[-330, 90, 150], comps=[comp("BoxCollider", is_trigger=True,
+                                                                             size=[20, 300, 800])]),
+        obj("WrongWayRight", tag="Direction", pos=[420, 90, 150], comps=[comp("BoxCollider", is_trigger=True,
+                                                                             size=[20, 300, 800])])])
+    empties = [obj("Level%d" % i, id="level%d" % i, active=False) for i in range(2, 11)]
+    starts = [obj("Start%d" % i, id="start%d" % i, pos=list(start)) for i in range(1, 11)]
+    player = aircraft(True)
+    player["transform"] = {"position": list(start)}
+    objects = managers(True, ["#level%d" % i for i in range(1, 10)]) + world(True) + [
+        obj("Levels", children=[level] + empties), obj("Starts", children=starts), player, hud(True),
+        intro(True), dialogs()] + loader()
+    write(os.path.join(SCENES, "tutorial.json"), "The tutorial scene: two rings, the prompts, the speed and "
+          "wrong-way triggers.", objects)
+
+
+if __name__ == "__main__":
+    write_templates()
+    gameplay()
+    tutorial()
