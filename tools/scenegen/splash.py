@@ -9,7 +9,7 @@ ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
 
 objects = [
     obj("Camera", comps=[comp("Camera", clear_flag="solid_color", clear_color=[0.03, 0.06, 0.14, 1])]),
-    obj("AdManager", comps=[comp("AdManager"), comp("GoogleAds"), comp("FacebookAds"), comp("VideoNetAds")]),
+    {"use": "scenes/templates/ad_manager.json", "name": "AdManager"},
     canvas("Splash", children=[
         label("Title", "RINGFLIGHT", (0.5, 0.5), (0, 120), (900, 140), 110, color=(1, 0.82, 0.2, 1)),
         label("Tagline", "pass the rings, beat the clock", (0.5, 0.5), (0, 30), (900, 50), 34),
