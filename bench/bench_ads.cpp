@@ -1,4 +1,4 @@
-// Ad networks: what an idle frame start costs, and delivering a burst of library events.
+// Ad networks: what their idle frame start costs, and delivering a burst of library events.
 #include <benchmark/benchmark.h>
 
 #include "platform/ads.h"
@@ -6,7 +6,7 @@
 
 namespace {
 
-// A frame with the ad networks holding a few live objects and nothing due.
+// The ad networks' frame start with a few live objects and nothing due.
 void BM_AdsIdleFrame(benchmark::State& state) {
     rf::Engine engine;
     auto& ads = engine.service<rf::AdNetworks>();
@@ -14,7 +14,8 @@ void BM_AdsIdleFrame(benchmark::State& state) {
                                                   rf::GoogleAdSize::smart_banner, rf::GoogleAdPosition::top);
     auto interstitial = ads.google().create_interstitial("ca-app-pub-3940256099942544/1033173712");
     interstitial->load_ad({});
-    for (auto _ : state) engine.step_frame(1.0 / 60);
+    engine.step_frame(1.0 / 60);
+    for (auto _ : state) ads.begin_frame();
 }
 BENCHMARK(BM_AdsIdleFrame);
 
@@ -36,7 +37,7 @@ void BM_AdsDeliverLoads(benchmark::State& state) {
     }
     for (auto _ : state) {
         for (auto& u : units) u->load_ad({});
-        engine.step_frame(1.0 / 60);
+        ads.begin_frame();
     }
     benchmark::DoNotOptimize(loaded);
     state.SetItemsProcessed(int64_t(state.iterations()) * n);

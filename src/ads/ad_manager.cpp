@@ -6,7 +6,9 @@
 #include "ads/google_ads.h"
 #include "ads/video_net_ads.h"
 
-rf::Ref<AdManager> AdManager::Instance;
+namespace rf {
+
+Ref<AdManager> AdManager::Instance;
 
 namespace {
 bool google_interstitial_loaded() {
@@ -65,7 +67,7 @@ void AdManager::RewardedVideo() {
 }
 
 void AdManager::Google_Show_Banner() {
-    GoogleAds::Instance->RequestBanner(rf::GoogleAdPosition::top);
+    GoogleAds::Instance->RequestBanner(GoogleAdPosition::top);
 }
 
 void AdManager::Google_Hide_Banner() {
@@ -81,7 +83,7 @@ void AdManager::Google_Show_RewardedAd() {
 }
 
 void AdManager::FB_Show_Banner() {
-    FacebookAds::Instance->ShowBanner(rf::FacebookAdPosition::top);
+    FacebookAds::Instance->ShowBanner(FacebookAdPosition::top);
 }
 
 void AdManager::FB_Hide_Banner() {
@@ -96,7 +98,7 @@ void AdManager::VideoNet_VideoAd() {
     VideoNetAds::Instance->ShowVideoAd();
 }
 
-void AdManager::bind(rf::TypeBuilder<AdManager>& t) {
+void AdManager::bind(TypeBuilder<AdManager>& t) {
     t.static_field("Instance", &Instance);
     t.method("Intrestitial_Facebook_First", &AdManager::Intrestitial_Facebook_First);
     t.method("Intrestitial_Google_First", &AdManager::Intrestitial_Google_First);
@@ -114,3 +116,5 @@ void AdManager::bind(rf::TypeBuilder<AdManager>& t) {
 }
 
 RF_COMPONENT(AdManager)
+
+}  // namespace rf

@@ -2,9 +2,11 @@
 #pragma once
 #include "platform/engine.h"
 
-class AdManager : public rf::Component {
+namespace rf {
+
+class AdManager : public Component {
   public:
-    static rf::Ref<AdManager> Instance;
+    static Ref<AdManager> Instance;
 
     void on_create() override;
 
@@ -22,5 +24,7 @@ class AdManager : public rf::Component {
     void FB_Show_Intrestitial();
     void VideoNet_VideoAd();
 
-    static void bind(rf::TypeBuilder<AdManager>& t);
+    static void bind(TypeBuilder<AdManager>& t);
 };
+
+}  // namespace rf

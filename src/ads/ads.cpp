@@ -1,7 +1,9 @@
 // Ads: the timed link-button panel.
 #include "ads/ads.h"
 
-#include "platform/open_url.h"
+#include "platform/app_service.h"
+
+namespace rf {
 
 void Ads::on_enable() {
     call_repeating("ShowAd", 0, 3);
@@ -19,13 +21,16 @@ void Ads::ShowAd() {
 }
 
 void Ads::OpenUrl(std::string url) {
-    rf::open_url(url);
+    // Only links the configuration names are opened; others are refused with a logged line.
+    engine().service<App>().open_url(url);
 }
 
-void Ads::bind(rf::TypeBuilder<Ads>& t) {
+void Ads::bind(TypeBuilder<Ads>& t) {
     t.field("buttons", &Ads::buttons);
     t.method("ShowAd", &Ads::ShowAd);
     t.method("OpenUrl", &Ads::OpenUrl);
 }
 
 RF_COMPONENT(Ads)
+
+}  // namespace rf

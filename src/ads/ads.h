@@ -6,9 +6,11 @@
 
 #include "platform/engine.h"
 
-class Ads : public rf::Component {
+namespace rf {
+
+class Ads : public Component {
   public:
-    std::vector<rf::Ref<rf::SceneObject>> buttons;
+    std::vector<Ref<SceneObject>> buttons;
 
     void on_enable() override;
     void on_disable() override;
@@ -16,5 +18,7 @@ class Ads : public rf::Component {
     void ShowAd();
     void OpenUrl(std::string url);
 
-    static void bind(rf::TypeBuilder<Ads>& t);
+    static void bind(TypeBuilder<Ads>& t);
 };
+
+}  // namespace rf

@@ -3,16 +3,18 @@
 
 #include "platform/render.h"
 
-rf::Ref<FacebookAds> FacebookAds::Instance;
+namespace rf {
+
+Ref<FacebookAds> FacebookAds::Instance;
 bool FacebookAds::isBannerloaded = false;
 bool FacebookAds::isLoadedIntrestitial = false;
 
-rf::AdNetworks& FacebookAds::networks() {
-    return engine().service<rf::AdNetworks>();
+AdNetworks& FacebookAds::networks() {
+    return engine().service<AdNetworks>();
 }
 
-rf::ScreenOrientation FacebookAds::screen_orientation() {
-    return rf::screen_orientation(engine().service<rf::Screen>());
+ScreenOrientation FacebookAds::screen_orientation() {
+    return rf::screen_orientation(engine().service<Screen>());
 }
 
 const std::string& FacebookAds::banner_id() {
@@ -27,7 +29,7 @@ void FacebookAds::on_create() {
 }
 
 void FacebookAds::on_start() {
-    rf::AudienceNetwork& library = networks().facebook();
+    AudienceNetwork& library = networks().facebook();
     if (library.is_initialized()) return;
     library.initialize();
     if (!banner_id().empty()) LoadBanner();
@@ -36,13 +38,13 @@ void FacebookAds::on_start() {
 
 void FacebookAds::LoadBanner() {
     if (adView) adView->dispose();
-    adView = networks().facebook().create_ad_view(banner_id(), rf::FacebookAdSize::banner_height_50);
+    adView = networks().facebook().create_ad_view(banner_id(), FacebookAdSize::banner_height_50);
     adView->register_object(object());
-    currentAdViewPosition = rf::FacebookAdPosition::custom;
-    adView->did_load = rf::while_alive(this, &FacebookAds::banner_loaded);
-    adView->did_fail_with_error = rf::while_alive(this, &FacebookAds::banner_failed);
-    adView->will_log_impression = rf::while_alive(this, &FacebookAds::banner_ignored);
-    adView->did_click = rf::while_alive(this, &FacebookAds::banner_ignored);
+    currentAdViewPosition = FacebookAdPosition::custom;
+    adView->did_load = while_alive(this, &FacebookAds::banner_loaded);
+    adView->did_fail_with_error = while_alive(this, &FacebookAds::banner_failed);
+    adView->will_log_impression = while_alive(this, &FacebookAds::banner_ignored);
+    adView->did_click = while_alive(this, &FacebookAds::banner_ignored);
     adView->load_ad();
 }
 
@@ -55,7 +57,7 @@ void FacebookAds::banner_failed(std::string) {
     isBannerloaded = false;
 }
 
-void FacebookAds::ShowBanner(rf::FacebookAdPosition position) {
+void FacebookAds::ShowBanner(FacebookAdPosition position) {
     if (isBannerloaded && adView)
         adView->show(position);
     else
@@ -64,7 +66,7 @@ void FacebookAds::ShowBanner(rf::FacebookAdPosition position) {
 
 void FacebookAds::HideBanner() {
     if (adView) adView->dispose();
-    rf::log_info("AdViewTest was destroyed!");
+    log_info("AdViewTest was destroyed!");
     isBannerloaded = false;
     LoadBanner();
 }
@@ -75,20 +77,20 @@ void FacebookAds::on_rect_resized() {
     currentScreenOrientation = screen_orientation();
 }
 
-void FacebookAds::SetAdViewPosition(rf::FacebookAdPosition adPosition) {
+void FacebookAds::SetAdViewPosition(FacebookAdPosition adPosition) {
     if (!adView) return;
     switch (adPosition) {
-        case rf::FacebookAdPosition::custom:
+        case FacebookAdPosition::custom:
             adView->show(100.0);
-            currentAdViewPosition = rf::FacebookAdPosition::custom;
+            currentAdViewPosition = FacebookAdPosition::custom;
             break;
-        case rf::FacebookAdPosition::top:
-            adView->show(rf::FacebookAdPosition::top);
-            currentAdViewPosition = rf::FacebookAdPosition::top;
+        case FacebookAdPosition::top:
+            adView->show(FacebookAdPosition::top);
+            currentAdViewPosition = FacebookAdPosition::top;
             break;
-        case rf::FacebookAdPosition::bottom:
-            adView->show(rf::FacebookAdPosition::bottom);
-            currentAdViewPosition = rf::FacebookAdPosition::bottom;
+        case FacebookAdPosition::bottom:
+            adView->show(FacebookAdPosition::bottom);
+            currentAdViewPosition = FacebookAdPosition::bottom;
             break;
     }
 }
@@ -97,35 +99,35 @@ void FacebookAds::RequestIntrestitial() {
     // The previous interstitial is not disposed here; the library keeps it until it is.
     interstitialAd = networks().facebook().create_interstitial(interstitial_id());
     interstitialAd->register_object(object());
-    interstitialAd->did_load = rf::while_alive(this, &FacebookAds::interstitial_loaded);
-    interstitialAd->did_fail_with_error = rf::while_alive(this, &FacebookAds::interstitial_failed);
-    interstitialAd->will_log_impression = rf::while_alive(this, &FacebookAds::interstitial_impression);
-    interstitialAd->did_click = rf::while_alive(this, &FacebookAds::interstitial_clicked);
-    interstitialAd->did_close = rf::while_alive(this, &FacebookAds::interstitial_closed);
-    interstitialAd->activity_destroyed = rf::while_alive(this, &FacebookAds::interstitial_destroyed);
+    interstitialAd->did_load = while_alive(this, &FacebookAds::interstitial_loaded);
+    interstitialAd->did_fail_with_error = while_alive(this, &FacebookAds::interstitial_failed);
+    interstitialAd->will_log_impression = while_alive(this, &FacebookAds::interstitial_impression);
+    interstitialAd->did_click = while_alive(this, &FacebookAds::interstitial_clicked);
+    interstitialAd->did_close = while_alive(this, &FacebookAds::interstitial_closed);
+    interstitialAd->activity_destroyed = while_alive(this, &FacebookAds::interstitial_destroyed);
     interstitialAd->load_ad();
 }
 
 void FacebookAds::interstitial_loaded() {
-    rf::log_info("Interstitial ad loaded.");
+    log_info("Interstitial ad loaded.");
     isLoadedIntrestitial = true;
     didClose = false;
 }
 
 void FacebookAds::interstitial_failed(std::string error) {
-    rf::log_info("Interstitial ad failed to load with error: " + error);
+    log_info("Interstitial ad failed to load with error: " + error);
 }
 
 void FacebookAds::interstitial_impression() {
-    rf::log_info("Interstitial ad logged impression.");
+    log_info("Interstitial ad logged impression.");
 }
 
 void FacebookAds::interstitial_clicked() {
-    rf::log_info("Interstitial ad clicked.");
+    log_info("Interstitial ad clicked.");
 }
 
 void FacebookAds::interstitial_closed() {
-    rf::log_info("Interstitial ad did close.");
+    log_info("Interstitial ad did close.");
     didClose = true;
     if (interstitialAd) interstitialAd->dispose();
     RequestIntrestitial();
@@ -133,8 +135,8 @@ void FacebookAds::interstitial_closed() {
 
 void FacebookAds::interstitial_destroyed() {
     if (didClose) return;
-    rf::log_info("Interstitial activity destroyed without being closed first.");
-    rf::log_info("Game should resume.");
+    log_info("Interstitial activity destroyed without being closed first.");
+    log_info("Game should resume.");
 }
 
 void FacebookAds::ShowInterstitial() {
@@ -146,7 +148,7 @@ void FacebookAds::ShowInterstitial() {
     }
 }
 
-void FacebookAds::bind(rf::TypeBuilder<FacebookAds>& t) {
+void FacebookAds::bind(TypeBuilder<FacebookAds>& t) {
     t.static_field("Instance", &Instance);
     t.static_field("isBannerloaded", &isBannerloaded);
     t.static_field("isLoadedIntrestitial", &isLoadedIntrestitial);
@@ -161,3 +163,5 @@ void FacebookAds::bind(rf::TypeBuilder<FacebookAds>& t) {
 }
 
 RF_COMPONENT(FacebookAds)
+
+}  // namespace rf

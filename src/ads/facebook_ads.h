@@ -8,19 +8,21 @@
 #include "platform/engine.h"
 #include "platform/screen_orientation.h"
 
-class FacebookAds : public rf::Component {
+namespace rf {
+
+class FacebookAds : public Component {
   public:
-    static rf::Ref<FacebookAds> Instance;
+    static Ref<FacebookAds> Instance;
 
     // Placement ids set in the scene; an empty one is taken from the game's configuration.
     std::string FB_BannerID;
-    std::shared_ptr<rf::FacebookAdView> adView;
-    rf::FacebookAdPosition currentAdViewPosition = rf::FacebookAdPosition::custom;
-    rf::ScreenOrientation currentScreenOrientation = rf::ScreenOrientation::unknown;
+    std::shared_ptr<FacebookAdView> adView;
+    FacebookAdPosition currentAdViewPosition = FacebookAdPosition::custom;
+    ScreenOrientation currentScreenOrientation = ScreenOrientation::unknown;
     // Readiness flags are class-level: they outlive the scene like the other cross-component state.
     static bool isBannerloaded;
     std::string FB_IntrestitialID;
-    std::shared_ptr<rf::FacebookInterstitialAd> interstitialAd;
+    std::shared_ptr<FacebookInterstitialAd> interstitialAd;
     static bool isLoadedIntrestitial;
     bool didClose = false;
 
@@ -29,17 +31,17 @@ class FacebookAds : public rf::Component {
     void on_rect_resized() override;
 
     void LoadBanner();
-    void ShowBanner(rf::FacebookAdPosition position);
+    void ShowBanner(FacebookAdPosition position);
     void HideBanner();
-    void SetAdViewPosition(rf::FacebookAdPosition adPosition);
+    void SetAdViewPosition(FacebookAdPosition adPosition);
     void RequestIntrestitial();
     void ShowInterstitial();
 
-    static void bind(rf::TypeBuilder<FacebookAds>& t);
+    static void bind(TypeBuilder<FacebookAds>& t);
 
   private:
-    rf::AdNetworks& networks();
-    rf::ScreenOrientation screen_orientation();
+    AdNetworks& networks();
+    ScreenOrientation screen_orientation();
     const std::string& banner_id();
     const std::string& interstitial_id();
     void banner_loaded();
@@ -52,3 +54,5 @@ class FacebookAds : public rf::Component {
     void interstitial_closed();
     void interstitial_destroyed();
 };
+
+}  // namespace rf

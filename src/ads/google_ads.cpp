@@ -4,10 +4,12 @@
 
 #include "mission/game_manager_outcome.h"
 
-rf::Ref<GoogleAds> GoogleAds::Instance;
+namespace rf {
 
-rf::AdNetworks& GoogleAds::networks() {
-    return engine().service<rf::AdNetworks>();
+Ref<GoogleAds> GoogleAds::Instance;
+
+AdNetworks& GoogleAds::networks() {
+    return engine().service<AdNetworks>();
 }
 
 // The scene's id, or the configured one when the scene leaves it empty.
@@ -31,19 +33,18 @@ void GoogleAds::on_start() {
     if (!rewarded_id().empty()) RequestRewardedVideoAds();
 }
 
-rf::GoogleAdRequest GoogleAds::CreateAdRequest() {
-    return rf::GoogleAdRequest::Builder().add_test_device(networks().config().google.test_device_id).build();
+GoogleAdRequest GoogleAds::CreateAdRequest() {
+    return GoogleAdRequest::Builder().add_test_device(networks().config().google.test_device_id).build();
 }
 
-void GoogleAds::RequestBanner(rf::GoogleAdPosition pos) {
+void GoogleAds::RequestBanner(GoogleAdPosition pos) {
     if (bannerView) bannerView->destroy();
-    bannerView = networks().google().create_banner_view(banner_id(), rf::GoogleAdSize::smart_banner, pos);
-    bannerView->on_ad_loaded.subscribe(rf::while_alive(this, &GoogleAds::HandleAdLoaded));
-    bannerView->on_ad_failed_to_load.subscribe(rf::while_alive(this, &GoogleAds::HandleAdFailedToLoad));
-    bannerView->on_ad_opening.subscribe(rf::while_alive(this, &GoogleAds::HandleAdOpened));
-    bannerView->on_ad_closed.subscribe(rf::while_alive(this, &GoogleAds::HandleAdClosed));
-    bannerView->on_ad_leaving_application.subscribe(
-        rf::while_alive(this, &GoogleAds::HandleAdLeftApplication));
+    bannerView = networks().google().create_banner_view(banner_id(), GoogleAdSize::smart_banner, pos);
+    bannerView->on_ad_loaded.subscribe(while_alive(this, &GoogleAds::HandleAdLoaded));
+    bannerView->on_ad_failed_to_load.subscribe(while_alive(this, &GoogleAds::HandleAdFailedToLoad));
+    bannerView->on_ad_opening.subscribe(while_alive(this, &GoogleAds::HandleAdOpened));
+    bannerView->on_ad_closed.subscribe(while_alive(this, &GoogleAds::HandleAdClosed));
+    bannerView->on_ad_leaving_application.subscribe(while_alive(this, &GoogleAds::HandleAdLeftApplication));
     bannerView->load_ad(CreateAdRequest());
 }
 
@@ -54,27 +55,25 @@ void GoogleAds::HideBanner() {
 void GoogleAds::RequestInterstitial() {
     if (interstitial) interstitial->destroy();
     interstitial = networks().google().create_interstitial(interstitial_id());
-    interstitial->on_ad_loaded.subscribe(rf::while_alive(this, &GoogleAds::HandleInterstitialLoaded));
+    interstitial->on_ad_loaded.subscribe(while_alive(this, &GoogleAds::HandleInterstitialLoaded));
     interstitial->on_ad_failed_to_load.subscribe(
-        rf::while_alive(this, &GoogleAds::HandleInterstitialFailedToLoad));
-    interstitial->on_ad_opening.subscribe(rf::while_alive(this, &GoogleAds::HandleInterstitialOpened));
-    interstitial->on_ad_closed.subscribe(rf::while_alive(this, &GoogleAds::HandleInterstitialClosed));
+        while_alive(this, &GoogleAds::HandleInterstitialFailedToLoad));
+    interstitial->on_ad_opening.subscribe(while_alive(this, &GoogleAds::HandleInterstitialOpened));
+    interstitial->on_ad_closed.subscribe(while_alive(this, &GoogleAds::HandleInterstitialClosed));
     interstitial->on_ad_leaving_application.subscribe(
-        rf::while_alive(this, &GoogleAds::HandleInterstitialLeftApplication));
+        while_alive(this, &GoogleAds::HandleInterstitialLeftApplication));
     interstitial->load_ad(CreateAdRequest());
 }
 
 void GoogleAds::RequestRewardedVideoAds() {
     // The previous rewarded ad is dropped, not destroyed.
     rewardedAd = networks().google().create_rewarded_ad(rewarded_id());
-    rewardedAd->on_ad_loaded.subscribe(rf::while_alive(this, &GoogleAds::HandleRewardedAdLoaded));
-    rewardedAd->on_ad_failed_to_load.subscribe(
-        rf::while_alive(this, &GoogleAds::HandleRewardedAdFailedToLoad));
-    rewardedAd->on_ad_opening.subscribe(rf::while_alive(this, &GoogleAds::HandleRewardedAdOpening));
-    rewardedAd->on_ad_failed_to_show.subscribe(
-        rf::while_alive(this, &GoogleAds::HandleRewardedAdFailedToShow));
-    rewardedAd->on_user_earned_reward.subscribe(rf::while_alive(this, &GoogleAds::HandleUserEarnedReward));
-    rewardedAd->on_ad_closed.subscribe(rf::while_alive(this, &GoogleAds::HandleRewardedAdClosed));
+    rewardedAd->on_ad_loaded.subscribe(while_alive(this, &GoogleAds::HandleRewardedAdLoaded));
+    rewardedAd->on_ad_failed_to_load.subscribe(while_alive(this, &GoogleAds::HandleRewardedAdFailedToLoad));
+    rewardedAd->on_ad_opening.subscribe(while_alive(this, &GoogleAds::HandleRewardedAdOpening));
+    rewardedAd->on_ad_failed_to_show.subscribe(while_alive(this, &GoogleAds::HandleRewardedAdFailedToShow));
+    rewardedAd->on_user_earned_reward.subscribe(while_alive(this, &GoogleAds::HandleUserEarnedReward));
+    rewardedAd->on_ad_closed.subscribe(while_alive(this, &GoogleAds::HandleRewardedAdClosed));
     rewardedAd->load_ad(CreateAdRequest());
 }
 
@@ -82,7 +81,7 @@ void GoogleAds::ShowInterstitial() {
     if (interstitial && interstitial->is_loaded()) {
         interstitial->show();
     } else {
-        rf::log_info("Interstitial is not ready yet");
+        log_info("Interstitial is not ready yet");
         RequestInterstitial();
     }
 }
@@ -91,7 +90,7 @@ void GoogleAds::ShowRewardedAd() {
     if (isLoadedRewardedAd()) {
         rewardedAd->show();
     } else {
-        rf::log_info("Rewarded ad is not ready yet");
+        log_info("Rewarded ad is not ready yet");
         RequestRewardedVideoAds();
     }
 }
@@ -101,51 +100,51 @@ bool GoogleAds::isLoadedRewardedAd() {
 }
 
 void GoogleAds::HandleAdLoaded() {
-    rf::log_info("HandleAdLoaded event received");
+    log_info("HandleAdLoaded event received");
 }
 void GoogleAds::HandleAdFailedToLoad(std::string message) {
-    rf::log_info("HandleFailedToReceiveAd event received with message: " + message);
+    log_info("HandleFailedToReceiveAd event received with message: " + message);
 }
 void GoogleAds::HandleAdOpened() {
-    rf::log_info("HandleAdOpened event received");
+    log_info("HandleAdOpened event received");
 }
 void GoogleAds::HandleAdClosed() {
-    rf::log_info("HandleAdClosed event received");
+    log_info("HandleAdClosed event received");
 }
 void GoogleAds::HandleAdLeftApplication() {
-    rf::log_info("HandleAdLeftApplication event received");
+    log_info("HandleAdLeftApplication event received");
 }
 
 void GoogleAds::HandleInterstitialLoaded() {
-    rf::log_info("HandleInterstitialLoaded event received");
+    log_info("HandleInterstitialLoaded event received");
 }
 void GoogleAds::HandleInterstitialFailedToLoad(std::string message) {
-    rf::log_info("HandleInterstitialFailedToLoad event received with message: " + message);
+    log_info("HandleInterstitialFailedToLoad event received with message: " + message);
 }
 void GoogleAds::HandleInterstitialOpened() {
-    rf::log_info("HandleInterstitialOpened event received");
+    log_info("HandleInterstitialOpened event received");
 }
 void GoogleAds::HandleInterstitialClosed() {
-    rf::log_info("HandleInterstitialClosed event received");
+    log_info("HandleInterstitialClosed event received");
     RequestInterstitial();
 }
 void GoogleAds::HandleInterstitialLeftApplication() {
-    rf::log_info("HandleInterstitialLeftApplication event received");
+    log_info("HandleInterstitialLeftApplication event received");
 }
 
 void GoogleAds::HandleRewardedAdLoaded() {
-    rf::log_info("HandleRewardedAdLoaded event received");
+    log_info("HandleRewardedAdLoaded event received");
 }
 void GoogleAds::HandleRewardedAdFailedToLoad(std::string message) {
-    rf::log_info("HandleRewardedAdFailedToLoad event received with message: " + message);
+    log_info("HandleRewardedAdFailedToLoad event received with message: " + message);
 }
 void GoogleAds::HandleRewardedAdOpening() {
-    rf::log_info("HandleRewardedAdOpening event received");
+    log_info("HandleRewardedAdOpening event received");
 }
 void GoogleAds::HandleRewardedAdFailedToShow(std::string) {
     if (auto* manager = game_manager::Instance()) manager->OnAdskiped();
 }
-void GoogleAds::HandleUserEarnedReward(rf::GoogleReward) {
+void GoogleAds::HandleUserEarnedReward(GoogleReward) {
     // Any earned reward counts; it is paid when the ad closes.
     earnedReward = true;
 }
@@ -160,7 +159,7 @@ void GoogleAds::HandleRewardedAdClosed() {
     RequestRewardedVideoAds();
 }
 
-void GoogleAds::bind(rf::TypeBuilder<GoogleAds>& t) {
+void GoogleAds::bind(TypeBuilder<GoogleAds>& t) {
     t.static_field("Instance", &Instance);
     t.field("appId", &GoogleAds::appId);
     t.field("bannerId", &GoogleAds::bannerId);
@@ -176,3 +175,5 @@ void GoogleAds::bind(rf::TypeBuilder<GoogleAds>& t) {
 }
 
 RF_COMPONENT(GoogleAds)
+
+}  // namespace rf

@@ -7,13 +7,15 @@
 #include "platform/ads.h"
 #include "platform/engine.h"
 
-class GoogleAds : public rf::Component {
-  public:
-    static rf::Ref<GoogleAds> Instance;
+namespace rf {
 
-    std::shared_ptr<rf::GoogleBannerView> bannerView;
-    std::shared_ptr<rf::GoogleInterstitialAd> interstitial;
-    std::shared_ptr<rf::GoogleRewardedAd> rewardedAd;
+class GoogleAds : public Component {
+  public:
+    static Ref<GoogleAds> Instance;
+
+    std::shared_ptr<GoogleBannerView> bannerView;
+    std::shared_ptr<GoogleInterstitialAd> interstitial;
+    std::shared_ptr<GoogleRewardedAd> rewardedAd;
     // Ad ids set in the scene; an empty one is taken from the game's configuration.
     std::string appId;
     std::string bannerId;
@@ -24,8 +26,8 @@ class GoogleAds : public rf::Component {
     void on_create() override;
     void on_start() override;
 
-    rf::GoogleAdRequest CreateAdRequest();
-    void RequestBanner(rf::GoogleAdPosition pos);
+    GoogleAdRequest CreateAdRequest();
+    void RequestBanner(GoogleAdPosition pos);
     void HideBanner();
     void RequestInterstitial();
     void RequestRewardedVideoAds();
@@ -47,14 +49,16 @@ class GoogleAds : public rf::Component {
     void HandleRewardedAdFailedToLoad(std::string message);
     void HandleRewardedAdOpening();
     void HandleRewardedAdFailedToShow(std::string message);
-    void HandleUserEarnedReward(rf::GoogleReward reward);
+    void HandleUserEarnedReward(GoogleReward reward);
     void HandleRewardedAdClosed();
 
-    static void bind(rf::TypeBuilder<GoogleAds>& t);
+    static void bind(TypeBuilder<GoogleAds>& t);
 
   private:
-    rf::AdNetworks& networks();
+    AdNetworks& networks();
     const std::string& banner_id();
     const std::string& interstitial_id();
     const std::string& rewarded_id();
 };
+
+}  // namespace rf

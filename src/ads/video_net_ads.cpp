@@ -4,12 +4,14 @@
 
 #include "mission/game_manager_outcome.h"
 
-rf::Ref<VideoNetAds> VideoNetAds::Instance;
+namespace rf {
+
+Ref<VideoNetAds> VideoNetAds::Instance;
 bool VideoNetAds::isloadedVideoAd = false;
 bool VideoNetAds::isloadedRewardedVideoAd = false;
 
-rf::AdNetworks& VideoNetAds::networks() {
-    return engine().service<rf::AdNetworks>();
+AdNetworks& VideoNetAds::networks() {
+    return engine().service<AdNetworks>();
 }
 
 // The scene's value, or the configured one when the scene leaves it empty.
@@ -26,11 +28,11 @@ void VideoNetAds::on_create() {
 }
 
 void VideoNetAds::on_start() {
-    rf::VideoAds& library = networks().video();
-    library.add_listener({this, rf::while_alive(this, &VideoNetAds::OnVideoNetAdsReady),
-                          rf::while_alive(this, &VideoNetAds::OnVideoNetAdsDidStart),
-                          rf::while_alive(this, &VideoNetAds::OnVideoNetAdsDidFinish),
-                          rf::while_alive(this, &VideoNetAds::OnVideoNetAdsDidError)});
+    VideoAds& library = networks().video();
+    library.add_listener({this, while_alive(this, &VideoNetAds::OnVideoNetAdsReady),
+                          while_alive(this, &VideoNetAds::OnVideoNetAdsDidStart),
+                          while_alive(this, &VideoNetAds::OnVideoNetAdsDidFinish),
+                          while_alive(this, &VideoNetAds::OnVideoNetAdsDidError)});
     // A scene without a game id takes the network's test mode from the configuration too.
     const auto& configured = networks().config().video;
     if (gameId.empty())
@@ -55,19 +57,19 @@ void VideoNetAds::OnVideoNetAdsReady(std::string placementId) {
 }
 
 void VideoNetAds::OnVideoNetAdsDidStart(std::string) {
-    rf::log_info("OnvideonetAdDidStart");
+    log_info("OnvideonetAdDidStart");
 }
 
-void VideoNetAds::OnVideoNetAdsDidFinish(std::string placementId, rf::VideoShowResult showResult) {
+void VideoNetAds::OnVideoNetAdsDidFinish(std::string placementId, VideoShowResult showResult) {
     if (placementId != rewarded_placement()) {
         // Skippable videos pay nothing, whatever their result.
         isloadedVideoAd = false;
         return;
     }
     if (auto* manager = game_manager::Instance()) {
-        if (showResult == rf::VideoShowResult::failed || showResult == rf::VideoShowResult::skipped)
+        if (showResult == VideoShowResult::failed || showResult == VideoShowResult::skipped)
             manager->OnAdskiped();
-        else if (showResult == rf::VideoShowResult::finished)
+        else if (showResult == VideoShowResult::finished)
             manager->RewardPlayer();
     }
     isloadedRewardedVideoAd = false;
@@ -78,7 +80,7 @@ void VideoNetAds::OnVideoNetAdsDidError(std::string) {
     isloadedRewardedVideoAd = false;
 }
 
-void VideoNetAds::bind(rf::TypeBuilder<VideoNetAds>& t) {
+void VideoNetAds::bind(TypeBuilder<VideoNetAds>& t) {
     t.static_field("Instance", &Instance);
     t.static_field("isloadedVideoAd", &isloadedVideoAd);
     t.static_field("isloadedRewardedVideoAd", &isloadedRewardedVideoAd);
@@ -95,3 +97,5 @@ void VideoNetAds::bind(rf::TypeBuilder<VideoNetAds>& t) {
 }
 
 RF_COMPONENT(VideoNetAds)
+
+}  // namespace rf

@@ -6,9 +6,11 @@
 #include "platform/ads.h"
 #include "platform/engine.h"
 
-class VideoNetAds : public rf::Component {
+namespace rf {
+
+class VideoNetAds : public Component {
   public:
-    static rf::Ref<VideoNetAds> Instance;
+    static Ref<VideoNetAds> Instance;
 
     // Set in the scene; an empty id is taken from the configuration (with its test mode, for gameId).
     std::string gameId;
@@ -27,13 +29,15 @@ class VideoNetAds : public rf::Component {
 
     void OnVideoNetAdsReady(std::string placementId);
     void OnVideoNetAdsDidStart(std::string placementId);
-    void OnVideoNetAdsDidFinish(std::string placementId, rf::VideoShowResult showResult);
+    void OnVideoNetAdsDidFinish(std::string placementId, VideoShowResult showResult);
     void OnVideoNetAdsDidError(std::string message);
 
-    static void bind(rf::TypeBuilder<VideoNetAds>& t);
+    static void bind(TypeBuilder<VideoNetAds>& t);
 
   private:
-    rf::AdNetworks& networks();
+    AdNetworks& networks();
     const std::string& video_placement();
     const std::string& rewarded_placement();
 };
+
+}  // namespace rf

@@ -43,7 +43,10 @@ int Game_Manager::active_layout() const {
     return 0;
 }
 
-void Game_Manager::on_create() { instance = this; }
+void Game_Manager::on_create() {
+    instance = this;
+    game_manager::publish(*this, *this);
+}
 
 void Game_Manager::on_start() {
     AdManager::Instance->Google_Hide_Banner();

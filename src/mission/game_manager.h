@@ -4,13 +4,14 @@
 #pragma once
 #include <vector>
 
+#include "mission/game_manager_outcome.h"
 #include "platform/audio.h"
 #include "platform/physics.h"
 #include "platform/widgets.h"
 
 namespace rf {
 
-class Game_Manager : public Component {
+class Game_Manager : public Component, public GameManagerOutcome {
 public:
     static inline Ref<Game_Manager> instance;
     static Game_Manager* Instance() { return instance.get(); }
@@ -77,8 +78,9 @@ public:
     void changeFuelImage();
     void refill_fuel();
     void fuelEnd();
-    void RewardPlayer();
-    void OnAdskiped();
+    // The ad adapters report a rewarded video's outcome here (through game_manager_outcome.h).
+    void RewardPlayer() override;
+    void OnAdskiped() override;
 
     // Outcome and in-level menus.
     void missionCompleted();

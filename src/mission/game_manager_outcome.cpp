@@ -1,13 +1,15 @@
 // The live receiver of rewarded-video outcomes: a weak handle, so a replaced scene leaves none.
 #include "mission/game_manager_outcome.h"
 
+namespace rf {
+
 namespace game_manager {
 namespace {
-rf::Ref<rf::Component> g_manager;
+Ref<Component> g_manager;
 GameManagerOutcome* g_outcome = nullptr;
 }  // namespace
 
-void publish(rf::Component& manager, GameManagerOutcome& outcome) {
+void publish(Component& manager, GameManagerOutcome& outcome) {
     g_manager = &manager;
     g_outcome = &outcome;
 }
@@ -17,3 +19,5 @@ GameManagerOutcome* Instance() {
 }
 
 }  // namespace game_manager
+
+}  // namespace rf

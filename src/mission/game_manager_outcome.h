@@ -3,6 +3,8 @@
 #pragma once
 #include "platform/object.h"
 
+namespace rf {
+
 class GameManagerOutcome {
   public:
     // The rewarded video was watched to the end.
@@ -16,7 +18,9 @@ class GameManagerOutcome {
 
 namespace game_manager {
 // Called by the mission manager when it is created; it stays the receiver while it lives.
-void publish(rf::Component& manager, GameManagerOutcome& outcome);
+void publish(Component& manager, GameManagerOutcome& outcome);
 // The live mission manager, or null outside the gameplay scene.
 GameManagerOutcome* Instance();
 }  // namespace game_manager
+
+}  // namespace rf

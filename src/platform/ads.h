@@ -337,12 +337,6 @@ struct SimulatedNetworkSettings {
     AdEnding rewarded_ending = AdEnding::watched;     // rewarded ads and videos
 };
 
-// Reads a network's "simulated" block: {"load_latency": s, "fill": "always"|"never"|0..1,
-// "seed": n, "show_seconds": s, "show_outcome": {"interstitial"|"video": E, "rewarded": E}} with
-// E one of "closed", "rewarded", "finished" (both: watched to the end), "skipped", "failed".
-// On a problem returns false with an error naming the key.
-bool read_simulated_network_settings(const Json& block, SimulatedNetworkSettings& out, std::string& error);
-
 struct AdsConfig {
     struct Google {
         std::string app_id, banner_id, interstitial_id, rewarded_id, test_device_id;
@@ -359,6 +353,10 @@ struct AdsConfig {
         SimulatedNetworkSettings simulated;
     } video;
 };
+
+struct GameConfig;
+// The ad networks' part of the game's configuration.
+AdsConfig ads_config_from(const GameConfig& game);
 
 // The forms the networks accept; an id of another form fails its load with a message.
 bool is_google_ad_unit_id(const std::string& id);      // ca-app-pub-<16 digits>/<10 digits>
@@ -379,7 +377,8 @@ class AdNetworks : public Service {
     AudienceNetwork& facebook() { return facebook_; }
     VideoAds& video() { return video_; }
 
-    // Ids (the library side: the Google app id, the video placements) and simulated behaviour.
+    // Ids (the library side: the Google app id, the video placements) and simulated behaviour;
+    // taken from the App service's configuration when the engine starts.
     void configure(AdsConfig config);
     const AdsConfig& config() const { return config_; }
     // Scripted by default when headless, simulated otherwise.

@@ -4,6 +4,7 @@
 
 #include "platform/ads.h"
 #include "platform/ads_signals.h"
+#include "platform/app_service.h"
 #include "platform/engine.h"
 
 namespace rf {
@@ -22,6 +23,8 @@ const char* ad_network_name(AdNetwork network) {
 
 AdNetworks::AdNetworks(Engine& engine)
     : Service(engine), mode_(engine.options().headless ? AdMode::scripted : AdMode::simulated) {
+    if (App* app = engine.find_service<App>(); app && app->config_ok())
+        config_ = ads_config_from(app->config());
     reset();
 }
 

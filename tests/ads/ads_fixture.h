@@ -40,7 +40,11 @@ struct AdsFixture : ::testing::Test {
     VideoNetAds* video = nullptr;
     OutcomeCounter* mission = nullptr;
 
-    AdsFixture() { TypeRegistry::instance().reset_app_state(); }
+    // Ids come from the scene here; the game's configuration is left out.
+    AdsFixture() {
+        TypeRegistry::instance().reset_app_state();
+        networks.configure({});
+    }
 
     // The ad object as a scene would hold it, started: a full-screen canvas whose stretched child
     // carries the Facebook adapter, so that a turn of the screen resizes its rectangle.

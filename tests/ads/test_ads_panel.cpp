@@ -4,7 +4,7 @@
 #include <set>
 
 #include "ads/ads.h"
-#include "platform/open_url.h"
+#include "platform/app_service.h"
 #include "support/spy.h"
 
 namespace rf::test {
@@ -60,14 +60,20 @@ TEST_F(Panel, ASingleButtonIsShownAtEverySwitch) {
     }
 }
 
-TEST_F(Panel, OpenUrlGoesToTheLinkHandler) {
+TEST_F(Panel, OpenUrlOpensOnlyConfiguredLinks) {
     build(1);
+    App& app = engine.service<App>();
     std::vector<std::string> opened;
-    set_link_handler([&](const std::string& url) { opened.push_back(url); });
+    app.set_url_launcher([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    const std::string store = app.config().links.store_page;
     std::string error;
-    ASSERT_TRUE(invoke_method(*panel, "OpenUrl", Json::array({"https://example.org/game"}), nullptr, error));
-    set_link_handler(nullptr);
-    EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/game"});
+    ASSERT_TRUE(invoke_method(*panel, "OpenUrl", Json::array({store}), nullptr, error)) << error;
+    ASSERT_TRUE(
+        invoke_method(*panel, "OpenUrl", Json::array({"https://elsewhere.example/"}), nullptr, error));
+    EXPECT_EQ(opened, std::vector<std::string>{store});
 }
 
 }  // namespace

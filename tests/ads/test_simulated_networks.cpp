@@ -1,6 +1,8 @@
 // The simulated networks: load latency on real time, fill (always, never, a seeded chance), id
 // checks, shown ads ending by themselves while the game is held, and the overlay's close button.
 #include "ads_fixture.h"
+#include "platform/app_service.h"
+#include "platform/config.h"
 
 namespace rf::test {
 namespace {
@@ -252,50 +254,32 @@ TEST_F(Simulated, AWronglyFormedGameIdIsAnError) {
     EXPECT_EQ(errors, std::vector<std::string>{"The game id \"12a\" is not a number"});
 }
 
-struct SettingsCase {
-    const char* json;
-    const char* error;  // empty: accepted
-};
-
-struct SimulatedSettings : ::testing::TestWithParam<SettingsCase> {};
-
-TEST_P(SimulatedSettings, ReadsOrNamesTheBadKey) {
-    SimulatedNetworkSettings s;
-    std::string error;
-    const bool ok = read_simulated_network_settings(Json::parse(GetParam().json), s, error);
-    EXPECT_EQ(ok, std::string(GetParam().error).empty());
-    EXPECT_EQ(error, GetParam().error);
+TEST(AdsConfiguration, ComesFromTheGameConfiguration) {
+    Engine engine;
+    const GameConfig& game = engine.service<App>().config();
+    const AdsConfig& ads = engine.service<AdNetworks>().config();
+    ASSERT_TRUE(engine.service<App>().config_ok());
+    EXPECT_EQ(ads.google.app_id, game.google.app_id);
+    EXPECT_EQ(ads.google.interstitial_id, game.google.interstitial_id);
+    EXPECT_EQ(ads.google.test_device_id, game.google.test_device_id);
+    EXPECT_EQ(ads.facebook.banner_id, game.facebook.banner_id);
+    EXPECT_EQ(ads.video.rewarded_placement, game.video.rewarded_placement);
+    EXPECT_EQ(ads.facebook.simulated.fill, game.facebook.simulated.fill);
+    EXPECT_EQ(ads.video.simulated.load_latency, game.video.simulated.load_latency);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Blocks, SimulatedSettings,
-    ::testing::Values(
-        SettingsCase{R"({"load_latency": 1.5, "fill": 0.8, "seed": 2, "show_seconds": 3,
-                         "show_outcome": {"interstitial": "closed", "rewarded": "rewarded"}})",
-                     ""},
-        SettingsCase{R"({"fill": "sometimes"})",
-                     "fill: expected \"always\", \"never\" or a chance from 0 to 1"},
-        SettingsCase{R"({"fill": 1.5})", "fill: expected \"always\", \"never\" or a chance from 0 to 1"},
-        SettingsCase{R"({"load_latency": -1})", "load_latency: expected a number of seconds from 0"},
-        SettingsCase{R"({"show_seconds": 0})", "show_seconds: expected a number of seconds above 0"},
-        SettingsCase{R"({"seed": 1.5})", "seed: expected a whole number from 0"},
-        SettingsCase{R"({"latency": 1})", "latency: unknown key"},
-        SettingsCase{
-            R"({"show_outcome": {"video": "paused"}})",
-            "show_outcome.video: expected \"closed\", \"rewarded\", \"finished\", \"skipped\" or \"failed\""},
-        SettingsCase{R"({"show_outcome": {"banner": "closed"}})",
-                     "show_outcome.banner: unknown key (interstitial, video or rewarded)"},
-        SettingsCase{R"([1])", "expected an object"}));
-
-TEST(SimulatedSettingsValues, NamesMapToEndings) {
-    SimulatedNetworkSettings s;
-    std::string error;
-    ASSERT_TRUE(read_simulated_network_settings(
-        Json::parse(R"({"fill": "never", "show_outcome": {"video": "skipped", "rewarded": "finished"}})"), s,
-        error));
-    EXPECT_EQ(s.fill, 0);
-    EXPECT_EQ(s.interstitial_ending, AdEnding::skipped);
-    EXPECT_EQ(s.rewarded_ending, AdEnding::watched);
+TEST(AdsConfiguration, OutcomesMapToEndings) {
+    GameConfig game;
+    game.google.simulated.rewarded = ShowOutcome::failed;
+    game.video.simulated.video = ShowOutcome::skipped;
+    game.video.simulated.rewarded = ShowOutcome::finished;
+    game.facebook.simulated.seed = 9;
+    AdsConfig ads = ads_config_from(game);
+    EXPECT_EQ(ads.google.simulated.rewarded_ending, AdEnding::failed);
+    EXPECT_EQ(ads.google.simulated.interstitial_ending, AdEnding::closed);
+    EXPECT_EQ(ads.video.simulated.interstitial_ending, AdEnding::skipped);
+    EXPECT_EQ(ads.video.simulated.rewarded_ending, AdEnding::watched);
+    EXPECT_EQ(ads.facebook.simulated.seed, 9u);
 }
 
 }  // namespace

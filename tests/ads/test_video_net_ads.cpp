@@ -1,6 +1,7 @@
 // The video network adapter: readiness flags from the listener callbacks, rewards and refusals at
 // finish, and shows decided by the library's own readiness answer.
 #include "ads_fixture.h"
+#include "mission/game_manager.h"
 
 namespace rf::test {
 namespace {
@@ -95,6 +96,14 @@ TEST_F(AdsFixture, TheLibrarysReadinessDecidesAShowNotTheFlags) {
     EXPECT_FALSE(engine.game_held());
     EXPECT_FALSE(networks.video().is_ready("rewardedVideo"));
     EXPECT_EQ(mission->rewards, 1);
+}
+
+TEST_F(AdsFixture, TheMissionManagerIsTheReceiverOnceCreated) {
+    build();
+    auto* real = engine.create_object("Game_Manager")->add_component<Game_Manager>();
+    EXPECT_EQ(game_manager::Instance(), static_cast<GameManagerOutcome*>(real));
+    engine.destroy_immediate(&real->object());
+    EXPECT_EQ(game_manager::Instance(), nullptr);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // privacy and the tutorial start.
 #include "menu_fixture.h"
 #include "mission/game_manager.h"
-#include "platform/open_url.h"
 
 namespace rf::test {
 namespace {
@@ -122,9 +121,11 @@ TEST_F(MenuPages, ThePromotionPanelShowsOneLinkAtATimeAndOpensIt) {
         if (shown(panel + name)) ++shown_links, link = panel + name;
     ASSERT_EQ(shown_links, 1);
     std::vector<std::string> links;
-    set_link_handler([&](const std::string& url) { links.push_back(url); });
+    engine().service<App>().set_url_launcher([&](const std::string& url) {
+        links.push_back(url);
+        return true;
+    });
     tap(link);
-    set_link_handler(nullptr);
     ASSERT_EQ(links.size(), 1u);
     bool configured = false;
     const GameLinks& config = engine().service<App>().config().links;

@@ -362,7 +362,7 @@ def managers(tutorial, layouts):
                                                                                 spatial=False)]),
             obj("WarningSound", id="warning_sound", active=False, comps=[comp("AudioSource", clip="clip:pop",
                                                                               loop=True, spatial=False)])]),
-        obj("AdManager", comps=[comp("AdManager"), comp("GoogleAds"), comp("FacebookAds"), comp("VideoNetAds")]),
+        {"use": "scenes/templates/ad_manager.json", "name": "AdManager"},
     ]
 
 

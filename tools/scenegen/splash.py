@@ -16,7 +16,7 @@ loader["children"][1:1] = [
     label("Tagline", "pass the rings, beat the clock", (0.5, 0.5), (0, 30), (900, 50), 34)]
 objects = [
     obj("Camera", comps=[comp("Camera", clear_flag="solid_color", clear_color=[0.03, 0.06, 0.14, 1])]),
-    obj("AdManager", comps=[comp("AdManager"), comp("GoogleAds"), comp("FacebookAds"), comp("VideoNetAds")]),
+    {"use": "scenes/templates/ad_manager.json", "name": "AdManager"},
     loader,
 ]
 write(os.path.join(ROOT, "scenes", "splash.json"), "The splash scene: loads the main menu in the background.",
