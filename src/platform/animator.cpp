@@ -16,13 +16,15 @@ class ObjectReader {
     }
     bool only(std::initializer_list<const char*> keys) {
         if (!ok_) return false;
-        for (auto& [key, value] : j_.items())
+        for (auto& item : j_.items()) {
+            const std::string& key = item.key();
             if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; })) {
                 std::string list;
                 for (const char* k : keys) list += (list.empty() ? "" : ", ") + std::string(k);
                 e_ = str("unknown key \"", key, "\" (known: ", list, ")");
                 return ok_ = false;
             }
+        }
         return true;
     }
     template <class T>
