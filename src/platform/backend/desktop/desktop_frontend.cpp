@@ -4,7 +4,10 @@
 #include <chrono>
 #include <thread>
 
+#include <SDL.h>
+
 #include "platform/ads.h"
+#include "platform/app_service.h"
 #include "platform/audio.h"
 #include "platform/backend/desktop/gl_renderer.h"
 #include "platform/backend/desktop/window.h"
@@ -19,6 +22,37 @@ constexpr float k_close_size = 72;
 
 // Where the simulated full-screen ad's close button lies (pixels, origin top-left).
 Rect close_button(int width) { return {float(width) - k_close_size - 24, 24, k_close_size, k_close_size}; }
+
+// The desktop share sheet: the text goes to the clipboard, and a short notice says so.
+class ClipboardShareSheet final : public ShareSheet {
+public:
+    void share(std::string_view title, std::string_view text) override {
+        std::string copy(text);
+        if (SDL_SetClipboardText(copy.c_str()) != 0)
+            log_warning(str("desktop: the clipboard refused the text: ", SDL_GetError()));
+        log_info(str("desktop: shared \"", title, "\" to the clipboard"));
+        notice_until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
+    }
+    bool notice_showing() const { return std::chrono::steady_clock::now() < notice_until; }
+
+private:
+    std::chrono::steady_clock::time_point notice_until{};
+};
+
+void add_share_notice(const ClipboardShareSheet* sheet, RenderFrame& frame) {
+    if (!sheet || !sheet->notice_showing()) return;
+    const float w = float(frame.width);
+    OverlayQuad q;
+    q.rect = {w * 0.5f - 260, 40, 520, 64};
+    q.color = {0.05f, 0.05f, 0.08f, 0.85f};
+    frame.overlay.emplace_back(q);
+    OverlayText t;
+    t.text = "Link copied to the clipboard";
+    t.rect = q.rect;
+    t.size = 30;
+    t.alignment = TextAnchor::middle_center;
+    frame.overlay.emplace_back(t);
+}
 
 // The simulated networks' "Test ad" overlay and "Test banner" strips, over everything the game drew.
 void add_ad_overlay(Engine& engine, RenderFrame& frame) {
@@ -120,6 +154,9 @@ int run_desktop(Engine& engine, const DesktopOptions& options) {
     Window window(input, {"Ringflight", options.width, options.height, options.hidden});
     GlRenderer gl;
     log_info(str("desktop: ", window.width(), "x", window.height(), " window on ", gl.gpu_name()));
+    auto sheet = std::make_unique<ClipboardShareSheet>();
+    const ClipboardShareSheet* share = sheet.get();
+    engine.service<App>().set_share_sheet(std::move(sheet));
     Screen& screen = engine.service<Screen>();
     Renderer& renderer = engine.service<Renderer>();
     using clock = std::chrono::steady_clock;
@@ -134,6 +171,7 @@ int run_desktop(Engine& engine, const DesktopOptions& options) {
         engine.step_frame(dt);
         RenderFrame frame = renderer.last_frame();
         add_ad_overlay(engine, frame);
+        add_share_notice(share, frame);
         gl.render(frame);
         window.present();
         const int fps = engine.clock().target_frame_rate();
