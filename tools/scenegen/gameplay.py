@@ -392,7 +392,7 @@ def world(tutorial):
         obj("Joystick", id="joystick", active=tutorial, comps=[
             comp("GuiTexture", texture="tex:handle", pixel_inset=[998, 79, 192, 192]), comp("Aircraft_Handle",
                                                                                             istutoriallevel=tutorial)]),
-        obj("Explosion", id="explosion", active=False, scale=10, comps=[
+        obj("Explosion", id="explosion", active=False, scale=6, comps=[
             comp("MeshRenderer", mesh="mesh:sphere", color=[1, 0.45, 0.1, 0.8], lit=False, transparent=True),
             comp("destroyThis")]),
         obj("Splash", id="splash", active=False, scale=[14, 4, 14], comps=[
