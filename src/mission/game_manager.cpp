@@ -19,8 +19,12 @@
 
 namespace rf {
 namespace {
-void show(const Ref<SceneObject>& o) { o->set_active(true); }
-void hide(const Ref<SceneObject>& o) { o->set_active(false); }
+void show(const Ref<SceneObject>& o) {
+    o->set_active(true);
+}
+void hide(const Ref<SceneObject>& o) {
+    o->set_active(false);
+}
 
 struct MissionRow {
     const char* rings;
@@ -29,12 +33,12 @@ struct MissionRow {
 };
 // Missions 1 to 9 by layout, then mission 10 (no layout active).
 constexpr MissionRow k_missions[] = {
-    {"/ 01", 30, 15}, {"/ 03", 60, 15}, {"/ 03", 70, 15},  {"/ 05", 80, 10}, {"/ 05", 100, 10},
+    {"/ 01", 30, 15}, {"/ 03", 60, 15}, {"/ 03", 70, 15}, {"/ 05", 80, 10}, {"/ 05", 100, 10},
     {"/ 06", 100, 0}, {"/ 09", 120, 6}, {"/ 10", 120, 6}, {"/ 07", 100, 6}, {"/ 10", 150, 6},
 };
-const char* const k_first_clear_keys[] = {"oneFirstTime",   "secondFirstTime", "thirdFirstTime",
-                                          "forthFirstTime", "fifthFirstTime",  "sixthFirstTime",
-                                          "seventhFirstTime", "eightFirstTime", "ninthFirstTime"};
+const char* const k_first_clear_keys[] = {"oneFirstTime",     "secondFirstTime", "thirdFirstTime",
+                                          "forthFirstTime",   "fifthFirstTime",  "sixthFirstTime",
+                                          "seventhFirstTime", "eightFirstTime",  "ninthFirstTime"};
 }  // namespace
 
 int Game_Manager::active_layout() const {
@@ -43,7 +47,10 @@ int Game_Manager::active_layout() const {
     return 0;
 }
 
-void Game_Manager::on_create() { instance = this; }
+void Game_Manager::on_create() {
+    instance = this;
+    game_manager::publish(*this, *this);  // the ad adapters deliver the rewarded video's outcome here
+}
 
 void Game_Manager::on_start() {
     AdManager::Instance->Google_Hide_Banner();
@@ -312,7 +319,9 @@ void Game_Manager::onMissionComplete(int32_t thisLevel) {
     }
 }
 
-void Game_Manager::timeScaleZero() { engine().clock().set_time_scale(0); }
+void Game_Manager::timeScaleZero() {
+    engine().clock().set_time_scale(0);
+}
 
 void Game_Manager::levelfailed() {
     isFailedOnce = false;
@@ -331,7 +340,9 @@ void Game_Manager::PilotAnimation() {
     call_later("failedSoundEffect", 3.5);
 }
 
-void Game_Manager::failedsound() { show(smashSound); }
+void Game_Manager::failedsound() {
+    show(smashSound);
+}
 
 void Game_Manager::failedSoundEffect() {
     if (isadshow) {
@@ -417,8 +428,12 @@ void Game_Manager::onNextClick() {
     leave_scene(menuLevelNumber);
 }
 
-void Game_Manager::rateus() { show(rate_panel); }
-void Game_Manager::disappear_rateus() { hide(rate_panel); }
+void Game_Manager::rateus() {
+    show(rate_panel);
+}
+void Game_Manager::disappear_rateus() {
+    hide(rate_panel);
+}
 
 void Game_Manager::notnow() {
     PlaySound::instance->PlayButtonSound();
@@ -436,7 +451,9 @@ void Game_Manager::rate() {
     call_later("disappear_rateus", 1);
 }
 
-void Game_Manager::fbShare() { PlaySound::instance->PlayButtonSound(); }
+void Game_Manager::fbShare() {
+    PlaySound::instance->PlayButtonSound();
+}
 
 void Game_Manager::bind(TypeBuilder<Game_Manager>& t) {
     t.static_field("instance", &instance)

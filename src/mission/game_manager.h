@@ -4,14 +4,15 @@
 #pragma once
 #include <vector>
 
+#include "mission/game_manager_outcome.h"
 #include "platform/audio.h"
 #include "platform/physics.h"
 #include "platform/widgets.h"
 
 namespace rf {
 
-class Game_Manager : public Component {
-public:
+class Game_Manager : public Component, public GameManagerOutcome {
+  public:
     static inline Ref<Game_Manager> instance;
     static Game_Manager* Instance() { return instance.get(); }
 
@@ -25,8 +26,8 @@ public:
     static inline std::vector<int32_t> baloon_score = {0, 0, 0};
     static inline int32_t levelcount = 0;
 
-    Ref<SceneObject> planefly, planecrash, levelfail, pilotAnim, smashSound, levelc0mplete_sound, aircraft_obj,
-        StartCutScene;
+    Ref<SceneObject> planefly, planecrash, levelfail, pilotAnim, smashSound, levelc0mplete_sound,
+        aircraft_obj, StartCutScene;
     bool isCompleteOnce = false;
     bool isFailedOnce = true;
     bool onFailedCallOnce = true;
@@ -77,8 +78,8 @@ public:
     void changeFuelImage();
     void refill_fuel();
     void fuelEnd();
-    void RewardPlayer();
-    void OnAdskiped();
+    void RewardPlayer() override;
+    void OnAdskiped() override;
 
     // Outcome and in-level menus.
     void missionCompleted();
@@ -103,7 +104,7 @@ public:
 
     static void bind(TypeBuilder<Game_Manager>& t);
 
-private:
+  private:
     // 1 to 9: the first of levels[0..8] that is active; 0 when none is (mission 10).
     int active_layout() const;
     void record_completion_scene();

@@ -11,6 +11,7 @@
 #include "frontend/menumanager.h"
 #include "mission/game_manager.h"
 #include "platform/ads.h"
+#include "platform/app_service.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/prefs_service.h"
@@ -24,7 +25,7 @@ constexpr double k_frame = 1.0 / 60;
 struct MissionTest : ::testing::Test {
     std::unique_ptr<Engine> engine_ptr = std::make_unique<Engine>(EngineOptions{});
 
-    MissionTest() { TypeRegistry::instance().reset_app_state(); }
+    MissionTest() { fresh_app(); }
 
     Engine& engine() { return *engine_ptr; }
     Prefs& prefs() { return engine().service<Prefs>(); }
@@ -37,7 +38,19 @@ struct MissionTest : ::testing::Test {
     void restart(EngineOptions options) {
         engine_ptr.reset();
         engine_ptr = std::make_unique<Engine>(std::move(options));
+        fresh_app();
+    }
+
+    // App state as at a fresh start, with the video network's ids of the game's configuration.
+    void fresh_app() {
         TypeRegistry::instance().reset_app_state();
+        const VideoNetworkConfig& video = engine().service<App>().config().video;
+        AdsConfig ads;
+        ads.video.game_id = video.game_id;
+        ads.video.test_mode = video.test_mode;
+        ads.video.video_placement = video.video_placement;
+        ads.video.rewarded_placement = video.rewarded_placement;
+        engine().service<AdNetworks>().configure(ads);
     }
 
     // Loads the gameplay scene on `mission` ("LevelLoad"), or the tutorial scene, and runs the
@@ -94,7 +107,12 @@ struct MissionTest : ::testing::Test {
         std::string error = engine().service<AdNetworks>().script({"videonet", "ready", placement});
         ASSERT_EQ(error, "");
     }
-    void rewarded_ready() { video_ready(VideoNetAds::Instance->RewardVideoPlacement); }
+    // The rewarded placement: the scene's, else the configured one.
+    std::string rewarded_placement() {
+        const std::string& own = VideoNetAds::Instance->RewardVideoPlacement;
+        return own.empty() ? engine().service<AdNetworks>().config().video.rewarded_placement : own;
+    }
+    void rewarded_ready() { video_ready(rewarded_placement()); }
 };
 
 inline void expect_near(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
