@@ -306,8 +306,10 @@ def intro(tutorial):
 
 
 def loader():
+    # The loader loads the scene that enableSlider chose, and survives the change.
+    loading = comp("SplashManager", loadingSlider="#loader_bar", loadingText="#loader_text", ifHaveLoadingText=True)
     return [obj("SliderMgr", comps=[comp("sliderMgr", loadingSlider="#loader")]),
-            canvas("Loader", sort_order=20, id="loader", active=False, children=[
+            obj("Loader", [comp("Canvas", sort_order=20), loading], id="loader", active=False, children=[
                 obj("LoaderBack", comps=[comp("UiRect", anchor_min=[0, 0], anchor_max=[1, 1], size_delta=[0, 0]),
                                          image("tex:white", (0.02, 0.04, 0.1, 1))]),
                 obj("LoaderBar", id="loader_bar", comps=[
