@@ -159,8 +159,10 @@ def aircraft(tutorial):
         obj("RayEmitter", tag="rayEm", pos=[0, -1.8, 0]),
         obj("CameraOnComplete", id="complete_camera", pos=[16, 5, 14], euler=[12, -130, 0],
             comps=[comp("Camera", enabled=False, far_clip=900, depth=1)]),
+        # Every alignment is shifted up by 0.55 of the screen height: hugging the bottom right puts the
+        # radar on the right below the pause button; the top alignments would push it off the screen.
         obj("Radar", id="radar", comps=[comp(
-            "RadarSystemNew", Player="#player", MapRotation=True, PositionAlignment="RightTop", Distance=600,
+            "RadarSystemNew", Player="#player", MapRotation=True, PositionAlignment="RightBot", Distance=600,
             Scale=4, NavBG="tex:radar", NavCompass="tex:heading",
             EnemyTag=["coin", "baloonG", "baloonB", "baloonR", "fuel", "landstay"],
             Navtexture=["tex:blip_yellow", "tex:blip_green", "tex:blip_blue", "tex:blip_red", "tex:blip_white",
