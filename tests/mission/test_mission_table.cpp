@@ -70,6 +70,23 @@ TEST_F(MissionTable, TheClockLabelRoundsHalvesToEven) {
     }
 }
 
+TEST_F(MissionTable, TheMusicKeyPausesOrResumesAllAudioOrLeavesIt) {
+    struct Case {
+        int music;
+        bool paused_before, paused_after;
+    };
+    const Case cases[] = {
+        {1, false, true}, {0, true, false}, {2, true, true}, {2, false, false}, {-1, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "Music " << c.music << (c.paused_before ? ", paused" : ""));
+        restart({});
+        prefs().set_int("Music", c.music);
+        engine().service<Audio>().set_paused(c.paused_before);
+        start(4);
+        EXPECT_EQ(engine().service<Audio>().paused(), c.paused_after);
+    }
+}
+
 // A small layout of ten markers, each turned and placed apart, and an aircraft turned its own way.
 struct Layout : test::MissionTest {
     SceneObject* plane = nullptr;
