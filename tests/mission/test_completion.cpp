@@ -42,6 +42,29 @@ TEST_F(Completion, TheCheckAfterTheLastRingCompletesThenTheCameraThenThePayment)
     EXPECT_TRUE(shown("Dialogs/CompleteDialog"));
 }
 
+TEST_F(Completion, FlyingThroughTheRingCountsItAndRemovesItHalfASecondLater) {
+    fly(2);  // rings are left after this one
+    run(1.2);
+    SceneObject& ring = object("Levels/Level2/Ring1");
+    const Vec3 ahead = ring.transform().forward();
+    object("Player").transform().set_position(ring.transform().position() - ahead * 12.0f);
+    heli().rot = ring.transform().euler();
+    heli().speed = 1;
+    throttle().set_value(1);
+    ASSERT_TRUE(run_until([] { return Game_Manager::score == 1; }, 1.5));
+    EXPECT_TRUE(shown("UICamera/HUD/Checkpoint"));
+    EXPECT_EQ(engine().find_any("Levels/Level2/Ring1/Glow"), nullptr) << "the ring's glow goes at the touch";
+    run(0.45);
+    EXPECT_NE(engine().find_any("Levels/Level2/Ring1"), nullptr);
+    run(0.1);
+    EXPECT_EQ(engine().find_any("Levels/Level2/Ring1"), nullptr);
+    run(0.8);
+    EXPECT_TRUE(shown("UICamera/HUD/Checkpoint"));
+    run(0.1);
+    EXPECT_FALSE(shown("UICamera/HUD/Checkpoint")) << "shown for 1.4 s";
+    EXPECT_EQ(Game_Manager::score, 1);
+}
+
 TEST_F(Completion, PaysFiveHundredOnceAndTheInterstitialWaitsTwoSecondsOfRealTime) {
     prefs().set_int("Cash", 120);
     complete(2);
