@@ -5,10 +5,22 @@
 #include "platform/prefs_service.h"
 
 namespace rf {
+namespace {
+// A solid contact names the object of the body the other collider moves with (the sea's surface
+// belongs to the sea), or the collider's own object when it has no body.
+const std::string& contact_tag(const Contact& contact) {
+    const RigidBody* body = contact.other->attached_rigid_body();
+    return body ? body->object().tag() : contact.other->object().tag();
+}
+}  // namespace
 
-void collisionDetect::on_create() { instance = this; }
+void collisionDetect::on_create() {
+    instance = this;
+}
 
-void collisionDetect::on_start() { planeRgb = planeObj->get_component<RigidBody>(); }
+void collisionDetect::on_start() {
+    planeRgb = planeObj->get_component<RigidBody>();
+}
 
 void collisionDetect::on_trigger_begin(Collider& other) {
     const std::string& tag = other.object().tag();
@@ -23,7 +35,7 @@ void collisionDetect::on_trigger_begin(Collider& other) {
 
 void collisionDetect::on_contact_begin(Contact& contact) {
     if (!contact.other) return;
-    const std::string& tag = contact.other->object().tag();
+    const std::string& tag = contact_tag(contact);
     if (tag == "Environment") {
         engine().service<Prefs>().set_int("Failed", 1);
         Game_Manager::isFailed = true;
@@ -53,7 +65,7 @@ RF_COMPONENT(collisionDetect)
 
 void PlaneCrash::on_contact_begin(Contact& contact) {
     if (!contact.other) return;
-    const std::string& tag = contact.other->object().tag();
+    const std::string& tag = contact_tag(contact);
     if (tag != "Environment" && tag != "Coll") return;
     if (auto* box = planeObj->get_component_in_children<BoxCollider>()) {
         box->set_enabled(true);
@@ -61,7 +73,9 @@ void PlaneCrash::on_contact_begin(Contact& contact) {
     }
 }
 
-void PlaneCrash::bind(TypeBuilder<PlaneCrash>& t) { t.field("planeObj", &PlaneCrash::planeObj); }
+void PlaneCrash::bind(TypeBuilder<PlaneCrash>& t) {
+    t.field("planeObj", &PlaneCrash::planeObj);
+}
 RF_COMPONENT(PlaneCrash)
 
 }  // namespace rf

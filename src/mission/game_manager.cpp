@@ -19,8 +19,12 @@
 
 namespace rf {
 namespace {
-void show(const Ref<SceneObject>& o) { o->set_active(true); }
-void hide(const Ref<SceneObject>& o) { o->set_active(false); }
+void show(const Ref<SceneObject>& o) {
+    o->set_active(true);
+}
+void hide(const Ref<SceneObject>& o) {
+    o->set_active(false);
+}
 
 struct MissionRow {
     const char* rings;
@@ -29,12 +33,12 @@ struct MissionRow {
 };
 // Missions 1 to 9 by layout, then mission 10 (no layout active).
 constexpr MissionRow k_missions[] = {
-    {"/ 01", 30, 15}, {"/ 03", 60, 15}, {"/ 03", 70, 15},  {"/ 05", 80, 10}, {"/ 05", 100, 10},
+    {"/ 01", 30, 15}, {"/ 03", 60, 15}, {"/ 03", 70, 15}, {"/ 05", 80, 10}, {"/ 05", 100, 10},
     {"/ 06", 100, 0}, {"/ 09", 120, 6}, {"/ 10", 120, 6}, {"/ 07", 100, 6}, {"/ 10", 150, 6},
 };
-const char* const k_first_clear_keys[] = {"oneFirstTime",   "secondFirstTime", "thirdFirstTime",
-                                          "forthFirstTime", "fifthFirstTime",  "sixthFirstTime",
-                                          "seventhFirstTime", "eightFirstTime", "ninthFirstTime"};
+const char* const k_first_clear_keys[] = {"oneFirstTime",     "secondFirstTime", "thirdFirstTime",
+                                          "forthFirstTime",   "fifthFirstTime",  "sixthFirstTime",
+                                          "seventhFirstTime", "eightFirstTime",  "ninthFirstTime"};
 }  // namespace
 
 int Game_Manager::active_layout() const {
@@ -317,7 +321,9 @@ void Game_Manager::onMissionComplete(int32_t thisLevel) {
     }
 }
 
-void Game_Manager::timeScaleZero() { engine().clock().set_time_scale(0); }
+void Game_Manager::timeScaleZero() {
+    engine().clock().set_time_scale(0);
+}
 
 void Game_Manager::levelfailed() {
     isFailedOnce = false;
@@ -336,7 +342,9 @@ void Game_Manager::PilotAnimation() {
     call_later("failedSoundEffect", 3.5);
 }
 
-void Game_Manager::failedsound() { show(smashSound); }
+void Game_Manager::failedsound() {
+    show(smashSound);
+}
 
 void Game_Manager::failedSoundEffect() {
     if (isadshow) {
@@ -422,8 +430,12 @@ void Game_Manager::onNextClick() {
     leave_scene(menuLevelNumber);
 }
 
-void Game_Manager::rateus() { show(rate_panel); }
-void Game_Manager::disappear_rateus() { hide(rate_panel); }
+void Game_Manager::rateus() {
+    show(rate_panel);
+}
+void Game_Manager::disappear_rateus() {
+    hide(rate_panel);
+}
 
 void Game_Manager::notnow() {
     PlaySound::instance->PlayButtonSound();
@@ -441,7 +453,9 @@ void Game_Manager::rate() {
     call_later("disappear_rateus", 1);
 }
 
-void Game_Manager::fbShare() { PlaySound::instance->PlayButtonSound(); }
+void Game_Manager::fbShare() {
+    PlaySound::instance->PlayButtonSound();
+}
 
 void Game_Manager::bind(TypeBuilder<Game_Manager>& t) {
     t.static_field("instance", &instance)

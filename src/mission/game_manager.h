@@ -26,8 +26,8 @@ public:
     static inline std::vector<int32_t> baloon_score = {0, 0, 0};
     static inline int32_t levelcount = 0;
 
-    Ref<SceneObject> planefly, planecrash, levelfail, pilotAnim, smashSound, levelc0mplete_sound, aircraft_obj,
-        StartCutScene;
+    Ref<SceneObject> planefly, planecrash, levelfail, pilotAnim, smashSound, levelc0mplete_sound,
+        aircraft_obj, StartCutScene;
     bool isCompleteOnce = false;
     bool isFailedOnce = true;
     bool onFailedCallOnce = true;
@@ -105,7 +105,7 @@ public:
 
     static void bind(TypeBuilder<Game_Manager>& t);
 
-private:
+  private:
     // 1 to 9: the first of levels[0..8] that is active; 0 when none is (mission 10).
     int active_layout() const;
     void record_completion_scene();

@@ -159,6 +159,8 @@ def aircraft(tutorial):
         obj("RayEmitter", tag="rayEm", pos=[0, -1.8, 0]),
         obj("CameraOnComplete", id="complete_camera", pos=[16, 5, 14], euler=[12, -130, 0],
             comps=[comp("Camera", enabled=False, far_clip=900, depth=1)]),
+        # Every alignment is shifted up by 0.55 of the screen height: hugging the bottom right puts the
+        # radar on the right below the pause button; the top alignments would push it off the screen.
         obj("Radar", id="radar", comps=[comp(
             "RadarSystemNew", Player="#player", MapRotation=True, PositionAlignment="RightBot", Distance=600,
             Scale=4, NavBG="tex:radar", NavCompass="tex:heading",
