@@ -9,7 +9,9 @@
 
 namespace rf {
 
-void Aircraft_Handle::on_create() { instance = this; }
+void Aircraft_Handle::on_create() {
+    instance = this;
+}
 
 void Aircraft_Handle::on_start() {
     joy_Texture = TextureRef::load("tex:handle");

@@ -13,7 +13,7 @@ struct Boundary {
 };
 
 class Aircraft_Handle : public Component {
-public:
+  public:
     static inline Ref<Aircraft_Handle> instance;
     static Aircraft_Handle* Instance() { return instance.get(); }
     static inline std::vector<Ref<Aircraft_Handle>> joysticks;
@@ -52,7 +52,7 @@ public:
 
     static void bind(TypeBuilder<Aircraft_Handle>& t);
 
-private:
+  private:
     float shape_axis(float raw, float dead, bool round) const;
 };
 

@@ -6,7 +6,7 @@
 namespace rf {
 
 class collisionDetect : public Component {
-public:
+  public:
     static inline Ref<collisionDetect> instance;
     static collisionDetect* Instance() { return instance.get(); }
     static inline bool isWaterDetected = false;
@@ -23,7 +23,7 @@ public:
 
 // Makes the aircraft's box collider a trigger volume at the moment of a crash.
 class PlaneCrash : public Component {
-public:
+  public:
     Ref<SceneObject> planeObj;
     void on_contact_begin(Contact& contact) override;
     static void bind(TypeBuilder<PlaneCrash>& t);

@@ -11,12 +11,20 @@
 
 namespace rf {
 namespace {
-void show(const Ref<SceneObject>& o) { o->set_active(true); }
-void hide(const Ref<SceneObject>& o) { o->set_active(false); }
-HeliController* controller_of(const Ref<SceneObject>& o) { return o->get_component<HeliController>(); }
+void show(const Ref<SceneObject>& o) {
+    o->set_active(true);
+}
+void hide(const Ref<SceneObject>& o) {
+    o->set_active(false);
+}
+HeliController* controller_of(const Ref<SceneObject>& o) {
+    return o->get_component<HeliController>();
+}
 }  // namespace
 
-void HeliController::on_create() { instance = this; }
+void HeliController::on_create() {
+    instance = this;
+}
 
 void HeliController::on_start() {
     isNotGrounded = false;
@@ -190,7 +198,9 @@ void HeliController::getComponent() {
     rig = aircraft_obj->get_component<RigidBody>();
 }
 
-void HeliController::startSound() { flyAudio->mute = false; }
+void HeliController::startSound() {
+    flyAudio->mute = false;
+}
 
 void HeliController::getMainCamera() {
     mCameraObj = engine().find_with_tag("MainCamera")->get_component<Camera>();
@@ -261,8 +271,12 @@ void HeliController::boostButton() {
     }
 }
 
-void HeliController::pressed() { buttonHold = true; }
-void HeliController::notpressed() { buttonHold = false; }
+void HeliController::pressed() {
+    buttonHold = true;
+}
+void HeliController::notpressed() {
+    buttonHold = false;
+}
 
 void HeliController::calibrate() {
     accCal->set_enabled(true);

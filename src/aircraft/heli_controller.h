@@ -13,15 +13,15 @@
 namespace rf {
 
 class HeliController : public Component {
-public:
+  public:
     static inline Ref<HeliController> instance;
     static HeliController* Instance() { return instance.get(); }
     static inline bool is_baloon = false;
     static inline bool refill = false;
     static inline bool isNotGrounded = false;
 
-    Ref<SceneObject> aircraft_obj, throtle_anim, joystick_anim, ring_anim, ring_anim1, joystickright_anim, planeModel,
-        planeModel1;
+    Ref<SceneObject> aircraft_obj, throtle_anim, joystick_anim, ring_anim, ring_anim1, joystickright_anim,
+        planeModel, planeModel1;
     Ref<Camera> mCameraObj;
     float clippingVal = 0;
     Vec3 rot{0};
@@ -85,7 +85,7 @@ public:
 
     static void bind(TypeBuilder<HeliController>& t);
 
-private:
+  private:
     void fly(float dt);
 };
 

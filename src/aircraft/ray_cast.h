@@ -5,7 +5,7 @@
 namespace rf {
 
 class rayCast : public Component {
-public:
+  public:
     static inline bool isWater = false;
     static inline bool isLandDistance = false;
 

@@ -5,7 +5,7 @@
 namespace rf {
 
 class RotatableGuiItem : public Component {
-public:
+  public:
     TextureRef texture;
     float angle = 0;
     Vec2 size{128, 128};

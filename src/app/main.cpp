@@ -67,8 +67,9 @@ int main(int argc, char** argv) {
     if (options->demo) return run_demo(engine, options->mission >= 0 ? options->mission : 1);
     if (!open_first_scene(engine, *options)) return 1;
     if (!options->screenshot.empty())
-        return rf::render_screenshot(engine, options->screenshot, options->frames < 0 ? 60 : int(options->frames),
-                                     options->width, options->height)
+        return rf::render_screenshot(engine, options->screenshot,
+                                     options->frames < 0 ? 60 : int(options->frames), options->width,
+                                     options->height)
                    ? 0
                    : 1;
     if (!windowed) {

@@ -33,7 +33,8 @@ std::optional<AppOptions> parse_options(int argc, char** argv) {
             ok = value(o.script);
         else if (arg == "--scene-root")
             ok = value(o.scene_root);
-        else if (arg == "--screenshot") ok = value(o.screenshot);
+        else if (arg == "--screenshot")
+            ok = value(o.screenshot);
         else if (arg == "--size") {
             std::string size;
             ok = value(size) && std::sscanf(size.c_str(), "%dx%d", &o.width, &o.height) == 2 && o.width > 0 &&

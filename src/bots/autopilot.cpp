@@ -71,8 +71,10 @@ void Autopilot::hold_throttle(float value) {
     float v = std::clamp(value, 0.0f, 1.0f);
     float y = v <= 0 ? r.y - 20 : v >= 1 ? r.y + r.height + 20 : r.y + r.height * v;
     Input& input = engine_.service<Input>();
-    if (!throttle_down_) input.touch(k_throttle_finger, TouchPhase::began, r.center());
-    else input.touch(k_throttle_finger, TouchPhase::moved, {r.x + r.width * 0.5f, y});
+    if (!throttle_down_)
+        input.touch(k_throttle_finger, TouchPhase::began, r.center());
+    else
+        input.touch(k_throttle_finger, TouchPhase::moved, {r.x + r.width * 0.5f, y});
     throttle_down_ = true;
 }
 
@@ -93,11 +95,14 @@ SceneObject* Autopilot::choose_target(SceneObject& aircraft) {
     SceneObject* pad = engine_.find_with_tag("landstay");
     SceneObject* best = nullptr;
     for (SceneObject* ring : engine_.find_all_with_tag("coin"))
-        if (!ring->pending_destroy() && (!best || order_of(ring->name()) < order_of(best->name()))) best = ring;
+        if (!ring->pending_destroy() && (!best || order_of(ring->name()) < order_of(best->name())))
+            best = ring;
     // The pad comes between the rings on either side of it.
     if (pad && best) {
-        Vec3 a = aircraft.transform().position(), p = pad->transform().position(), r = best->transform().position();
-        if (glm::length(p - a) < glm::length(r - a) + 60 && glm::length(r - p) < glm::length(r - a)) best = pad;
+        Vec3 a = aircraft.transform().position(), p = pad->transform().position(),
+             r = best->transform().position();
+        if (glm::length(p - a) < glm::length(r - a) + 60 && glm::length(r - p) < glm::length(r - a))
+            best = pad;
     }
     if (best && best->name() == "GateRing")
         if (SceneObject* approach = engine_.find("LandingTrigger")) best = approach;
@@ -140,8 +145,8 @@ void Autopilot::end_frame() {
     float climb = -std::atan2(to.y, std::max(flat, 1.0f)) * k_rad_to_deg;
     if (at.y < 70) climb = std::min(climb, -20.0f);
     const float pitch = aircraft.transform().local_euler().x;
-    Vec2 stick{std::clamp(error / 20.0f, -1.0f, 1.0f), std::clamp(climb / 36.0f + delta_angle(pitch, climb) / 90.0f,
-                                                                 -1.0f, 1.0f)};
+    Vec2 stick{std::clamp(error / 20.0f, -1.0f, 1.0f),
+               std::clamp(climb / 36.0f + delta_angle(pitch, climb) / 90.0f, -1.0f, 1.0f)};
     steer(stick);
 
     float throttle_value = 1;

@@ -4,15 +4,15 @@
 #pragma once
 #include <string>
 
-#include "platform/service.h"
 #include "platform/math.h"
+#include "platform/service.h"
 
 namespace rf {
 
 class SceneObject;
 
 class Autopilot : public Service {
-public:
+  public:
     explicit Autopilot(Engine& engine) : Service(engine) {}
 
     bool enabled() const { return enabled_; }
@@ -24,7 +24,7 @@ public:
     void end_frame() override;
     void app_reset() override;
 
-private:
+  private:
     SceneObject* choose_target(SceneObject& aircraft);
     void hold_throttle(float value);
     void steer(Vec2 stick);

@@ -12,7 +12,7 @@
 namespace rf {
 namespace {
 class PlainContext final : public CodecContext {
-public:
+  public:
     SceneObject* resolve_object(const std::string&, std::string& e) const override {
         e = "no references";
         return nullptr;
@@ -46,8 +46,10 @@ std::string FlightResult::summary() const {
     char buf[256];
     std::snprintf(buf, sizeof buf, "%s %s: %d rings, %.1f of %.0f s used, fuel %.1f of %.0f, cash %d",
                   mission == 0 ? "tutorial" : ("mission " + std::to_string(mission)).c_str(),
-                  completed ? "completed" : failed ? "failed" : "unfinished", rings, time_used, time_limit,
-                  double(fuel_left), double(fuel_capacity), cash);
+                  completed ? "completed"
+                  : failed  ? "failed"
+                            : "unfinished",
+                  rings, time_used, time_limit, double(fuel_left), double(fuel_capacity), cash);
     return buf;
 }
 
@@ -116,7 +118,9 @@ FlightResult fly_mission(Engine& engine, int mission, double max_seconds, std::o
     r.rings = rings;
     r.fuel_left = fuel;
     r.cash = prefs.get_int("Cash");
-    note(stamp(r.time_used) + (r.completed ? "  completed" : r.failed ? "  failed" : "  time is up for the demo"));
+    note(stamp(r.time_used) + (r.completed ? "  completed"
+                               : r.failed  ? "  failed"
+                                           : "  time is up for the demo"));
     note("cash " + std::to_string(r.cash));
     engine.service<Autopilot>().set_enabled(false);
     return r;

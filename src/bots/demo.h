@@ -10,12 +10,12 @@ namespace rf {
 class Engine;
 
 struct FlightResult {
-    int mission = 0;           // 1..10, or 0 for the tutorial
+    int mission = 0;  // 1..10, or 0 for the tutorial
     bool completed = false;
     bool failed = false;
-    double time_limit = 0;     // the mission clock at its start, seconds
-    double time_used = 0;      // mission-clock seconds until completion (or the end of the run)
-    float fuel_left = 0;       // the fuel gauge's value at the end, 0..60
+    double time_limit = 0;  // the mission clock at its start, seconds
+    double time_used = 0;   // mission-clock seconds until completion (or the end of the run)
+    float fuel_left = 0;    // the fuel gauge's value at the end, 0..60
     float fuel_capacity = 0;
     int rings = 0;
     int cash = 0;

@@ -10,7 +10,7 @@
 namespace rf {
 
 class sliderMgr : public Component {
-public:
+  public:
     static inline int32_t levelIndex = 1;
     Ref<SceneObject> loadingSlider;
 
@@ -19,7 +19,7 @@ public:
 };
 
 class SplashManager : public Component {
-public:
+  public:
     Ref<Slider> loadingSlider;
     Ref<Text> loadingText;
     bool ifHaveLoadingText = false;
@@ -29,7 +29,7 @@ public:
     void on_frame() override;
     static void bind(TypeBuilder<SplashManager>& t);
 
-private:
+  private:
     Sequence load_sequence();
     Sequence text_animation();
     bool text_started_ = false;

@@ -12,7 +12,7 @@
 namespace rf {
 
 class Game_Manager : public Component, public GameManagerOutcome {
-public:
+  public:
     static inline Ref<Game_Manager> instance;
     static Game_Manager* Instance() { return instance.get(); }
 

@@ -8,7 +8,7 @@
 namespace rf {
 
 class LevelManager : public Component {
-public:
+  public:
     std::vector<Ref<SceneObject>> Levels;
     std::vector<Ref<SceneObject>> Plane_positions;
     Ref<SceneObject> plane;

@@ -8,7 +8,9 @@
 
 namespace rf {
 
-void loadingbar::on_start() { loadbar->set_fill_amount(0); }
+void loadingbar::on_start() {
+    loadbar->set_fill_amount(0);
+}
 
 void loadingbar::on_frame() {
     if (loadbar->fill_amount() <= 1)

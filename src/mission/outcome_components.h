@@ -5,7 +5,7 @@
 namespace rf {
 
 class loadingbar : public Component {
-public:
+  public:
     Ref<UiImage> loadbar;
     float loadtime = 1;
     void on_start() override;
@@ -15,7 +15,7 @@ public:
 };
 
 class TimeScript : public Component {
-public:
+  public:
     Ref<Text> text;
     void on_enable() override;
     Sequence startTime();

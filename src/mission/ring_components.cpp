@@ -6,7 +6,9 @@
 
 namespace rf {
 
-void triggerEnterRing::on_start() { playsound = object().get_component<AudioSource>(); }
+void triggerEnterRing::on_start() {
+    playsound = object().get_component<AudioSource>();
+}
 
 void triggerEnterRing::on_trigger_begin(Collider&) {
     playsound->play();
@@ -37,32 +39,43 @@ void LandingTrigger::bind(TypeBuilder<LandingTrigger>& t) {
 }
 RF_COMPONENT(LandingTrigger)
 
-void PlaneMove::on_enable() { Game_Manager::Instance()->CameraOnComplete->set_active(false); }
+void PlaneMove::on_enable() {
+    Game_Manager::Instance()->CameraOnComplete->set_active(false);
+}
 
 void PlaneMove::on_frame() {
     if (target.empty()) return;
     const Vec3 goal = target.at(size_t(index))->transform().position();
     distance = glm::length(goal - transform().position());
-    transform().set_position(move_towards(transform().position(), goal, 4 * float(engine().clock().delta_time())));
+    transform().set_position(
+        move_towards(transform().position(), goal, 4 * float(engine().clock().delta_time())));
     if (distance < 5 && index < int32_t(target.size()) - 1) ++index;
 }
 
-void PlaneMove::levelComplete() { Game_Manager::Instance()->isCompleteOnLand = true; }
+void PlaneMove::levelComplete() {
+    Game_Manager::Instance()->isCompleteOnLand = true;
+}
 
 void PlaneMove::bind(TypeBuilder<PlaneMove>& t) {
-    t.field("target", &PlaneMove::target).field("index", &PlaneMove::index).field("distance", &PlaneMove::distance);
+    t.field("target", &PlaneMove::target)
+        .field("index", &PlaneMove::index)
+        .field("distance", &PlaneMove::distance);
     t.method("levelComplete", &PlaneMove::levelComplete);
 }
 RF_COMPONENT(PlaneMove)
 
-void LevelCompleteInvoke::levelComplete() { Game_Manager::isComplete = true; }
+void LevelCompleteInvoke::levelComplete() {
+    Game_Manager::isComplete = true;
+}
 
 void LevelCompleteInvoke::bind(TypeBuilder<LevelCompleteInvoke>& t) {
     t.method("levelComplete", &LevelCompleteInvoke::levelComplete);
 }
 RF_COMPONENT(LevelCompleteInvoke)
 
-void animateArrow::on_start() { call_repeating("animate_Arrow", 0.7, 0.7); }
+void animateArrow::on_start() {
+    call_repeating("animate_Arrow", 0.7, 0.7);
+}
 
 void animateArrow::animate_Arrow() {
     isActive = !isActive;
@@ -71,7 +84,9 @@ void animateArrow::animate_Arrow() {
 }
 
 void animateArrow::bind(TypeBuilder<animateArrow>& t) {
-    t.field("Arrow1", &animateArrow::Arrow1).field("Arrow2", &animateArrow::Arrow2).field("isActive", &animateArrow::isActive);
+    t.field("Arrow1", &animateArrow::Arrow1)
+        .field("Arrow2", &animateArrow::Arrow2)
+        .field("isActive", &animateArrow::isActive);
     t.method("animate_Arrow", &animateArrow::animate_Arrow);
 }
 RF_COMPONENT(animateArrow)
@@ -81,7 +96,9 @@ void RotateProperller::on_frame() {
     transform().rotate(Vec3(0, 0, menu || !Game_Manager::isFailed ? speed : 0));
 }
 
-void RotateProperller::bind(TypeBuilder<RotateProperller>& t) { t.field("speed", &RotateProperller::speed); }
+void RotateProperller::bind(TypeBuilder<RotateProperller>& t) {
+    t.field("speed", &RotateProperller::speed);
+}
 RF_COMPONENT(RotateProperller)
 
 }  // namespace rf

@@ -11,7 +11,7 @@ namespace rf {
 
 // On a ring: sounds and loses its glow on any trigger contact.
 class triggerEnterRing : public Component {
-public:
+  public:
     Ref<SceneObject> orangeLight;
     Ref<AudioSource> playsound;
     void on_start() override;
@@ -21,7 +21,7 @@ public:
 
 // Starts the landing ending when an object tagged "Finish" touches it.
 class LandingTrigger : public Component {
-public:
+  public:
     Ref<SceneObject> planeObject;
     Ref<SceneObject> virtualCamera;
     std::vector<Ref<SceneObject>> targets;
@@ -31,7 +31,7 @@ public:
 
 // On the aircraft, disabled until the landing: flies it along the path at 4 units per second.
 class PlaneMove : public Component {
-public:
+  public:
     std::vector<Ref<SceneObject>> target;
     int32_t index = 0;
     float distance = 0;
@@ -42,13 +42,13 @@ public:
 };
 
 class LevelCompleteInvoke : public Component {
-public:
+  public:
     void levelComplete();
     static void bind(TypeBuilder<LevelCompleteInvoke>& t);
 };
 
 class animateArrow : public Component {
-public:
+  public:
     Ref<MeshRenderer> Arrow1, Arrow2;
     bool isActive = true;
     void on_start() override;
@@ -58,7 +58,7 @@ public:
 
 // Degrees per frame about the local z axis; stops once the mission fails (always turns in the menu).
 class RotateProperller : public Component {
-public:
+  public:
     float speed = 0;
     void on_frame() override;
     static void bind(TypeBuilder<RotateProperller>& t);

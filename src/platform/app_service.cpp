@@ -20,11 +20,17 @@ App::App(Engine& engine) : Service(engine) {
     share_ = std::make_unique<RecordingShareSheet>();
 }
 
-void App::quit() { engine_.quit(); }
+void App::quit() {
+    engine_.quit();
+}
 
-bool App::open_url(const std::string& url) { return opener_->open(url); }
+bool App::open_url(const std::string& url) {
+    return opener_->open(url);
+}
 
-void App::set_url_launcher(UrlLauncher launcher) { opener_ = std::make_unique<UrlOpener>(config_, std::move(launcher)); }
+void App::set_url_launcher(UrlLauncher launcher) {
+    opener_ = std::make_unique<UrlOpener>(config_, std::move(launcher));
+}
 
 RF_SERVICE(App, 5)
 

@@ -12,7 +12,7 @@
 namespace rf {
 
 class App final : public Service {
-public:
+  public:
     explicit App(Engine& engine);
 
     // False when the configuration could not be loaded; error() then holds the one line to print.
@@ -36,7 +36,7 @@ public:
     ShareSheet& share_sheet() { return *share_; }
     void set_share_sheet(std::unique_ptr<ShareSheet> sheet) { share_ = std::move(sheet); }
 
-private:
+  private:
     bool ok_ = false;
     std::string error_;
     GameConfig config_;

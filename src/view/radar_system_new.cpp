@@ -18,14 +18,29 @@ void RadarSystemNew::on_frame() {
     const int w = screen.width(), h = screen.height();
     const float s = Size;
     switch (PositionAlignment) {
-        case Alignment::None: inposition = PositionOffset; break;
-        case Alignment::LeftTop: inposition = Vec2(0, 0) + PositionOffset; break;
-        case Alignment::RightTop: inposition = Vec2(float(w) - s - 75, 0) + PositionOffset; break;
-        case Alignment::LeftBot: inposition = Vec2(0, float(h) - s) + PositionOffset; break;
-        case Alignment::RightBot: inposition = Vec2(float(w) - s, float(h) - s) + PositionOffset; break;
-        case Alignment::MiddleTop: inposition = Vec2(float(w / 2) - 0.5f * s, s) + PositionOffset; break;
-        case Alignment::MiddleBot: inposition = Vec2(float(w / 2) - 0.5f * s, float(h) - s) + PositionOffset; break;
-        default: break;
+        case Alignment::None:
+            inposition = PositionOffset;
+            break;
+        case Alignment::LeftTop:
+            inposition = Vec2(0, 0) + PositionOffset;
+            break;
+        case Alignment::RightTop:
+            inposition = Vec2(float(w) - s - 75, 0) + PositionOffset;
+            break;
+        case Alignment::LeftBot:
+            inposition = Vec2(0, float(h) - s) + PositionOffset;
+            break;
+        case Alignment::RightBot:
+            inposition = Vec2(float(w) - s, float(h) - s) + PositionOffset;
+            break;
+        case Alignment::MiddleTop:
+            inposition = Vec2(float(w / 2) - 0.5f * s, s) + PositionOffset;
+            break;
+        case Alignment::MiddleBot:
+            inposition = Vec2(float(w / 2) - 0.5f * s, float(h) - s) + PositionOffset;
+            break;
+        default:
+            break;
     }
 }
 
@@ -36,7 +51,8 @@ Vec2 RadarSystemNew::ConvertToNavPosition(Vec3 pos) const {
             inposition.y + (Size * Scale * 0.5f - (pos.z - p.z)) / Scale};
 }
 
-void RadarSystemNew::DrawNav(const std::vector<SceneObject*>& enemylists, const TextureRef& navtexture) const {
+void RadarSystemNew::DrawNav(const std::vector<SceneObject*>& enemylists,
+                             const TextureRef& navtexture) const {
     if (!Player) return;
     const Vec3 p = Player->transform().position();
     const Vec2 centre = inposition + Vec2(0.5f * Size, 0.5f * Size);
@@ -47,8 +63,8 @@ void RadarSystemNew::DrawNav(const std::vector<SceneObject*>& enemylists, const 
         const Vec2 n = ConvertToNavPosition(at);
         if (glm::length(n - centre) + float(navtexture.width() / 2) >= 0.5f * Size) continue;
         const float side = float(gui::screen_width()) * 0.05f / s;
-        gui::draw_texture(Rect{n.x - (float(navtexture.width()) / s) * 0.5f, n.y - (float(navtexture.height()) / s) * 0.5f,
-                               side, side},
+        gui::draw_texture(Rect{n.x - (float(navtexture.width()) / s) * 0.5f,
+                               n.y - (float(navtexture.height()) / s) * 0.5f, side, side},
                           navtexture);
     }
 }

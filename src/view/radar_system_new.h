@@ -8,17 +8,26 @@
 
 namespace rf {
 
-enum class Alignment { None = 0, LeftTop = 1, RightTop = 2, LeftBot = 3, RightBot = 4, MiddleTop = 5, MiddleBot = 6 };
+enum class Alignment {
+    None = 0,
+    LeftTop = 1,
+    RightTop = 2,
+    LeftBot = 3,
+    RightBot = 4,
+    MiddleTop = 5,
+    MiddleBot = 6
+};
 template <>
 struct EnumNames<Alignment> {
     static constexpr std::pair<Alignment, const char*> values[] = {
-        {Alignment::None, "None"},         {Alignment::LeftTop, "LeftTop"},   {Alignment::RightTop, "RightTop"},
-        {Alignment::LeftBot, "LeftBot"},   {Alignment::RightBot, "RightBot"}, {Alignment::MiddleTop, "MiddleTop"},
+        {Alignment::None, "None"},          {Alignment::LeftTop, "LeftTop"},
+        {Alignment::RightTop, "RightTop"},  {Alignment::LeftBot, "LeftBot"},
+        {Alignment::RightBot, "RightBot"},  {Alignment::MiddleTop, "MiddleTop"},
         {Alignment::MiddleBot, "MiddleBot"}};
 };
 
 class RadarSystemNew : public Component {
-public:
+  public:
     Vec2 inposition{0};
     float Size = 0;
     float Distance = 100;

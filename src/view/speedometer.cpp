@@ -29,8 +29,9 @@ void speedometer::on_gui() {
     const Vec2 pivot{0.45f * w + 0.075f * w, 0.75f * h + 0.075f * w};
     const float t = std::clamp(speedMov / topSpeed, 0.0f, 1.0f);
     gui::rotate_around_pivot(stopAngle + (topSpeedAngle - stopAngle) * t, pivot);
-    gui::draw_texture(Rect{pivot.x, pivot.y - float(needleTex.height() / 2), 0.06f * w, float(needleTex.height()) * 0.5f},
-                      needleTex);
+    gui::draw_texture(
+        Rect{pivot.x, pivot.y - float(needleTex.height() / 2), 0.06f * w, float(needleTex.height()) * 0.5f},
+        needleTex);
 }
 
 void speedometer::bind(TypeBuilder<speedometer>& t) {

@@ -7,7 +7,7 @@
 namespace rf {
 
 class speedometer : public Component {
-public:
+  public:
     double kph = 0;
     float displayV = 0;
     TextureRef dialTex;

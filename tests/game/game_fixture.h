@@ -7,9 +7,9 @@
 #include <string>
 
 #include "audio/clips.h"
+#include "platform/app_service.h"
 #include "platform/audio.h"
 #include "platform/input.h"
-#include "platform/app_service.h"
 #include "platform/prefs_service.h"
 #include "platform/scenes.h"
 #include "support/spy.h"

@@ -313,8 +313,8 @@ TEST_F(PhysicsScene, ColliderWithoutItsShapeIsReportedOnceAndJoinsWhenItHasOne) 
     auto* mesh = cliff->add_component<MeshCollider>();
     mesh->mesh = "mesh:cliff";
     frames(engine, 10);
-    EXPECT_EQ(
-        capture.count("physics: cliff (MeshCollider): mesh collider: assets: there is no mesh named"), 1u);
+    EXPECT_EQ(capture.count("physics: cliff (MeshCollider): mesh collider: assets: there is no mesh named"),
+              1u);
     EXPECT_EQ(capture.lines().size(), 1u);
     EXPECT_FALSE(physics.raycast({-4, 5, 0}, {0, -1, 0}));
 

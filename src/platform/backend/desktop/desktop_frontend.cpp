@@ -1,10 +1,10 @@
 // Implements the desktop front end: SDL window, OpenGL renderer, input, pacing, focus.
 #include "platform/backend/desktop/desktop_frontend.h"
 
+#include <SDL.h>
+
 #include <chrono>
 #include <thread>
-
-#include <SDL.h>
 
 #include "platform/ads.h"
 #include "platform/app_service.h"
@@ -21,11 +21,13 @@ namespace {
 constexpr float k_close_size = 72;
 
 // Where the simulated full-screen ad's close button lies (pixels, origin top-left).
-Rect close_button(int width) { return {float(width) - k_close_size - 24, 24, k_close_size, k_close_size}; }
+Rect close_button(int width) {
+    return {float(width) - k_close_size - 24, 24, k_close_size, k_close_size};
+}
 
 // The desktop share sheet: the text goes to the clipboard, and a short notice says so.
 class ClipboardShareSheet final : public ShareSheet {
-public:
+  public:
     void share(std::string_view title, std::string_view text) override {
         std::string copy(text);
         if (SDL_SetClipboardText(copy.c_str()) != 0)
@@ -35,7 +37,7 @@ public:
     }
     bool notice_showing() const { return std::chrono::steady_clock::now() < notice_until; }
 
-private:
+  private:
     std::chrono::steady_clock::time_point notice_until{};
 };
 
@@ -95,7 +97,7 @@ void add_ad_overlay(Engine& engine, RenderFrame& frame) {
 // Feeds the engine's input and pauses the game's sound while the window has no focus, without
 // touching the game's own pause of all audio.
 class FocusAwareInput final : public InputSink {
-public:
+  public:
     explicit FocusAwareInput(Engine& engine) : engine_(engine), input_(engine.service<Input>()) {}
     void touch(int id, TouchPhase phase, Vec2 p) override {
         if (phase == TouchPhase::began && closes_ad(p)) return;
@@ -118,7 +120,7 @@ public:
         }
     }
 
-private:
+  private:
     // A press on the full-screen ad's close button ends the ad and goes no further.
     bool closes_ad(Vec2 p) {
         AdNetworks* ads = engine_.find_service<AdNetworks>();
@@ -137,7 +139,7 @@ private:
 };
 // Screenshot windows take no input.
 class NullInputSink final : public InputSink {
-public:
+  public:
     void touch(int, TouchPhase, Vec2) override {}
     void mouse_button(int, bool, Vec2) override {}
     void mouse_move(Vec2) override {}
@@ -147,7 +149,9 @@ public:
 };
 }  // namespace
 
-bool desktop_available() { return desktop_display_available(); }
+bool desktop_available() {
+    return desktop_display_available();
+}
 
 int run_desktop(Engine& engine, const DesktopOptions& options) {
     FocusAwareInput input(engine);
@@ -175,8 +179,9 @@ int run_desktop(Engine& engine, const DesktopOptions& options) {
         gl.render(frame);
         window.present();
         const int fps = engine.clock().target_frame_rate();
-        if (fps > 0) std::this_thread::sleep_until(now + std::chrono::duration_cast<clock::duration>(
-                                                             std::chrono::duration<double>(1.0 / fps)));
+        if (fps > 0)
+            std::this_thread::sleep_until(
+                now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps)));
     }
     return 0;
 }
