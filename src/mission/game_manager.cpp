@@ -386,48 +386,33 @@ void Game_Manager::onResumeClick() {
     hide(failedDialogue);
 }
 
-void Game_Manager::leave_scene(int build_index) {
+// The three leave buttons share one pattern; they differ in the interstitial asked for, the menu
+// flag raised and the scene loaded.
+void Game_Manager::leave_scene(void (AdManager::*interstitial)(), bool* menu_flag, int build_index) {
+    (*AdManager::Instance.*interstitial)();
+    AdManager::Instance->Google_Hide_Banner();
+    hide(pauseDialogue);
+    hide(completeDialogue);
+    hide(failedDialogue);
+    show(loadingbar);
+    PlaySound::instance->PlayButtonSound();
+    engine().clock().set_time_scale(1);
+    if (menu_flag) *menu_flag = true;
     AccelerometerCalibrator::CalliberatedInput = Vec3(0);
     engine().find("SliderMgr")->get_component<sliderMgr>()->enableSlider(build_index);
 }
 
 void Game_Manager::onRestartClick() {
-    AdManager::Instance->Intrestitial_Google_First();
-    AdManager::Instance->Google_Hide_Banner();
-    hide(pauseDialogue);
-    hide(completeDialogue);
-    hide(failedDialogue);
-    show(loadingbar);
-    PlaySound::instance->PlayButtonSound();
-    engine().clock().set_time_scale(1);
     currentLevelNumber = engine().service<Scenes>().current_build_index();
-    leave_scene(currentLevelNumber);
+    leave_scene(&AdManager::Intrestitial_Google_First, nullptr, currentLevelNumber);
 }
 
 void Game_Manager::onMenuClick() {
-    AdManager::Instance->Intrestitial_Facebook_First();
-    AdManager::Instance->Google_Hide_Banner();
-    hide(pauseDialogue);
-    hide(completeDialogue);
-    hide(failedDialogue);
-    show(loadingbar);
-    PlaySound::instance->PlayButtonSound();
-    engine().clock().set_time_scale(1);
-    menumanager::main = true;
-    leave_scene(menuLevelNumber);
+    leave_scene(&AdManager::Intrestitial_Facebook_First, &menumanager::main, menuLevelNumber);
 }
 
 void Game_Manager::onNextClick() {
-    AdManager::Instance->Intrestitial_Facebook_First();
-    AdManager::Instance->Google_Hide_Banner();
-    hide(pauseDialogue);
-    hide(completeDialogue);
-    hide(failedDialogue);
-    show(loadingbar);
-    PlaySound::instance->PlayButtonSound();
-    engine().clock().set_time_scale(1);
-    menumanager::next = true;
-    leave_scene(menuLevelNumber);
+    leave_scene(&AdManager::Intrestitial_Facebook_First, &menumanager::next, menuLevelNumber);
 }
 
 void Game_Manager::rateus() {

@@ -11,6 +11,8 @@
 
 namespace rf {
 
+class AdManager;
+
 class Game_Manager : public Component, public GameManagerOutcome {
   public:
     static inline Ref<Game_Manager> instance;
@@ -109,7 +111,7 @@ class Game_Manager : public Component, public GameManagerOutcome {
     // 1 to 9: the first of levels[0..8] that is active; 0 when none is (mission 10).
     int active_layout() const;
     void record_completion_scene();
-    void leave_scene(int build_index);
+    void leave_scene(void (AdManager::*interstitial)(), bool* menu_flag, int build_index);
 };
 
 }  // namespace rf
