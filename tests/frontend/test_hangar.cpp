@@ -215,7 +215,8 @@ TEST_F(Hangar, ASceneWithTooFewLocksIsToldWhichOneIsMissing) {
     prefs().set_int("LockLevel", 9);
     menu().UnLockingLevels();
     EXPECT_TRUE(log.contains("menumanager.LockLevels: no element 8 (the scene gives 8)"));
-    EXPECT_FALSE(shown_self(level_page + "/LevelList/Content/Mission9/Lock")) << "the locks it has still open";
+    EXPECT_FALSE(shown_self(level_page + "/LevelList/Content/Mission9/Lock"))
+        << "the locks it has still open";
 }
 
 TEST_F(Hangar, ALockedCardTakesNoTap) {
