@@ -1,6 +1,8 @@
 // FacebookAds: the Facebook Audience Network adapter.
 #include "ads/facebook_ads.h"
 
+#include "platform/render.h"
+
 rf::Ref<FacebookAds> FacebookAds::Instance;
 bool FacebookAds::isBannerloaded = false;
 bool FacebookAds::isLoadedIntrestitial = false;
@@ -10,7 +12,7 @@ rf::AdNetworks& FacebookAds::networks() {
 }
 
 rf::ScreenOrientation FacebookAds::screen_orientation() {
-    return engine().service<rf::Orientation>().current();
+    return rf::screen_orientation(engine().service<rf::Screen>());
 }
 
 const std::string& FacebookAds::banner_id() {

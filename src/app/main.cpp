@@ -7,6 +7,7 @@
 #include "app/check_scenes.h"
 #include "app/console.h"
 #include "app/options.h"
+#include "bots/demo.h"
 #include "platform/app_service.h"
 #include "platform/backend/desktop/desktop_frontend.h"
 #include "platform/engine.h"
@@ -44,33 +45,35 @@ bool open_first_scene(rf::Engine& engine, const rf::AppOptions& o) {
     return engine.service<rf::Scenes>().load_now(o.scene >= 0 ? o.scene : 0);
 }
 
-// With no display the game runs its frames headless and says so.
-int run_headless_loop(rf::Engine& engine, long frames) {
-    rf::log_info("ringflight: no display can be opened; running headless");
-    long limit = frames < 0 ? 60L * 60 : frames;
-    for (long n = 0; n < limit && !engine.quit_requested(); ++n) engine.step_frame(1.0 / 60);
-    rf::log_info(rf::str("ringflight: stopped after ", engine.clock().frame_count(), " frames"));
-    return 0;
+// The autopilot flies one mission headless; the exit code says whether it was won.
+int run_demo(rf::Engine& engine, int mission) {
+    rf::FlightResult result = rf::fly_mission(engine, mission, 400, &std::cout);
+    std::cout << result.summary() << '\n';
+    return result.completed ? 0 : 1;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
     auto options = rf::parse_options(argc, argv);
     if (!options) return 2;
-    const bool windowed = !options->headless && !options->check_scenes && options->screenshot.empty() &&
-                          rf::desktop_available();
+    const bool windowed = !options->headless && !options->check_scenes && !options->demo &&
+                          options->screenshot.empty() && rf::desktop_available();
     rf::Engine engine(engine_options(*options, !windowed));
     // A bad configuration stops the game; its one line is already in the log.
     if (!engine.service<rf::App>().config_ok()) return 2;
     if (!options->scene_root.empty()) engine.service<rf::Scenes>().set_root(options->scene_root);
     if (options->check_scenes) return rf::check_scenes(engine);
     if (options->headless) return run_console(engine, *options);
+    if (options->demo) return run_demo(engine, options->mission > 0 ? options->mission : 1);
     if (!open_first_scene(engine, *options)) return 1;
     if (!options->screenshot.empty())
         return rf::render_screenshot(engine, options->screenshot, options->frames < 0 ? 60 : int(options->frames),
                                      options->width, options->height)
                    ? 0
                    : 1;
-    if (!windowed) return run_headless_loop(engine, options->frames);
+    if (!windowed) {
+        rf::log_info("ringflight: no display can be opened; flying the demo headless instead");
+        return run_demo(engine, options->mission > 0 ? options->mission : 1);
+    }
     return rf::run_desktop(engine, {options->width, options->height, false});
 }

@@ -23,6 +23,8 @@ std::optional<AppOptions> parse_options(int argc, char** argv) {
             o.check_scenes = true;
         else if (arg == "--verbose")
             o.verbose = true;
+        else if (arg == "--demo")
+            o.demo = true;
         else if (arg == "--data-dir")
             ok = value(o.data_dir);
         else if (arg == "--config")

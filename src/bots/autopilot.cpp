@@ -67,8 +67,12 @@ void Autopilot::hold_throttle(float value) {
     SceneObject* throttle = engine_.find("Throttle");
     if (!throttle) return;
     Rect r = throttle->get_component<UiRect>()->rect();
-    Vec2 p{r.x + r.width * 0.5f, r.y + r.height * std::clamp(value, 0.0f, 1.0f)};
-    engine_.service<Input>().touch(k_throttle_finger, throttle_down_ ? TouchPhase::moved : TouchPhase::began, p);
+    // Press in the middle, then drag; past either end the slider stays at its limit.
+    float v = std::clamp(value, 0.0f, 1.0f);
+    float y = v <= 0 ? r.y - 20 : v >= 1 ? r.y + r.height + 20 : r.y + r.height * v;
+    Input& input = engine_.service<Input>();
+    if (!throttle_down_) input.touch(k_throttle_finger, TouchPhase::began, r.center());
+    else input.touch(k_throttle_finger, TouchPhase::moved, {r.x + r.width * 0.5f, y});
     throttle_down_ = true;
 }
 

@@ -415,6 +415,8 @@ class AdNetworks : public Service {
     std::string script(const std::vector<std::string>& args);
 
     void begin_frame() override;
+    // Events and the shown ad's countdown go on under the ad.
+    void held_frame() override { begin_frame(); }
     void app_reset() override;
 
   private:

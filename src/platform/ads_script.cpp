@@ -3,6 +3,7 @@
 #include "platform/ads_signals.h"
 #include "platform/console_commands.h"
 #include "platform/engine.h"
+#include "platform/render.h"
 #include "platform/screen_orientation.h"
 
 namespace rf {
@@ -167,7 +168,7 @@ std::string AdNetworks::script(const std::vector<std::string>& args) {
             o = ScreenOrientation::landscape;
         else
             return str("facebook orientation: expected portrait or landscape, not \"", args[2], "\"");
-        post(0, [this, o] { engine_.service<Orientation>().set(o); });
+        post(0, [this, o] { turn_screen(engine_.service<Screen>(), o); });
         return {};
     }
 

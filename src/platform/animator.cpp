@@ -208,6 +208,14 @@ void Animator::on_create() {
         check(t.from, "a transition's from");
         check(t.to, "a transition's to");
     }
+    for (const AnimState& s : states)
+        for (const AnimEvent& e : s.events) {
+            bool found = std::any_of(object().components().begin(), object().components().end(),
+                                     [&](const auto& c) { return c->type().method(e.call) != nullptr; });
+            if (!found)
+                log_error(str("widgets: animator on \"", object().path(), "\": state \"", s.name,
+                              "\" calls \"", e.call, "\", which no component of the object has"));
+        }
 }
 
 void Animator::set_trigger(const std::string& name) {

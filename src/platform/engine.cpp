@@ -438,8 +438,7 @@ bool Engine::game_held() const {
 
 void Engine::step_held_frame(double real_dt) {
     clock_.begin_held_frame(real_dt);
-    for (auto& s : services_) s->begin_frame();
-    for (auto& s : services_) s->end_frame();
+    for (auto& s : services_) s->held_frame();
     for (auto& s : services_) s->render();
     for (auto& s : services_) s->begin_gui();
     for (auto& s : services_) s->end_gui();

@@ -53,6 +53,7 @@ class Input : public Service, public InputSink {
     void focus(bool has_focus) override;
 
     void begin_frame() override;
+    void held_frame() override { begin_frame(); }
     void app_reset() override;
 
   private:

@@ -19,6 +19,10 @@ namespace {
 constexpr int k_group_solid = 1;
 constexpr int k_group_trigger = 2;
 constexpr int k_group_query = 4;
+// Kinematic bodies skip heightfields: neither moves the other, and a kinematic body lying across
+// the terrain (the sea) would otherwise test every terrain triangle each step.
+constexpr int k_group_kinematic = 8;
+constexpr int k_group_terrain = 16;
 constexpr float k_gravity = -9.81f;
 // Manifold points are kept up to Bullet's breaking distance; only these count as touching.
 constexpr float k_touch_distance = 0.005f;
@@ -51,13 +55,16 @@ bool finite(Vec3 v) {
     throw std::invalid_argument(what);
 }
 
-// Only pairs with a body on at least one side, and never a body with its own colliders.
+// Only pairs whose groups meet, with a body on at least one side, and never a body with its own
+// colliders.
 struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
         auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
         int body_a = a->getUserIndex2(), body_b = b->getUserIndex2();
-        return (body_a != 0 || body_b != 0) && body_a != body_b;
+        bool groups = (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) &&
+                      (p1->m_collisionFilterGroup & p0->m_collisionFilterMask);
+        return groups && (body_a != 0 || body_b != 0) && body_a != body_b;
     }
 };
 
@@ -65,7 +72,7 @@ struct PairFilter : btOverlapFilterCallback {
 struct EnteringRayCallback : btCollisionWorld::ClosestRayResultCallback {
     EnteringRayCallback(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {
         m_collisionFilterGroup = k_group_query;
-        m_collisionFilterMask = k_group_solid;
+        m_collisionFilterMask = k_group_solid | k_group_kinematic | k_group_terrain;
         m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest |
                   btTriangleRaycastCallback::kF_FilterBackfaces;
     }
@@ -324,7 +331,10 @@ struct PhysicsWorld::Impl {
             b.rigid->setAngularVelocity(btVector3(0, 0, 0));
         }
         b.rigid->updateInertiaTensor();
-        world.addRigidBody(b.rigid.get(), k_group_solid, -1);
+        if (b.spec.kinematic)
+            world.addRigidBody(b.rigid.get(), k_group_kinematic, ~k_group_terrain);
+        else
+            world.addRigidBody(b.rigid.get(), k_group_solid, -1);
         b.rigid->forceActivationState(DISABLE_DEACTIVATION);
         b.compound = std::move(compound);  // the old compound is no longer referenced
     }
@@ -349,7 +359,12 @@ struct PhysicsWorld::Impl {
         if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         c.object->setCollisionFlags(flags);
         c.object->setWorldTransform(world_transform(c) * c.shape.offset);
-        world.addCollisionObject(c.object.get(), c.trigger ? k_group_trigger : k_group_solid, -1);
+        if (c.trigger)
+            world.addCollisionObject(c.object.get(), k_group_trigger, -1);
+        else if (c.spec.kind == ShapeKind::heightfield)
+            world.addCollisionObject(c.object.get(), k_group_terrain, ~k_group_kinematic);
+        else
+            world.addCollisionObject(c.object.get(), k_group_solid, -1);
         c.object->forceActivationState(on_body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     }
 

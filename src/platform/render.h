@@ -131,7 +131,6 @@ class Screen : public Service {
     int height() const { return height_; }
     void set_size(int width, int height);
     bool landscape() const { return width_ >= height_; }
-    void app_reset() override {}
 
   private:
     int width_, height_;

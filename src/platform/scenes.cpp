@@ -195,7 +195,6 @@ void Scenes::begin_frame() {
             load->progress_ = std::max(load->progress_.load(), load->worker_progress_.load());
         }
     }
-    if (engine_.game_held()) return;  // a scene starts only once the game runs again
     auto& next = loads_.front();
     bool old_enough = frame - next->requested_frame >= uint64_t(minimum_load_frames_);
     if (!old_enough || (minimum_load_frames_ == 0 && !next->prepared_)) return;

@@ -1,23 +1,15 @@
-// The screen's orientation as the game reads it, and the rect-resized hook when it turns.
+// The screen's orientation as a value the game can record and compare.
 #pragma once
-#include "platform/service.h"
 
 namespace rf {
 
+class Screen;
+
 enum class ScreenOrientation { unknown, portrait, landscape };
 
-class Orientation : public Service {
-  public:
-    explicit Orientation(Engine& engine);
-    ScreenOrientation current() const { return current_; }
-    // A turn tells every live component that its screen rectangle changed.
-    void set(ScreenOrientation orientation);
-    void app_reset() override;
-
-  private:
-    ScreenOrientation current_;
-};
-
-const char* orientation_name(ScreenOrientation orientation);
+// Landscape when the screen is at least as wide as it is high.
+ScreenOrientation screen_orientation(const Screen& screen);
+// Turns the screen to `orientation` by swapping its sides, if it is not that way already.
+void turn_screen(Screen& screen, ScreenOrientation orientation);
 
 }  // namespace rf

@@ -45,15 +45,8 @@ ScrollView::Bounds ScrollView::content_bounds(bool padded) const {
     UiPlacement view = viewport_placement(*this, viewport), own = content->placement();
     Affine2 to_view;
     if (!ui::invert(view.frame, to_view)) return {};
-    Affine2 m = to_view * own.frame;
-    const Rect& r = own.rect;
-    Vec2 corners[4] = {
-        {r.x, r.y}, {r.x + r.width, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}};
-    Bounds b{m.apply(corners[0]), m.apply(corners[0])};
-    for (Vec2 c : corners) {
-        b.min = glm::min(b.min, m.apply(c));
-        b.max = glm::max(b.max, m.apply(c));
-    }
+    Rect r = ui::bounds(own.rect, to_view * own.frame);
+    Bounds b{{r.x, r.y}, {r.x + r.width, r.y + r.height}};
     if (padded) {
         // Content smaller than the view behaves as if it filled the view about its pivot.
         Vec2 excess = view_bounds().size() - b.size();

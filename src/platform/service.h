@@ -32,8 +32,11 @@ class Service {
     // A fresh app start in the same process (tests, the console's boot).
     virtual void app_reset() {}
     // True while something covers the game the way a phone pauses the app (a full-screen ad):
-    // such frames advance real time and run the services, but no component and no game time.
+    // such frames advance real time only; no component runs and game time stands still.
     virtual bool holds_game() const { return false; }
+    // Instead of begin_frame in a held frame: only what goes on under the cover (the ad networks;
+    // input latched and dropped, so touches on the cover never reach the game).
+    virtual void held_frame() {}
 
   protected:
     Engine& engine_;

@@ -45,6 +45,13 @@ void Clock::begin_frame(double real_dt) {
     time_ = game_sum_.get();
 }
 
+void Clock::begin_held_frame(double real_dt) {
+    unscaled_delta_ = real_dt;
+    real_sum_.add(real_dt);
+    real_time_ = real_sum_.get();
+    delta_ = 0;
+}
+
 bool Clock::next_fixed_step() {
     if (fixed_time_ + fixed_delta_time > time_ + k_epsilon) {
         in_fixed_step_ = false;

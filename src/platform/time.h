@@ -42,11 +42,7 @@ class Clock {
     // Engine side: start a frame of `real_dt` seconds, then take its fixed steps one by one.
     void begin_frame(double real_dt);
     // A frame in which the game is held: real time passes, game time and the frame count do not.
-    void begin_held_frame(double real_dt) {
-        unscaled_delta_ = real_dt;
-        real_time_ += real_dt;
-        delta_ = 0;
-    }
+    void begin_held_frame(double real_dt);
     bool next_fixed_step();
     void end_fixed_steps() { in_fixed_step_ = false; }
     void reset();

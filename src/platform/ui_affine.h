@@ -31,5 +31,10 @@ inline Affine2 flip(int screen_height) {
 // `scale` is the vertical scale taken into the rect (1 when the transform carries it).
 void to_overlay(Rect own, const Affine2& frame, int screen_height, Rect& rect, Affine2& transform,
                 float& scale);
+// Cuts an overlay item to a mask (overlay pixels, origin top-left); false when nothing of it shows.
+bool clip(OverlayItem& item, const Rect& mask);
+Rect intersect(const Rect& a, const Rect& b);
+// Axis-aligned bounds of a rect's corners after the map.
+Rect bounds(const Rect& r, const Affine2& m);
 
 }  // namespace rf::ui

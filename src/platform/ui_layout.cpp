@@ -42,9 +42,7 @@ Rect intersect(const Rect& a, const Rect& b) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-namespace {
-// Rect bounds after an overlay transform.
-Rect transformed_bounds(const Rect& r, const Affine2& m) {
+Rect bounds(const Rect& r, const Affine2& m) {
     Vec2 corners[4] = {
         {r.x, r.y}, {r.x + r.width, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}};
     Vec2 lo = m.apply(corners[0]), hi = lo;
@@ -54,15 +52,14 @@ Rect transformed_bounds(const Rect& r, const Affine2& m) {
     }
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
-}  // namespace
 
 bool clip(OverlayItem& item, const Rect& mask) {
     if (auto* text = std::get_if<OverlayText>(&item)) {
-        Rect b = transformed_bounds(text->rect, text->transform);
+        Rect b = bounds(text->rect, text->transform);
         return mask.contains(b.center());
     }
     auto& quad = std::get<OverlayQuad>(item);
-    Rect b = transformed_bounds(quad.rect, quad.transform);
+    Rect b = bounds(quad.rect, quad.transform);
     Rect cut = intersect(b, mask);
     if (cut.width <= 0 || cut.height <= 0) return false;
     if (cut == b || quad.transform != Affine2{} || quad.fill_method != FillMethod::none) return true;
@@ -163,17 +160,7 @@ UiPlacement placement_of(const SceneObject& o) {
 }
 
 Rect UiPlacement::screen_bounds() const {
-    Vec2 corners[4] = {{rect.x, rect.y},
-                       {rect.x + rect.width, rect.y},
-                       {rect.x, rect.y + rect.height},
-                       {rect.x + rect.width, rect.y + rect.height}};
-    Vec2 lo = frame.apply(corners[0]), hi = lo;
-    for (Vec2 c : corners) {
-        Vec2 p = frame.apply(c);
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
-    }
-    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    return ui::bounds(rect, frame);
 }
 
 bool UiPlacement::to_local(Vec2 screen, Vec2& local) const {

@@ -11,7 +11,9 @@ void speedometer::on_start() {
 }
 
 void speedometer::on_frame() {
-    const double v = glm::length(object().get_component<RigidBody>()->velocity());
+    // The landing ending removes the aircraft's body: from then on the speed reads 0.
+    const RigidBody* body = object().get_component<RigidBody>();
+    const double v = body ? glm::length(body->velocity()) : 0.0;
     // The figure follows the frame time, so it depends on the frame rate.
     kph = v * 3.6 * engine().clock().delta_time();
     displayV = float(kph) * 10;

@@ -11,6 +11,7 @@
 #include "ads/video_net_ads.h"
 #include "mission/game_manager_outcome.h"
 #include "platform/console_commands.h"
+#include "platform/widgets.h"
 #include "support/spy.h"
 
 namespace rf::test {
@@ -41,12 +42,19 @@ struct AdsFixture : ::testing::Test {
 
     AdsFixture() { TypeRegistry::instance().reset_app_state(); }
 
-    // The ad object as a scene would hold it, started.
+    // The ad object as a scene would hold it, started: a full-screen canvas whose stretched child
+    // carries the Facebook adapter, so that a turn of the screen resizes its rectangle.
     void build(bool with_ids = true) {
         ad_object = engine.create_object("AdManager");
+        ad_object->add_component<Canvas>();
         manager = ad_object->add_component<AdManager>();
         google = ad_object->add_component<GoogleAds>();
-        facebook = ad_object->add_component<FacebookAds>();
+        SceneObject* banner_area = engine.create_object("FacebookAds", ad_object);
+        auto* rect = banner_area->add_component<UiRect>();
+        rect->anchor_min = Vec2(0);
+        rect->anchor_max = Vec2(1);
+        rect->size_delta = Vec2(0);
+        facebook = banner_area->add_component<FacebookAds>();
         video = ad_object->add_component<VideoNetAds>();
         if (with_ids) {
             google->bannerId = "ca-app-pub-3940256099942544/6300978111";

@@ -56,15 +56,18 @@ TEST(AdScenes, ABackgroundLoadWaitsUntilTheFullScreenAdIsGone) {
     ASSERT_TRUE(engine.game_held());
     scenes.set_minimum_load_frames(0);  // as on desktop: activate as soon as the worker is done
     auto load = scenes.load_async(1);
-    for (int i = 0; i < 1000000 && load->progress() < 0.9f; ++i) {
+    // Give the worker every chance to finish while the ad is up.
+    for (int i = 0; i < 2000; ++i) {
         std::this_thread::yield();
         frames(engine, 1);
     }
-    ASSERT_GE(load->progress(), 0.9f);
-    frames(engine, 30);
+    EXPECT_FALSE(load->done());
     EXPECT_FALSE(engine.find_any("CrossPromotion"));
     ASSERT_TRUE(console.run(engine, {"google", "interstitial", "closed"}).ok);
-    for (int i = 0; i < 30 && !load->done(); ++i) frames(engine, 1);
+    for (int i = 0; i < 1000000 && !load->done(); ++i) {
+        std::this_thread::yield();  // the worker may still be reading
+        frames(engine, 1);
+    }
     EXPECT_TRUE(load->done());
     EXPECT_TRUE(engine.find_any("CrossPromotion"));
 }

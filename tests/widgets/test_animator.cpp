@@ -135,6 +135,19 @@ TEST_F(AnimatorTest, BadTracksAreRefusedWithTheFieldNamed) {
     for (const Case& c : cases) EXPECT_EQ(set("states", Json::parse(c.json)), c.message) << c.json;
 }
 
+TEST_F(AnimatorTest, UnknownStatesAndMethodsAreReportedWhenItIsCreated) {
+    SceneObject* o = engine.create_object("Other");
+    o->set_active(false);
+    Animator* other = o->add_component<Animator>();
+    std::swap(animator, other);
+    ASSERT_EQ(set("states", Json::parse(R"([{"name": "a", "events": [{"time": 0, "call": "nope"}]}])")), "");
+    ASSERT_EQ(set("transitions", Json::parse(R"([{"trigger": "go", "to": "b"}])")), "");
+    LogCapture log;
+    o->set_active(true);
+    EXPECT_TRUE(log.contains("animator on \"Other\": a transition's to names unknown state \"b\""));
+    EXPECT_TRUE(log.contains("state \"a\" calls \"nope\", which no component of the object has"));
+}
+
 TEST_F(AnimatorTest, StatesSurviveACopy) {
     SceneObject* copy = engine.spawn(*panel, {0, 0, 0}, Quat(1, 0, 0, 0), canvas_object);
     auto* copied = copy->get_component<Animator>();

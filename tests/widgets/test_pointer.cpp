@@ -5,8 +5,10 @@ namespace {
 
 // Buttons sit with their pivot at the given point (centre pivot, anchored lower-left).
 TEST_F(WidgetTest, TapOnAButtonCallsItsBindingAndATapBesideItDoesNot) {
-    button("Play", {400, 300});  // 300..500 x 260..340
-    tap({400, 300});
+    Button* b = button("Play", {400, 300});  // 300..500 x 260..340
+    touch(TouchPhase::began, {400, 300});
+    EXPECT_EQ(b->object().get_component<UiImage>()->shown_color(), b->pressed_color) << "looks pressed";
+    touch(TouchPhase::ended, {400, 300});
     EXPECT_EQ(receiver->clicks, 1);
     tap({520, 300});
     tap({400, 345});

@@ -4,15 +4,6 @@
 namespace rf::test {
 namespace {
 
-// A Receiver whose "shown" method counts animation events.
-class Shown : public Component {
-  public:
-    int32_t count = 0;
-    void shown() { ++count; }
-    static void bind(TypeBuilder<Shown>& t) { t.method("shown", &Shown::shown); }
-};
-RF_COMPONENT(Shown)
-
 struct SceneWidgets : ::testing::Test {
     Engine engine;
     Input& input = engine.service<Input>();
@@ -90,7 +81,6 @@ TEST_F(SceneWidgets, ASliderFromASceneFileIsDraggedToItsTop) {
 TEST_F(SceneWidgets, AnAnimatorFromASceneFileShowsOnItsTrigger) {
     ASSERT_TRUE(scenes.load_file_now("levels.json"));
     SceneObject* panel = engine.find("Canvas/OfferPanel");
-    panel->add_component<Shown>();
     frames(engine, 1);
     auto* animator = panel->get_component<Animator>();
     EXPECT_EQ(animator->current_state(), "idle");
@@ -100,7 +90,7 @@ TEST_F(SceneWidgets, AnAnimatorFromASceneFileShowsOnItsTrigger) {
     frames(engine, 40);
     EXPECT_EQ(animator->current_state(), "show");
     EXPECT_FLOAT_EQ(panel->get_component<UiImage>()->color.a, 1);
-    EXPECT_EQ(panel->get_component<Shown>()->count, 1);
+    EXPECT_EQ(panel->get_component<Receiver>()->clicks, 1) << "the event at the state's end";
 }
 
 TEST_F(SceneWidgets, ABadTrackNamesTheFileObjectAndField) {

@@ -1,0 +1,47 @@
+// Moves the vehicle each fixed step; the body is kinematic, so triggers still see it.
+#include "objective/objective_flight.h"
+
+#include <algorithm>
+
+#include "objective/objective_stick.h"
+#include "platform/input.h"
+
+namespace rf {
+
+void ObjectiveFlight::on_start() {
+    const Vec3 euler = transform().euler();
+    heading = euler.y;
+    pitch = 0;
+}
+
+void ObjectiveFlight::on_fixed_step() {
+    GameControllerScript* script = controller.get();
+    if (!script || script->currentState != GameControllerScript::isGamePlay || !ObjectiveStick::engineOn)
+        return;
+    const Input& input = engine().service<Input>();
+    const float dt = float(engine().clock().delta_time());
+    const float x = std::clamp(ObjectiveStick::position.x + input.axis("Horizontal"), -1.0f, 1.0f);
+    const float y = std::clamp(ObjectiveStick::position.y + input.axis("Vertical"), -1.0f, 1.0f);
+    heading += x * turnRate * dt;
+    pitch = move_towards(pitch, -y * maxPitch, pitchRate * dt);
+    transform().set_euler({pitch, heading, -x * maxBank});
+    Vec3 p = transform().position() + transform().forward() * (speed * dt);
+    p.y = std::min(p.y, ceiling);
+    transform().set_position(p);
+}
+
+void ObjectiveFlight::bind(TypeBuilder<ObjectiveFlight>& t) {
+    t.field("controller", &ObjectiveFlight::controller)
+        .field("speed", &ObjectiveFlight::speed)
+        .field("turnRate", &ObjectiveFlight::turnRate)
+        .field("maxPitch", &ObjectiveFlight::maxPitch)
+        .field("pitchRate", &ObjectiveFlight::pitchRate)
+        .field("maxBank", &ObjectiveFlight::maxBank)
+        .field("ceiling", &ObjectiveFlight::ceiling)
+        .field("heading", &ObjectiveFlight::heading)
+        .field("pitch", &ObjectiveFlight::pitch);
+}
+
+RF_COMPONENT(ObjectiveFlight)
+
+}  // namespace rf
