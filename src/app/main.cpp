@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     if (!options->scene_root.empty()) engine.service<rf::Scenes>().set_root(options->scene_root);
     if (options->check_scenes) return rf::check_scenes(engine);
     if (options->headless) return run_console(engine, *options);
-    if (options->demo) return run_demo(engine, options->mission > 0 ? options->mission : 1);
+    if (options->demo) return run_demo(engine, options->mission >= 0 ? options->mission : 1);
     if (!open_first_scene(engine, *options)) return 1;
     if (!options->screenshot.empty())
         return rf::render_screenshot(engine, options->screenshot, options->frames < 0 ? 60 : int(options->frames),
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
                    : 1;
     if (!windowed) {
         rf::log_info("ringflight: no display can be opened; flying the demo headless instead");
-        return run_demo(engine, options->mission > 0 ? options->mission : 1);
+        return run_demo(engine, options->mission >= 0 ? options->mission : 1);
     }
     return rf::run_desktop(engine, {options->width, options->height, false});
 }

@@ -17,7 +17,7 @@ struct AppOptions {
     std::string screenshot;  // render --frames frames off screen and write this PNG
     int width = 1280, height = 720;
     int scene = -1;   // start in this build index instead of the splash scene
-    int mission = 0;  // with --scene or --demo: the mission to fly ("LevelLoad")
+    int mission = -1;  // with --scene or --demo: the mission to fly ("LevelLoad"); 0 is the tutorial
     bool demo = false;  // fly a mission headless with the autopilot and report it
 };
 

@@ -105,6 +105,8 @@ SceneObject* Autopilot::choose_target(SceneObject& aircraft) {
 }
 
 void Autopilot::end_frame() {
+    // F2 hands the aircraft to the autopilot and back, so a player can watch a mission flown.
+    if (engine_.service<Input>().key_down("f2")) set_enabled(!enabled_);
     if (!enabled_) return;
     if (tap_cooldown_ > 0) --tap_cooldown_;
     if (SceneObject* skip = engine_.find("Skip")) {

@@ -85,6 +85,8 @@ void Game_Manager::on_start() {
 }
 
 void Game_Manager::skip() {
+    // The intro is over: a scheduled end of it must not bring the HUD back later (over a dialog).
+    cancel_calls("skip");
     PlaySound::instance->PlayButtonSound();
     hide(StartCutScene);
     show(gamePlay);

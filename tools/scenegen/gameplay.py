@@ -160,7 +160,7 @@ def aircraft(tutorial):
         obj("CameraOnComplete", id="complete_camera", pos=[16, 5, 14], euler=[12, -130, 0],
             comps=[comp("Camera", enabled=False, far_clip=900, depth=1)]),
         obj("Radar", id="radar", comps=[comp(
-            "RadarSystemNew", Player="#player", MapRotation=True, PositionAlignment="RightTop", Distance=600,
+            "RadarSystemNew", Player="#player", MapRotation=True, PositionAlignment="RightBot", Distance=600,
             Scale=4, NavBG="tex:radar", NavCompass="tex:heading",
             EnemyTag=["coin", "baloonG", "baloonB", "baloonR", "fuel", "landstay"],
             Navtexture=["tex:blip_yellow", "tex:blip_green", "tex:blip_blue", "tex:blip_red", "tex:blip_white",

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/ads.h"
 #include "platform/audio.h"
 #include "platform/backend/desktop/gl_renderer.h"
 #include "platform/backend/desktop/window.h"
@@ -14,12 +15,58 @@
 
 namespace rf {
 namespace {
+constexpr float k_close_size = 72;
+
+// Where the simulated full-screen ad's close button lies (pixels, origin top-left).
+Rect close_button(int width) { return {float(width) - k_close_size - 24, 24, k_close_size, k_close_size}; }
+
+// The simulated networks' "Test ad" overlay and "Test banner" strips, over everything the game drew.
+void add_ad_overlay(Engine& engine, RenderFrame& frame) {
+    AdNetworks* ads = engine.find_service<AdNetworks>();
+    if (!ads) return;
+    const float w = float(frame.width), h = float(frame.height);
+    auto quad = [&](Rect r, Color c) {
+        OverlayQuad q;
+        q.rect = r;
+        q.color = c;
+        frame.overlay.emplace_back(q);
+    };
+    auto label = [&](std::string text, Rect r, float size, Color c) {
+        OverlayText t;
+        t.text = std::move(text);
+        t.rect = r;
+        t.size = size;
+        t.color = c;
+        t.alignment = TextAnchor::middle_center;
+        frame.overlay.emplace_back(t);
+    };
+    for (const AdNetworks::BannerStrip& b : ads->banners()) {
+        float y = b.at_y ? float(b.y) : b.top ? 0 : h - float(b.height);
+        quad({0, y, w, float(b.height)}, {0.95f, 0.95f, 0.9f, 0.95f});
+        label("Test banner - " + b.network_name, {0, y, w, float(b.height)}, 26, {0.1f, 0.1f, 0.1f, 1});
+    }
+    if (auto ad = ads->full_screen_ad()) {
+        quad({0, 0, w, h}, {0.05f, 0.05f, 0.08f, 0.96f});
+        label("Test ad", {0, h * 0.3f, w, 120}, 110, {1, 0.85f, 0.2f, 1});
+        label(ad->network_name, {0, h * 0.3f + 130, w, 60}, 44, {1, 1, 1, 1});
+        if (ad->seconds_left >= 0)
+            label(str("closes in ", int(ad->seconds_left + 0.999), " s"), {0, h * 0.3f + 200, w, 50}, 34,
+                  {0.8f, 0.8f, 0.8f, 1});
+        Rect close = close_button(frame.width);
+        quad(close, {0.8f, 0.2f, 0.2f, 1});
+        label("X", close, 48, {1, 1, 1, 1});
+    }
+}
+
 // Feeds the engine's input and pauses the game's sound while the window has no focus, without
 // touching the game's own pause of all audio.
 class FocusAwareInput final : public InputSink {
 public:
     explicit FocusAwareInput(Engine& engine) : engine_(engine), input_(engine.service<Input>()) {}
-    void touch(int id, TouchPhase phase, Vec2 p) override { input_.touch(id, phase, p); }
+    void touch(int id, TouchPhase phase, Vec2 p) override {
+        if (phase == TouchPhase::began && closes_ad(p)) return;
+        input_.touch(id, phase, p);
+    }
     void mouse_button(int b, bool down, Vec2 p) override { input_.mouse_button(b, down, p); }
     void mouse_move(Vec2 p) override { input_.mouse_move(p); }
     void key(std::string_view name, bool down) override { input_.key(name, down); }
@@ -38,6 +85,17 @@ public:
     }
 
 private:
+    // A press on the full-screen ad's close button ends the ad and goes no further.
+    bool closes_ad(Vec2 p) {
+        AdNetworks* ads = engine_.find_service<AdNetworks>();
+        if (!ads || !ads->full_screen_ad()) return false;
+        const Screen& screen = engine_.service<Screen>();
+        Vec2 top_left{p.x, float(screen.height()) - p.y};
+        if (!close_button(screen.width()).contains(top_left)) return false;
+        ads->close_full_screen_ad();
+        return true;
+    }
+
     Engine& engine_;
     Input& input_;
     float saved_volume_ = 1;
@@ -74,7 +132,9 @@ int run_desktop(Engine& engine, const DesktopOptions& options) {
         double dt = std::min(std::chrono::duration<double>(now - last).count(), 0.25);
         last = now;
         engine.step_frame(dt);
-        gl.render(renderer.last_frame());
+        RenderFrame frame = renderer.last_frame();
+        add_ad_overlay(engine, frame);
+        gl.render(frame);
         window.present();
         const int fps = engine.clock().target_frame_rate();
         if (fps > 0) std::this_thread::sleep_until(now + std::chrono::duration_cast<clock::duration>(
@@ -90,7 +150,9 @@ bool render_screenshot(Engine& engine, const std::string& path, int frames, int 
         GlRenderer gl;
         engine.service<Screen>().set_size(window.width(), window.height());
         for (int i = 0; i < frames; ++i) engine.step_frame(1.0 / 60);
-        gl.render(engine.service<Renderer>().last_frame());
+        RenderFrame frame = engine.service<Renderer>().last_frame();
+        add_ad_overlay(engine, frame);
+        gl.render(frame);
         gl.finish();
         return save_screenshot(gl, path);
     } catch (const std::exception& e) {
@@ -110,7 +172,9 @@ ConsoleReply screenshot(Engine& engine, const std::vector<std::string>& args) {
         static GlRenderer gl;
         if (window.width() != screen.width() || window.height() != screen.height())
             window.resize(screen.width(), screen.height());
-        gl.render(engine.service<Renderer>().last_frame());
+        RenderFrame frame = engine.service<Renderer>().last_frame();
+        add_ad_overlay(engine, frame);
+        gl.render(frame);
         gl.finish();
         if (!save_screenshot(gl, args[0])) return ConsoleReply::fail("screenshot: cannot write " + args[0]);
     } catch (const std::exception& e) {
