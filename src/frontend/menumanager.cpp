@@ -25,7 +25,7 @@ std::string vehicle_key(int32_t index) {
     return "Vehicle " + std::to_string(index);
 }
 
-// Lists that must cover every index the menu reaches: a short one is a scene mistake, said once per use.
+// Lists must cover every index the menu reaches; a short one is a scene mistake, named with the index.
 template <class T>
 const T* element(const std::vector<T>& list, int32_t index, const char* field) {
     if (index >= 0 && size_t(index) < list.size()) return &list[size_t(index)];

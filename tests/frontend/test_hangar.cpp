@@ -209,6 +209,16 @@ TEST_P(Locks, FollowTheLastFirstClear) {
 INSTANTIATE_TEST_SUITE_P(Menu, Locks,
                          ::testing::Values(LockCase{0, 0}, LockCase{4, 4}, LockCase{9, 9}, LockCase{10, 9}));
 
+TEST_F(Hangar, ASceneWithTooFewLocksIsToldWhichOneIsMissing) {
+    start_menu();
+    menu().LockLevels.resize(8);
+    prefs().set_int("LockLevel", 9);
+    menu().UnLockingLevels();
+    EXPECT_TRUE(log.contains("menumanager.LockLevels: no element 8 (the scene gives 8)"));
+    EXPECT_FALSE(shown_self(level_page + "/LevelList/Content/Mission9/Lock"))
+        << "the locks it has still open";
+}
+
 TEST_F(Hangar, ALockedCardTakesNoTap) {
     start_menu();
     object(main_page).set_active(false);

@@ -65,13 +65,14 @@ def label(name, t, pos, size=(500, 40), font=28, color=(0.92, 0.94, 1, 1), align
     o.update(kw)
     return o
 
-def panel(name, title, pos, size, children, id=None, active=True, title_size=44):
+def panel(name, title, pos, size, children, id=None, active=True, title_size=44, components=None):
     o = {"use": T + "panel.json", "name": name,
          "set": {"UiRect.anchored_position": list(pos), "UiRect.size_delta": list(size),
                  "Title:Text.text": title, "Title:Text.font_size": title_size},
          "children": children}
     if id: o = {"id": id, **o}
     if not active: o["active"] = False
+    if components: o["components"] = components
     return o
 
 # ---------------------------------------------------------------- welcome panel
@@ -105,9 +106,9 @@ main = obj("MainMenu", [full()], id="main", active=False, children=[
         button("AllGames", "All our games", (0, -25), [call("OpenUrl",
                "https://play.google.com/store/apps/dev?id=5700313618786177705", target="#more_games")],
                (250, 56), GREEN, DARK, 24, id="promo3", active=False),
-    ], id="more_games"),
+    ], id="more_games",
+       components=[{"type": "Ads", "fields": {"buttons": ["#promo1", "#promo2", "#promo3"]}}]),
 ])
-main["children"][-1]["components"] = [{"type": "Ads", "fields": {"buttons": ["#promo1", "#promo2", "#promo3"]}}]
 
 # ---------------------------------------------------------------- settings
 def switch(name, y, on_tex, off_tex, method, on_id, off_id):
