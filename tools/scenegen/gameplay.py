@@ -409,7 +409,8 @@ def gameplay():
         obj("Levels", children=layouts), obj("Starts", children=[start_marker(i, m) for i, m in enumerate(MISSIONS)]),
         aircraft(False), hud(False), intro(False), dialogs()] + loader()
     write(os.path.join(SCENES, "gameplay.json"), "The gameplay scene: all ten missions, the aircraft, the HUD and "
-          "the dialogs.", objects)
+          "the dialogs.\n// The fuel gauge ticks every 0.2 s of game time (the GameManager's animator calls "
+          "changeFuelImage), so a full tank of 60 lasts 120 s.", objects)
 
 
 def tutorial():
