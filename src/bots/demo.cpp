@@ -11,24 +11,16 @@
 
 namespace rf {
 namespace {
-class PlainContext final : public CodecContext {
-  public:
-    SceneObject* resolve_object(const std::string&, std::string& e) const override {
-        e = "no references";
-        return nullptr;
-    }
-};
-
 // Reads class-level state by name, as the console does.
 Json read_static(const char* type, const char* name) {
-    static const PlainContext context;
+    static const NoReferences context;
     const TypeInfo* t = TypeRegistry::instance().find(type);
     const StaticInfo* s = t ? t->static_field(name) : nullptr;
     return s ? s->get(context) : Json();
 }
 
 Json read_field(Engine& engine, const char* type, const char* name) {
-    static const PlainContext context;
+    static const NoReferences context;
     const TypeInfo* t = TypeRegistry::instance().find(type);
     Component* c = t ? engine.find_component(*t) : nullptr;
     const FieldInfo* f = c ? t->field(name) : nullptr;
@@ -66,7 +58,7 @@ FlightResult fly_mission(Engine& engine, int mission, double max_seconds, std::o
     }
     if (mission == 0) {  // the tutorial, as the menu starts it
         Json tutorial = true;
-        static const PlainContext context;
+        static const NoReferences context;
         std::string error;
         if (const TypeInfo* t = TypeRegistry::instance().find("menumanager"))
             if (const StaticInfo* s = t->static_field("isTutorial")) s->set(tutorial, context, error);

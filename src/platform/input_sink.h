@@ -24,4 +24,15 @@ class InputSink {
     virtual void focus(bool has_focus) = 0;
 };
 
+// Takes no input (off-screen windows, tests).
+class NullInputSink final : public InputSink {
+  public:
+    void touch(int, TouchPhase, Vec2) override {}
+    void mouse_button(int, bool, Vec2) override {}
+    void mouse_move(Vec2) override {}
+    void key(std::string_view, bool) override {}
+    void acceleration(Vec3) override {}
+    void focus(bool) override {}
+};
+
 }  // namespace rf

@@ -33,6 +33,15 @@ class CodecContext {
     SceneObject* self = nullptr;
 };
 
+// For values that carry no references (delayed calls, readings of plain fields): resolves nothing.
+class NoReferences final : public CodecContext {
+  public:
+    SceneObject* resolve_object(const std::string& text, std::string& error) const override {
+        error = "no object reference is expected here (\"" + text + "\")";
+        return nullptr;
+    }
+};
+
 // Encodes and decodes one field type as JSON. Specialise it for new field types.
 template <class T, class Enable = void>
 struct Codec;

@@ -11,14 +11,6 @@ namespace rf {
 namespace {
 constexpr double k_epsilon = 1e-9;
 Clock* g_clock = nullptr;
-
-class EmptyContext final : public CodecContext {
-  public:
-    SceneObject* resolve_object(const std::string&, std::string& error) const override {
-        error = "no references here";
-        return nullptr;
-    }
-};
 }  // namespace
 
 Clock& Clock::current() {
@@ -111,7 +103,7 @@ void Scheduler::run(Entry& e) {
     if (e.has_target && !target) return;
     try {
         if (e.method) {
-            static const EmptyContext context;
+            static const NoReferences context;
             Json result;
             std::string error;
             if (!e.method->invoke(*target, Json::array(), context, result, error) && report)

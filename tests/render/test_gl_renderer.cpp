@@ -40,15 +40,7 @@ int brightness(Rgb c) {
            << e.g << ", " << e.b << ") +-" << tolerance;
 }
 
-class NoInput : public InputSink {
-  public:
-    void touch(int, TouchPhase, Vec2) override {}
-    void mouse_button(int, bool, Vec2) override {}
-    void mouse_move(Vec2) override {}
-    void key(std::string_view, bool) override {}
-    void acceleration(Vec3) override {}
-    void focus(bool) override {}
-};
+using NoInput = NullInputSink;
 
 const Color k_sky{0.2f, 0.4f, 0.8f, 1};
 const Color k_red{1, 0, 0, 1};

@@ -137,16 +137,6 @@ class FocusAwareInput final : public InputSink {
     float saved_volume_ = 1;
     bool muted_ = false;
 };
-// Screenshot windows take no input.
-class NullInputSink final : public InputSink {
-  public:
-    void touch(int, TouchPhase, Vec2) override {}
-    void mouse_button(int, bool, Vec2) override {}
-    void mouse_move(Vec2) override {}
-    void key(std::string_view, bool) override {}
-    void acceleration(Vec3) override {}
-    void focus(bool) override {}
-};
 }  // namespace
 
 bool desktop_available() {
