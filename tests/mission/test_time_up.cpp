@@ -197,6 +197,17 @@ TEST_F(TimeUp, AfterTheCountdownTheFailureDialogIsTheTopLayer) {
     }
 }
 
+// The offer answers itself within 7 s; a pause opened under it would hold the failure sequence
+// back behind buttons nobody can reach.
+TEST_F(TimeUp, TheBackKeyDoesNothingWhileTheOfferIsUp) {
+    time_up_with_a_video();
+    press_back();
+    EXPECT_FALSE(Game_Manager::isPause);
+    EXPECT_FALSE(shown("Dialogs/PauseDialog"));
+    run(7, k_dt);
+    EXPECT_TRUE(run_until([&] { return shown("Dialogs/FailedDialog"); }, 6, k_dt));
+}
+
 // A run decided while the offer is up (a console shortcut can do it at any moment) closes the offer
 // and lets the game run on to its dialog; no video can undo it.
 TEST_F(TimeUp, ARunDecidedDuringTheOfferClosesIt) {
