@@ -101,6 +101,7 @@ void BM_peer_physics_500_triggers_20_bodies_1_mover(benchmark::State& state) {
     for (rf::RigidBody* b : field.boxes) resting += b->velocity() == rf::Vec3(0);
     state.counters["resting_boxes"] = resting;
     state.counters["mover_trigger_begins"] = field.counter->begins;
+    state.counters["collider_rebuilds"] = double(field.physics.collider_rebuilds());
 }
 BENCHMARK(BM_peer_physics_500_triggers_20_bodies_1_mover);
 
