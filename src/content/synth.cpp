@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace rf::synth {
 
@@ -14,6 +15,15 @@ float midi_hz(float note) {
     return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f);
 }
 
+Phasor::Phasor(double cycles_per_sample, double phase)
+    : s_(std::sin(k_tau * phase)),
+      c_(std::cos(k_tau * phase)),
+      step_s_(std::sin(k_tau * cycles_per_sample)),
+      step_c_(std::cos(k_tau * cycles_per_sample)) {}
+
+Decay::Decay(double time_constant_seconds)
+    : factor_(std::exp(-1.0 / (time_constant_seconds * k_sample_rate))) {}
+
 float Noise::next() {
     // xorshift32: the same sequence everywhere.
     state_ ^= state_ << 13;
@@ -23,9 +33,12 @@ float Noise::next() {
 }
 
 float wave_at(Wave wave, double phase) {
-    // Harmonics from one sine and cosine by the multiple-angle identities: a fifth of the cost.
     const double x = k_tau * phase;
-    const double s = std::sin(x), c = std::cos(x);
+    return wave_from(wave, std::sin(x), std::cos(x));
+}
+
+float wave_from(Wave wave, double s, double c) {
+    // Harmonics from one sine and cosine by the multiple-angle identities: a fifth of the cost.
     const double s2 = s * s;
     const double sin3 = s * (3 - 4 * s2);
     const double sin5 = s * (5 - s2 * (20 - 16 * s2));
@@ -61,6 +74,7 @@ Track::Track(double seconds, bool loop)
     : samples_(size_t(std::llround(seconds * k_sample_rate)), 0.0f), loop_(loop) {}
 
 void Track::add(int64_t index, float value) {
+    mix_notes();
     const auto n = int64_t(samples_.size());
     if (loop_) {
         index %= n;
@@ -72,15 +86,57 @@ void Track::add(int64_t index, float value) {
 }
 
 void Track::note(double start, float held, float hz, float level, Wave wave, const Envelope& envelope) {
+    notes_.push_back({start, held, hz, level, wave, envelope});
+}
+
+void Track::mix_notes() {
+    if (notes_.empty()) return;
+    // A tune has hundreds of notes: each thread mixes a share into a buffer of its own.
+    constexpr size_t k_min_share = 16;
+    const size_t threads = std::clamp<size_t>(
+        notes_.size() / k_min_share, 1, std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
+    if (threads == 1) {
+        for (const Note& n : notes_) render(n, samples_);
+    } else {
+        std::vector<std::vector<float>> parts(threads - 1, std::vector<float>(samples_.size(), 0.0f));
+        std::vector<std::thread> workers;
+        for (size_t t = 1; t < threads; ++t)
+            workers.emplace_back([this, t, threads, &parts] {
+                for (size_t i = t; i < notes_.size(); i += threads) render(notes_[i], parts[t - 1]);
+            });
+        for (size_t i = 0; i < notes_.size(); i += threads) render(notes_[i], samples_);
+        for (auto& w : workers) w.join();
+        for (const auto& part : parts)
+            for (size_t i = 0; i < samples_.size(); ++i) samples_[i] += part[i];
+    }
+    notes_.clear();
+}
+
+void Track::render(const Note& note, std::vector<float>& into) const {
+    const auto [start, held, hz, level, wave, envelope] = note;
     const int64_t first = std::llround(start * k_sample_rate);
     const auto length = int64_t(std::ceil((held + envelope.release) * k_sample_rate));
-    for (int64_t i = 0; i < length; ++i) {
+    const auto n = int64_t(into.size());
+    if (n == 0) return;
+    Phasor carrier(double(hz) / k_sample_rate);
+    int64_t index = first;
+    if (loop_) index = (index % n + n) % n;
+    for (int64_t i = 0; i < length; ++i, carrier.advance()) {
         const float t = float(i) / float(k_sample_rate);
-        add(first + i, level * envelope.at(t, held) * wave_at(wave, double(hz) * double(i) / k_sample_rate));
+        const float value = level * envelope.at(t, held) * wave_from(wave, carrier.sin(), carrier.cos());
+        if (loop_) {
+            into[size_t(index)] += value;
+            if (++index == n) index = 0;
+        } else {
+            if (index >= n) break;
+            if (index >= 0) into[size_t(index)] += value;
+            ++index;
+        }
     }
 }
 
 ClipData Track::finish(float peak) {
+    mix_notes();
     if (!loop_) {
         const size_t in = std::min(samples_.size(), size_t(k_sample_rate / 500));
         const size_t out = std::min(samples_.size(), size_t(k_sample_rate / 100));
