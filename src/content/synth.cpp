@@ -37,24 +37,37 @@ float wave_at(Wave wave, double phase) {
     return wave_from(wave, std::sin(x), std::cos(x));
 }
 
-float wave_from(Wave wave, double s, double c) {
-    // Harmonics from one sine and cosine by the multiple-angle identities: a fifth of the cost.
+namespace {
+// Harmonics from one sine and cosine by the multiple-angle identities: a fifth of the cost.
+template <Wave W>
+float wave_of(double s, double c) {
     const double s2 = s * s;
-    const double sin3 = s * (3 - 4 * s2);
-    const double sin5 = s * (5 - s2 * (20 - 16 * s2));
+    if constexpr (W == Wave::sine) {
+        return float(s);
+    } else if constexpr (W == Wave::soft_square) {
+        const double sin3 = s * (3 - 4 * s2), sin5 = s * (5 - s2 * (20 - 16 * s2));
+        const double sin7 = s * (7 - s2 * (56 - s2 * (112 - 64 * s2)));
+        return float(s + sin3 / 3 + sin5 / 5 + sin7 / 7) * 0.85f;
+    } else if constexpr (W == Wave::triangle) {
+        const double sin3 = s * (3 - 4 * s2), sin5 = s * (5 - s2 * (20 - 16 * s2));
+        return float(s - sin3 / 9 + sin5 / 25) * 0.9f;
+    } else {
+        const double sin2 = 2 * s * c, cos2 = 1 - 2 * s2;
+        return float(s + 0.5 * sin2 + 0.25 * (2 * sin2 * cos2)) * 0.6f;
+    }
+}
+}  // namespace
+
+float wave_from(Wave wave, double s, double c) {
     switch (wave) {
         case Wave::sine:
-            return float(s);
-        case Wave::soft_square: {
-            const double sin7 = s * (7 - s2 * (56 - s2 * (112 - 64 * s2)));
-            return float(s + sin3 / 3 + sin5 / 5 + sin7 / 7) * 0.85f;
-        }
+            return wave_of<Wave::sine>(s, c);
+        case Wave::soft_square:
+            return wave_of<Wave::soft_square>(s, c);
         case Wave::triangle:
-            return float(s - sin3 / 9 + sin5 / 25) * 0.9f;
-        case Wave::organ: {
-            const double sin2 = 2 * s * c, cos2 = 1 - 2 * s2;
-            return float(s + 0.5 * sin2 + 0.25 * (2 * sin2 * cos2)) * 0.6f;
-        }
+            return wave_of<Wave::triangle>(s, c);
+        case Wave::organ:
+            return wave_of<Wave::organ>(s, c);
     }
     return 0;
 }
@@ -113,7 +126,21 @@ void Track::mix_notes() {
 }
 
 void Track::render(const Note& note, std::vector<float>& into) const {
-    const auto [start, held, hz, level, wave, envelope] = note;
+    switch (note.wave) {
+        case Wave::sine:
+            return render_as<Wave::sine>(note, into);
+        case Wave::soft_square:
+            return render_as<Wave::soft_square>(note, into);
+        case Wave::triangle:
+            return render_as<Wave::triangle>(note, into);
+        case Wave::organ:
+            return render_as<Wave::organ>(note, into);
+    }
+}
+
+template <Wave W>
+void Track::render_as(const Note& note, std::vector<float>& into) const {
+    const auto& [start, held, hz, level, wave, envelope] = note;
     const int64_t first = std::llround(start * k_sample_rate);
     const auto length = int64_t(std::ceil((held + envelope.release) * k_sample_rate));
     const auto n = int64_t(into.size());
@@ -121,16 +148,33 @@ void Track::render(const Note& note, std::vector<float>& into) const {
     Phasor carrier(double(hz) / k_sample_rate);
     int64_t index = first;
     if (loop_) index = (index % n + n) % n;
-    for (int64_t i = 0; i < length; ++i, carrier.advance()) {
-        const float t = float(i) / float(k_sample_rate);
-        const float value = level * envelope.at(t, held) * wave_from(wave, carrier.sin(), carrier.cos());
-        if (loop_) {
-            into[size_t(index)] += value;
-            if (++index == n) index = 0;
-        } else {
-            if (index >= n) break;
-            if (index >= 0) into[size_t(index)] += value;
-            ++index;
+    // The envelope is linear between its breakpoints, so each stretch is one ramp: a multiply-add a
+    // sample instead of its branches and divisions.
+    const float end = held + envelope.release;
+    float marks[] = {0, envelope.attack, envelope.attack + envelope.decay, held, end};
+    for (float& m : marks) m = std::clamp(m, 0.0f, end);
+    std::sort(std::begin(marks), std::end(marks));
+    int64_t i = 0;
+    for (size_t k = 0; k + 1 < std::size(marks); ++k) {
+        const float t0 = marks[k], t1 = marks[k + 1];
+        const int64_t stop = k + 2 == std::size(marks)
+                                 ? length
+                                 : std::min(length, int64_t(std::ceil(double(t1) * k_sample_rate)));
+        if (t1 <= t0 || i >= stop) continue;
+        const float v0 = envelope.at(t0, held);
+        const float slope = (envelope.at(t1, held) - v0) / (t1 - t0);
+        for (; i < stop; ++i, carrier.advance()) {
+            const float t = float(i) / float(k_sample_rate);
+            const float value =
+                level * std::max(0.0f, v0 + slope * (t - t0)) * wave_of<W>(carrier.sin(), carrier.cos());
+            if (loop_) {
+                into[size_t(index)] += value;
+                if (++index == n) index = 0;
+            } else {
+                if (index >= n) return;
+                if (index >= 0) into[size_t(index)] += value;
+                ++index;
+            }
         }
     }
 }

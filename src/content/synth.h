@@ -96,6 +96,8 @@ class Track {
     };
     void mix_notes();
     void render(const Note& note, std::vector<float>& into) const;
+    template <Wave W>
+    void render_as(const Note& note, std::vector<float>& into) const;
 
     std::vector<float> samples_;
     std::vector<Note> notes_;
