@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <thread>
 
 namespace rf::synth {
@@ -102,30 +103,58 @@ void Track::note(double start, float held, float hz, float level, Wave wave, con
     notes_.push_back({start, held, hz, level, wave, envelope});
 }
 
+namespace {
+int64_t first_sample(double start) {
+    return std::llround(start * k_sample_rate);
+}
+int64_t note_samples(float held, const Envelope& envelope) {
+    return int64_t(std::ceil((held + envelope.release) * k_sample_rate));
+}
+}  // namespace
+
 void Track::mix_notes() {
-    if (notes_.empty()) return;
-    // A tune has hundreds of notes: each thread mixes a share into a buffer of its own.
+    if (notes_.empty() || samples_.empty()) {
+        notes_.clear();
+        return;
+    }
+    // A tune has hundreds of notes: each thread takes a run of them close in time and mixes them
+    // into a buffer spanning just their samples, which is then added in (wrapping in a loop).
+    std::stable_sort(notes_.begin(), notes_.end(),
+                     [](const Note& a, const Note& b) { return a.start < b.start; });
     constexpr size_t k_min_share = 16;
     const size_t threads = std::clamp<size_t>(
         notes_.size() / k_min_share, 1, std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
-    if (threads == 1) {
-        for (const Note& n : notes_) render(n, samples_);
-    } else {
-        std::vector<std::vector<float>> parts(threads - 1, std::vector<float>(samples_.size(), 0.0f));
-        std::vector<std::thread> workers;
-        for (size_t t = 1; t < threads; ++t)
-            workers.emplace_back([this, t, threads, &parts] {
-                for (size_t i = t; i < notes_.size(); i += threads) render(notes_[i], parts[t - 1]);
-            });
-        for (size_t i = 0; i < notes_.size(); i += threads) render(notes_[i], samples_);
-        for (auto& w : workers) w.join();
-        for (const auto& part : parts)
-            for (size_t i = 0; i < samples_.size(); ++i) samples_[i] += part[i];
+    const auto n = int64_t(samples_.size());
+    std::vector<Span> parts(threads);
+    auto work = [&](size_t t) {
+        const size_t from = notes_.size() * t / threads, to = notes_.size() * (t + 1) / threads;
+        int64_t lo = std::numeric_limits<int64_t>::max(), hi = std::numeric_limits<int64_t>::min();
+        for (size_t i = from; i < to; ++i) {
+            const int64_t first = first_sample(notes_[i].start);
+            lo = std::min(lo, first);
+            hi = std::max(hi, first + note_samples(notes_[i].held, notes_[i].envelope));
+        }
+        if (!loop_) lo = std::max<int64_t>(lo, 0), hi = std::min(hi, n);
+        if (hi <= lo) return;
+        parts[t].base = lo;
+        parts[t].samples.assign(size_t(hi - lo), 0.0f);
+        for (size_t i = from; i < to; ++i) render(notes_[i], parts[t]);
+    };
+    std::vector<std::thread> workers;
+    for (size_t t = 1; t < threads; ++t) workers.emplace_back(work, t);
+    work(0);
+    for (auto& w : workers) w.join();
+    for (const Span& part : parts) {
+        int64_t index = loop_ ? (part.base % n + n) % n : part.base;
+        for (float v : part.samples) {
+            samples_[size_t(index)] += v;
+            if (++index == n) index = 0;  // only a loop reaches its end: a one-shot's span stops there
+        }
     }
     notes_.clear();
 }
 
-void Track::render(const Note& note, std::vector<float>& into) const {
+void Track::render(const Note& note, Span& into) const {
     switch (note.wave) {
         case Wave::sine:
             return render_as<Wave::sine>(note, into);
@@ -139,15 +168,12 @@ void Track::render(const Note& note, std::vector<float>& into) const {
 }
 
 template <Wave W>
-void Track::render_as(const Note& note, std::vector<float>& into) const {
+void Track::render_as(const Note& note, Span& into) const {
     const auto& [start, held, hz, level, wave, envelope] = note;
-    const int64_t first = std::llround(start * k_sample_rate);
-    const auto length = int64_t(std::ceil((held + envelope.release) * k_sample_rate));
-    const auto n = int64_t(into.size());
-    if (n == 0) return;
+    const int64_t length = note_samples(held, envelope);
+    const int64_t offset = first_sample(start) - into.base;  // of the note's first sample in the span
+    const auto size = int64_t(into.samples.size());
     Phasor carrier(double(hz) / k_sample_rate);
-    int64_t index = first;
-    if (loop_) index = (index % n + n) % n;
     // The envelope is linear between its breakpoints, so each stretch is one ramp: a multiply-add a
     // sample instead of its branches and divisions.
     const float end = held + envelope.release;
@@ -164,17 +190,12 @@ void Track::render_as(const Note& note, std::vector<float>& into) const {
         const float v0 = envelope.at(t0, held);
         const float slope = (envelope.at(t1, held) - v0) / (t1 - t0);
         for (; i < stop; ++i, carrier.advance()) {
+            const int64_t at = offset + i;
+            if (at >= size) return;
+            if (at < 0) continue;  // before the start of a one-shot
             const float t = float(i) / float(k_sample_rate);
-            const float value =
+            into.samples[size_t(at)] +=
                 level * std::max(0.0f, v0 + slope * (t - t0)) * wave_of<W>(carrier.sin(), carrier.cos());
-            if (loop_) {
-                into[size_t(index)] += value;
-                if (++index == n) index = 0;
-            } else {
-                if (index >= n) return;
-                if (index >= 0) into[size_t(index)] += value;
-                ++index;
-            }
         }
     }
 }

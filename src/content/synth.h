@@ -94,10 +94,15 @@ class Track {
         Wave wave;
         Envelope envelope;
     };
+    // Samples from index `base` on (before wrapping).
+    struct Span {
+        int64_t base = 0;
+        std::vector<float> samples;
+    };
     void mix_notes();
-    void render(const Note& note, std::vector<float>& into) const;
+    void render(const Note& note, Span& into) const;
     template <Wave W>
-    void render_as(const Note& note, std::vector<float>& into) const;
+    void render_as(const Note& note, Span& into) const;
 
     std::vector<float> samples_;
     std::vector<Note> notes_;

@@ -173,7 +173,7 @@ void build_assets(const std::string& file, const std::vector<std::string>& asset
     const size_t helpers =
         std::min<size_t>(n > 0 ? n - 1 : 0, std::max(1u, std::thread::hardware_concurrency()) - 1);
     std::vector<std::thread> threads;
-    for (size_t t = 0; t < std::min<size_t>(helpers, 7); ++t) threads.emplace_back(work);
+    for (size_t t = 0; t < std::min<size_t>(helpers, 3); ++t) threads.emplace_back(work);
     work();
     for (auto& t : threads) t.join();
     for (size_t i = 0; i < n; ++i)
