@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <thread>
+#include <type_traits>
 
 namespace rf::synth {
 
@@ -57,20 +58,26 @@ float wave_of(double s, double c) {
         return float(s + 0.5 * sin2 + 0.25 * (2 * sin2 * cos2)) * 0.6f;
     }
 }
+
+// Calls `f` with the wave as a compile-time constant, so per-sample code has no switch in it.
+template <class F>
+auto with_wave(Wave wave, F&& f) {
+    switch (wave) {
+        case Wave::sine:
+            return f(std::integral_constant<Wave, Wave::sine>{});
+        case Wave::soft_square:
+            return f(std::integral_constant<Wave, Wave::soft_square>{});
+        case Wave::triangle:
+            return f(std::integral_constant<Wave, Wave::triangle>{});
+        case Wave::organ:
+            break;
+    }
+    return f(std::integral_constant<Wave, Wave::organ>{});
+}
 }  // namespace
 
 float wave_from(Wave wave, double s, double c) {
-    switch (wave) {
-        case Wave::sine:
-            return wave_of<Wave::sine>(s, c);
-        case Wave::soft_square:
-            return wave_of<Wave::soft_square>(s, c);
-        case Wave::triangle:
-            return wave_of<Wave::triangle>(s, c);
-        case Wave::organ:
-            return wave_of<Wave::organ>(s, c);
-    }
-    return 0;
+    return with_wave(wave, [&](auto w) { return wave_of<w()>(s, c); });
 }
 
 float Envelope::at(float t, float held) const {
@@ -155,16 +162,7 @@ void Track::mix_notes() {
 }
 
 void Track::render(const Note& note, Span& into) const {
-    switch (note.wave) {
-        case Wave::sine:
-            return render_as<Wave::sine>(note, into);
-        case Wave::soft_square:
-            return render_as<Wave::soft_square>(note, into);
-        case Wave::triangle:
-            return render_as<Wave::triangle>(note, into);
-        case Wave::organ:
-            return render_as<Wave::organ>(note, into);
-    }
+    with_wave(note.wave, [&](auto w) { render_as<w()>(note, into); });
 }
 
 template <Wave W>

@@ -68,6 +68,11 @@ Scenes::Scenes(Engine& engine) : Service(engine), root_(RF_SOURCE_DIR) {
 }
 
 Scenes::~Scenes() {
+    abandon_loads();
+}
+
+void Scenes::abandon_loads() {
+    for (auto& load : loads_) load->abandoned_ = true;
     for (auto& load : loads_)
         if (load->worker.joinable()) load->worker.join();
 }
@@ -157,14 +162,14 @@ namespace {
 // problems are listed in the scene's own order. `done(k)` hears each finished count.
 template <class Done>
 void build_assets(const std::string& file, const std::vector<std::string>& assets,
-                  std::vector<SceneProblem>& problems, Done done) {
+                  std::vector<SceneProblem>& problems, Done done, const std::atomic<bool>* stop = nullptr) {
     const size_t n = assets.size();
     std::vector<std::string> errors(n);
     std::vector<char> failed(n, 0);
     std::atomic<size_t> next{0}, finished{0};
     std::mutex report;
     auto work = [&] {
-        for (size_t i; (i = next++) < n;) {
+        for (size_t i; (i = next++) < n && !(stop && *stop);) {
             if (!Assets::instance().prepare(assets[i], errors[i])) failed[i] = 1;
             std::lock_guard lock(report);
             done(++finished);
@@ -186,8 +191,9 @@ void Scenes::prepare(SceneLoad& load) {
     load.worker_progress_ = 0.5f;
     if (load.desc) {
         const size_t n = load.desc->assets.size();
-        build_assets(load.file, load.desc->assets, load.problems,
-                     [&](size_t k) { load.worker_progress_ = 0.5f + 0.4f * float(k) / float(n); });
+        build_assets(
+            load.file, load.desc->assets, load.problems,
+            [&](size_t k) { load.worker_progress_ = 0.5f + 0.4f * float(k) / float(n); }, &load.abandoned_);
     }
     load.worker_progress_ = 0.9f;
     load.prepared_ = true;
@@ -289,8 +295,7 @@ std::vector<SceneProblem> Scenes::check(const std::string& file) {
 }
 
 void Scenes::app_reset() {
-    for (auto& load : loads_)
-        if (load->worker.joinable()) load->worker.join();
+    abandon_loads();
     loads_.clear();
     current_ = -1;
 }
