@@ -23,11 +23,17 @@ ClipData make_engine() {
     for (float& r : rumble) r = noise.next();
     low_pass(rumble, 250.0f, true);
     low_pass(rumble, 250.0f, true);
+    std::vector<Phasor> harmonics;
+    for (int n = 1; n <= 8; ++n) harmonics.emplace_back(55.0 * n / k_sample_rate, 0.7 * n / k_tau);
+    Phasor throb_phase(11.0 / k_sample_rate);
     for (size_t i = 0; i < s.size(); ++i) {
-        const double t = double(i) / k_sample_rate;
         double tone = 0;
-        for (int n = 1; n <= 8; ++n) tone += std::sin(k_tau * 55.0 * n * t + 0.7 * n) / n;
-        const double throb = 1.0 + 0.25 * std::sin(k_tau * 11.0 * t);
+        for (int n = 1; n <= 8; ++n) {
+            tone += harmonics[size_t(n - 1)].sin() / n;
+            harmonics[size_t(n - 1)].advance();
+        }
+        const double throb = 1.0 + 0.25 * throb_phase.sin();
+        throb_phase.advance();
         s[i] = float((tone + 2.5 * rumble[i]) * throb);
     }
     return track.finish(0.7f);
@@ -42,17 +48,18 @@ struct Bar {
 void kick(Track& track, double start) {
     double phase = 0;
     const int64_t first = std::llround(start * k_sample_rate);
-    for (int i = 0; i < k_sample_rate / 8; ++i) {
-        const double t = double(i) / k_sample_rate;
-        phase += (50.0 + 70.0 * std::exp(-t / 0.03)) / k_sample_rate;
-        track.add(first + i, float(0.6 * std::sin(k_tau * phase) * std::exp(-t / 0.05)));
+    Decay sweep(0.03), fade(0.05);
+    for (int i = 0; i < k_sample_rate / 8; ++i, sweep.advance(), fade.advance()) {
+        phase += (50.0 + 70.0 * sweep.value()) / k_sample_rate;
+        track.add(first + i, float(0.6 * std::sin(k_tau * phase) * fade.value()));
     }
 }
 
 void hat(Track& track, double start, const std::vector<float>& hiss) {
     const int64_t first = std::llround(start * k_sample_rate);
-    for (size_t i = 0; i < hiss.size(); ++i) {
-        track.add(first + int64_t(i), 0.12f * hiss[i] * std::exp(-float(i) / (0.008f * k_sample_rate)));
+    Decay fade(0.008);
+    for (size_t i = 0; i < hiss.size(); ++i, fade.advance()) {
+        track.add(first + int64_t(i), 0.12f * hiss[i] * float(fade.value()));
     }
 }
 

@@ -14,8 +14,23 @@ void Painter::fill(const shapes::Shape& shape, Color color) {
 }
 
 void Painter::fill(const shapes::Shape& shape, const std::function<Color(Vec2)>& color) {
-    for (int y = 0; y < height_; ++y) {
-        for (int x = 0; x < width_; ++x) {
+    // Shapes are distances (they change by at most one per pixel moved), so one value at a tile's
+    // centre shows when no pixel of the tile can be touched: a tick mark costs its own pixels, not
+    // the whole canvas.
+    constexpr int k_tile = 8;
+    constexpr float k_reach = 0.5f + 0.5f * float(k_tile) * 1.41422f + 0.01f;
+    for (int ty = 0; ty < height_; ty += k_tile) {
+        for (int tx = 0; tx < width_; tx += k_tile) {
+            if (shape(Vec2(float(tx), float(ty)) + 0.5f * float(k_tile)) > k_reach) continue;
+            fill_tile(shape, color, tx, ty, std::min(tx + k_tile, width_), std::min(ty + k_tile, height_));
+        }
+    }
+}
+
+void Painter::fill_tile(const shapes::Shape& shape, const std::function<Color(Vec2)>& color, int x0, int y0,
+                        int x1, int y1) {
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
             const Vec2 p{float(x) + 0.5f, float(y) + 0.5f};
             const float coverage = std::clamp(0.5f - shape(p), 0.0f, 1.0f);
             if (coverage <= 0) continue;

@@ -28,6 +28,9 @@ class Painter {
     Image take() const;
 
   private:
+    void fill_tile(const shapes::Shape& shape, const std::function<Color(Vec2)>& color, int x0, int y0,
+                   int x1, int y1);
+
     int width_, height_;
     std::vector<Color> pixels_;
 };

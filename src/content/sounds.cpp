@@ -81,11 +81,13 @@ ClipData make_chime() {
     for (const auto& [start, hz] : strikes) {
         const float partials[][3] = {{1.0f, 1.0f, 0.5f}, {2.76f, 0.5f, 0.25f}, {5.4f, 0.25f, 0.12f}};
         for (const auto& [ratio, level, decay] : partials) {
-            for (size_t i = 0; i + size_t(start * k_sample_rate) < track.size(); ++i) {
+            Phasor partial(double(hz * ratio) / k_sample_rate);
+            Decay ring(decay);
+            for (size_t i = 0; i + size_t(start * k_sample_rate) < track.size();
+                 ++i, partial.advance(), ring.advance()) {
                 const float t = seconds(i);
                 track.add(std::lround(start * k_sample_rate) + int64_t(i),
-                          level * float(std::sin(k_tau * hz * ratio * t)) * std::exp(-t / decay) *
-                              std::min(1.0f, t / 0.002f));
+                          level * float(partial.sin() * ring.value()) * std::min(1.0f, t / 0.002f));
             }
         }
     }

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <thread>
+#include <type_traits>
 
 namespace rf::synth {
 
@@ -14,6 +17,15 @@ float midi_hz(float note) {
     return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f);
 }
 
+Phasor::Phasor(double cycles_per_sample, double phase)
+    : s_(std::sin(k_tau * phase)),
+      c_(std::cos(k_tau * phase)),
+      step_s_(std::sin(k_tau * cycles_per_sample)),
+      step_c_(std::cos(k_tau * cycles_per_sample)) {}
+
+Decay::Decay(double time_constant_seconds)
+    : factor_(std::exp(-1.0 / (time_constant_seconds * k_sample_rate))) {}
+
 float Noise::next() {
     // xorshift32: the same sequence everywhere.
     state_ ^= state_ << 13;
@@ -23,27 +35,49 @@ float Noise::next() {
 }
 
 float wave_at(Wave wave, double phase) {
-    // Harmonics from one sine and cosine by the multiple-angle identities: a fifth of the cost.
     const double x = k_tau * phase;
-    const double s = std::sin(x), c = std::cos(x);
+    return wave_from(wave, std::sin(x), std::cos(x));
+}
+
+namespace {
+// Harmonics from one sine and cosine by the multiple-angle identities: a fifth of the cost.
+template <Wave W>
+float wave_of(double s, double c) {
     const double s2 = s * s;
-    const double sin3 = s * (3 - 4 * s2);
-    const double sin5 = s * (5 - s2 * (20 - 16 * s2));
+    if constexpr (W == Wave::sine) {
+        return float(s);
+    } else if constexpr (W == Wave::soft_square) {
+        const double sin3 = s * (3 - 4 * s2), sin5 = s * (5 - s2 * (20 - 16 * s2));
+        const double sin7 = s * (7 - s2 * (56 - s2 * (112 - 64 * s2)));
+        return float(s + sin3 / 3 + sin5 / 5 + sin7 / 7) * 0.85f;
+    } else if constexpr (W == Wave::triangle) {
+        const double sin3 = s * (3 - 4 * s2), sin5 = s * (5 - s2 * (20 - 16 * s2));
+        return float(s - sin3 / 9 + sin5 / 25) * 0.9f;
+    } else {
+        const double sin2 = 2 * s * c, cos2 = 1 - 2 * s2;
+        return float(s + 0.5 * sin2 + 0.25 * (2 * sin2 * cos2)) * 0.6f;
+    }
+}
+
+// Calls `f` with the wave as a compile-time constant, so per-sample code has no switch in it.
+template <class F>
+auto with_wave(Wave wave, F&& f) {
     switch (wave) {
         case Wave::sine:
-            return float(s);
-        case Wave::soft_square: {
-            const double sin7 = s * (7 - s2 * (56 - s2 * (112 - 64 * s2)));
-            return float(s + sin3 / 3 + sin5 / 5 + sin7 / 7) * 0.85f;
-        }
+            return f(std::integral_constant<Wave, Wave::sine>{});
+        case Wave::soft_square:
+            return f(std::integral_constant<Wave, Wave::soft_square>{});
         case Wave::triangle:
-            return float(s - sin3 / 9 + sin5 / 25) * 0.9f;
-        case Wave::organ: {
-            const double sin2 = 2 * s * c, cos2 = 1 - 2 * s2;
-            return float(s + 0.5 * sin2 + 0.25 * (2 * sin2 * cos2)) * 0.6f;
-        }
+            return f(std::integral_constant<Wave, Wave::triangle>{});
+        case Wave::organ:
+            break;
     }
-    return 0;
+    return f(std::integral_constant<Wave, Wave::organ>{});
+}
+}  // namespace
+
+float wave_from(Wave wave, double s, double c) {
+    return with_wave(wave, [&](auto w) { return wave_of<w()>(s, c); });
 }
 
 float Envelope::at(float t, float held) const {
@@ -61,6 +95,7 @@ Track::Track(double seconds, bool loop)
     : samples_(size_t(std::llround(seconds * k_sample_rate)), 0.0f), loop_(loop) {}
 
 void Track::add(int64_t index, float value) {
+    mix_notes();
     const auto n = int64_t(samples_.size());
     if (loop_) {
         index %= n;
@@ -72,15 +107,99 @@ void Track::add(int64_t index, float value) {
 }
 
 void Track::note(double start, float held, float hz, float level, Wave wave, const Envelope& envelope) {
-    const int64_t first = std::llround(start * k_sample_rate);
-    const auto length = int64_t(std::ceil((held + envelope.release) * k_sample_rate));
-    for (int64_t i = 0; i < length; ++i) {
-        const float t = float(i) / float(k_sample_rate);
-        add(first + i, level * envelope.at(t, held) * wave_at(wave, double(hz) * double(i) / k_sample_rate));
+    notes_.push_back({start, held, hz, level, wave, envelope});
+}
+
+namespace {
+int64_t first_sample(double start) {
+    return std::llround(start * k_sample_rate);
+}
+int64_t note_samples(float held, const Envelope& envelope) {
+    return int64_t(std::ceil((held + envelope.release) * k_sample_rate));
+}
+}  // namespace
+
+void Track::mix_notes() {
+    if (notes_.empty() || samples_.empty()) {
+        notes_.clear();
+        return;
+    }
+    // A tune has hundreds of notes: each thread takes a run of them close in time and mixes them
+    // into a buffer spanning just their samples, which is then added in (wrapping in a loop).
+    std::stable_sort(notes_.begin(), notes_.end(),
+                     [](const Note& a, const Note& b) { return a.start < b.start; });
+    constexpr size_t k_min_share = 16;
+    const size_t threads = std::clamp<size_t>(
+        notes_.size() / k_min_share, 1, std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
+    const auto n = int64_t(samples_.size());
+    std::vector<Span> parts(threads);
+    auto work = [&](size_t t) {
+        const size_t from = notes_.size() * t / threads, to = notes_.size() * (t + 1) / threads;
+        int64_t lo = std::numeric_limits<int64_t>::max(), hi = std::numeric_limits<int64_t>::min();
+        for (size_t i = from; i < to; ++i) {
+            const int64_t first = first_sample(notes_[i].start);
+            lo = std::min(lo, first);
+            hi = std::max(hi, first + note_samples(notes_[i].held, notes_[i].envelope));
+        }
+        if (!loop_) lo = std::max<int64_t>(lo, 0), hi = std::min(hi, n);
+        if (hi <= lo) return;
+        parts[t].base = lo;
+        parts[t].samples.assign(size_t(hi - lo), 0.0f);
+        for (size_t i = from; i < to; ++i) render(notes_[i], parts[t]);
+    };
+    std::vector<std::thread> workers;
+    for (size_t t = 1; t < threads; ++t) workers.emplace_back(work, t);
+    work(0);
+    for (auto& w : workers) w.join();
+    for (const Span& part : parts) {
+        int64_t index = loop_ ? (part.base % n + n) % n : part.base;
+        for (float v : part.samples) {
+            samples_[size_t(index)] += v;
+            if (++index == n) index = 0;  // only a loop reaches its end: a one-shot's span stops there
+        }
+    }
+    notes_.clear();
+}
+
+void Track::render(const Note& note, Span& into) const {
+    with_wave(note.wave, [&](auto w) { render_as<w()>(note, into); });
+}
+
+template <Wave W>
+void Track::render_as(const Note& note, Span& into) const {
+    const auto& [start, held, hz, level, wave, envelope] = note;
+    const int64_t length = note_samples(held, envelope);
+    const int64_t offset = first_sample(start) - into.base;  // of the note's first sample in the span
+    const auto size = int64_t(into.samples.size());
+    Phasor carrier(double(hz) / k_sample_rate);
+    // The envelope is linear between its breakpoints, so each stretch is one ramp: a multiply-add a
+    // sample instead of its branches and divisions.
+    const float end = held + envelope.release;
+    float marks[] = {0, envelope.attack, envelope.attack + envelope.decay, held, end};
+    for (float& m : marks) m = std::clamp(m, 0.0f, end);
+    std::sort(std::begin(marks), std::end(marks));
+    int64_t i = 0;
+    for (size_t k = 0; k + 1 < std::size(marks); ++k) {
+        const float t0 = marks[k], t1 = marks[k + 1];
+        const int64_t stop = k + 2 == std::size(marks)
+                                 ? length
+                                 : std::min(length, int64_t(std::ceil(double(t1) * k_sample_rate)));
+        if (t1 <= t0 || i >= stop) continue;
+        const float v0 = envelope.at(t0, held);
+        const float slope = (envelope.at(t1, held) - v0) / (t1 - t0);
+        for (; i < stop; ++i, carrier.advance()) {
+            const int64_t at = offset + i;
+            if (at >= size) return;
+            if (at < 0) continue;  // before the start of a one-shot
+            const float t = float(i) / float(k_sample_rate);
+            into.samples[size_t(at)] +=
+                level * std::max(0.0f, v0 + slope * (t - t0)) * wave_of<W>(carrier.sin(), carrier.cos());
+        }
     }
 }
 
 ClipData Track::finish(float peak) {
+    mix_notes();
     if (!loop_) {
         const size_t in = std::min(samples_.size(), size_t(k_sample_rate / 500));
         const size_t out = std::min(samples_.size(), size_t(k_sample_rate / 100));

@@ -27,6 +27,38 @@ class Noise {
 enum class Wave { sine, soft_square, triangle, organ };
 // One period of `wave` at phase 0..1, roughly -1..1.
 float wave_at(Wave wave, double phase);
+// The same from the sine and cosine of the phase angle.
+float wave_from(Wave wave, double sin, double cos);
+
+// sin and cos of an angle growing by a fixed step each sample, by rotation: two multiplies and
+// adds a sample where sin and cos cost a hundred instructions (the drift over a minute of samples
+// is below 1e-10).
+class Phasor {
+  public:
+    // `cycles_per_sample`: frequency over sample rate; `phase`: start angle in cycles.
+    explicit Phasor(double cycles_per_sample, double phase = 0);
+    double sin() const { return s_; }
+    double cos() const { return c_; }
+    void advance() {
+        const double c = c_ * step_c_ - s_ * step_s_;
+        s_ = s_ * step_c_ + c_ * step_s_;
+        c_ = c;
+    }
+
+  private:
+    double s_, c_, step_s_, step_c_;
+};
+
+// exp(-t / time_constant) for t = 0, 1, 2, ... samples, by one multiply a sample.
+class Decay {
+  public:
+    explicit Decay(double time_constant_seconds);
+    double value() const { return v_; }
+    void advance() { v_ *= factor_; }
+
+  private:
+    double v_ = 1, factor_;
+};
 
 struct Envelope {
     float attack = 0.005f;  // seconds to full level
@@ -46,13 +78,34 @@ class Track {
     // Adds `value` at sample index (wrapping in a loop, dropped past the end otherwise).
     void add(int64_t index, float value);
     // A note: `wave` at `hz` starting at `start` seconds, held `held` seconds, shaped by `envelope`.
+    // Notes are mixed in when the samples are next used, many of them on a few threads at once.
     void note(double start, float held, float hz, float level, Wave wave, const Envelope& envelope);
-    std::vector<float>& samples() { return samples_; }
+    std::vector<float>& samples() {
+        mix_notes();
+        return samples_;
+    }
     // Scales the peak to `peak`; a one-shot also gets a 2 ms fade-in and a 10 ms fade-out.
     ClipData finish(float peak = 0.9f);
 
   private:
+    struct Note {
+        double start;
+        float held, hz, level;
+        Wave wave;
+        Envelope envelope;
+    };
+    // Samples from index `base` on (before wrapping).
+    struct Span {
+        int64_t base = 0;
+        std::vector<float> samples;
+    };
+    void mix_notes();
+    void render(const Note& note, Span& into) const;
+    template <Wave W>
+    void render_as(const Note& note, Span& into) const;
+
     std::vector<float> samples_;
+    std::vector<Note> notes_;
     bool loop_;
 };
 

@@ -49,6 +49,13 @@ std::vector<ServiceRegistration>& service_registrations() {
     return list;
 }
 
+int service_slot(std::type_index type) {
+    const auto& registrations = service_registrations();
+    for (size_t i = 0; i < registrations.size(); ++i)
+        if (registrations[i].type == type) return int(i);
+    return -1;
+}
+
 Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(options_.seed) {
     previous_ = g_current;
     g_current = this;
@@ -56,13 +63,18 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(op
     scheduler_.report = [this](Component* c, std::string_view what, std::string_view message) {
         report_failure(c, what, message);
     };
-    auto registrations = service_registrations();
-    std::stable_sort(
-        registrations.begin(), registrations.end(),
-        [](const ServiceRegistration& a, const ServiceRegistration& b) { return a.order < b.order; });
-    for (auto& r : registrations) {
+    const auto& registrations = service_registrations();
+    std::vector<size_t> by_order(registrations.size());
+    for (size_t i = 0; i < by_order.size(); ++i) by_order[i] = i;
+    std::stable_sort(by_order.begin(), by_order.end(),
+                     [&](size_t a, size_t b) { return registrations[a].order < registrations[b].order; });
+    services_by_slot_.assign(registrations.size(), nullptr);
+    for (size_t i : by_order) {
+        const ServiceRegistration& r = registrations[i];
         services_.push_back(r.make(*this));
-        services_by_type_[r.type] = services_.back().get();
+        services_by_slot_[i] = services_.back().get();
+        for (unsigned p = 0; p < phase_count; ++p)
+            if (r.phases & (1u << p)) phases_[p].push_back(services_.back().get());
     }
 }
 
@@ -425,45 +437,45 @@ void Engine::run_hook(StepHook hook) {
         Component* c = list[i];
         if (!c || !c->started_ || !c->live_) continue;
         if (hook == hook_gui)
-            for (auto& s : services_) s->before_gui_hook();
+            for (Service* s : phases_[phase_before_gui_hook]) s->before_gui_hook();
         guard(*c, k_hook_names[hook], [&] { call_hook(*c, hook); });
     }
 }
 
 bool Engine::game_held() const {
-    for (auto& s : services_)
+    for (Service* s : phases_[phase_holds_game])
         if (s->holds_game()) return true;
     return false;
 }
 
 void Engine::step_held_frame(double real_dt) {
     clock_.begin_held_frame(real_dt);
-    for (auto& s : services_) s->held_frame();
-    for (auto& s : services_) s->render();
-    for (auto& s : services_) s->begin_gui();
-    for (auto& s : services_) s->end_gui();
+    for (Service* s : phases_[phase_held_frame]) s->held_frame();
+    for (Service* s : phases_[phase_render]) s->render();
+    for (Service* s : phases_[phase_begin_gui]) s->begin_gui();
+    for (Service* s : phases_[phase_end_gui]) s->end_gui();
 }
 
 void Engine::step_frame(double real_dt) {
     Clock::make_current(&clock_);
     if (game_held()) return step_held_frame(real_dt);
     clock_.begin_frame(real_dt);
-    for (auto& s : services_) s->begin_frame();
+    for (Service* s : phases_[phase_begin_frame]) s->begin_frame();
     run_starts();
     while (clock_.next_fixed_step()) {
         run_hook(hook_fixed_step);
-        for (auto& s : services_) s->fixed_step(Clock::fixed_delta_time);
+        for (Service* s : phases_[phase_fixed_step]) s->fixed_step(Clock::fixed_delta_time);
     }
     clock_.end_fixed_steps();
     run_hook(hook_frame);
     scheduler_.flush();
     run_hook(hook_late_frame);
     flush_destroy_queue();
-    for (auto& s : services_) s->end_frame();
-    for (auto& s : services_) s->render();
-    for (auto& s : services_) s->begin_gui();
+    for (Service* s : phases_[phase_end_frame]) s->end_frame();
+    for (Service* s : phases_[phase_render]) s->render();
+    for (Service* s : phases_[phase_begin_gui]) s->begin_gui();
     run_hook(hook_gui);
-    for (auto& s : services_) s->end_gui();
+    for (Service* s : phases_[phase_end_gui]) s->end_gui();
 }
 
 void Engine::quit() {

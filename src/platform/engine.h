@@ -116,14 +116,14 @@ class Engine {
 
     template <class S>
     S& service() {
-        auto it = services_by_type_.find(typeid(S));
-        if (it == services_by_type_.end()) missing_service(typeid(S).name());
-        return *static_cast<S*>(it->second);
+        S* s = find_service<S>();
+        if (!s) missing_service(typeid(S).name());
+        return *s;
     }
     template <class S>
     S* find_service() {
-        auto it = services_by_type_.find(typeid(S));
-        return it == services_by_type_.end() ? nullptr : static_cast<S*>(it->second);
+        const int slot = service_slot_of<S>();
+        return slot < 0 ? nullptr : static_cast<S*>(services_by_slot_[size_t(slot)]);
     }
 
     // Engine side, called by SceneObject and Component.
@@ -170,7 +170,8 @@ class Engine {
     bool quit_requested_ = false;
     std::unordered_map<std::string, uint64_t> failures_;
     std::vector<std::unique_ptr<Service>> services_;
-    std::map<std::type_index, Service*> services_by_type_;
+    std::vector<Service*> services_by_slot_;     // by registration index
+    std::vector<Service*> phases_[phase_count];  // in service order, those that take part
     Engine* previous_ = nullptr;
 };
 

@@ -14,11 +14,21 @@ float wrap360(float degrees) {
 }
 }  // namespace
 
+// A zero angle is an exact identity factor, so leaving it out changes no bit of the result and a
+// turn about one axis (props, headings) costs one sincos and no product.
 Quat euler_to_quat(Vec3 e) {
-    Quat qx = glm::angleAxis(e.x * k_deg_to_rad, Vec3(1, 0, 0));
-    Quat qy = glm::angleAxis(e.y * k_deg_to_rad, Vec3(0, 1, 0));
-    Quat qz = glm::angleAxis(e.z * k_deg_to_rad, Vec3(0, 0, 1));
-    return qy * qx * qz;
+    Quat q(1, 0, 0, 0);
+    bool any = false;
+    const auto turn = [&](float degrees, Vec3 axis) {
+        if (degrees == 0) return;
+        Quat t = glm::angleAxis(degrees * k_deg_to_rad, axis);
+        q = any ? q * t : t;
+        any = true;
+    };
+    turn(e.y, Vec3(0, 1, 0));
+    turn(e.x, Vec3(1, 0, 0));
+    turn(e.z, Vec3(0, 0, 1));
+    return q;
 }
 
 Vec3 quat_to_euler(Quat q) {

@@ -19,6 +19,11 @@ void Transform::set_local_scale(Vec3 s) {
     changed();
 }
 
+Vec3 Transform::lossy_scale() const {
+    const SceneObject* parent = owner_.parent();
+    return parent ? parent->transform().lossy_scale() * scale_ : scale_;
+}
+
 Mat4 Transform::local_matrix() const {
     return glm::translate(Mat4(1), position_) * glm::mat4_cast(rotation_) * glm::scale(Mat4(1), scale_);
 }
@@ -56,11 +61,25 @@ void Transform::translate(Vec3 delta, Space space) {
     set_position(position() + (space == Space::self ? rotation() * delta : delta));
 }
 
+namespace {
+// Spinners turn by the same angles frame after frame (often many at one rate), so the last
+// conversion is kept: the same angles give the same quaternion without a sincos.
+Quat turn_of(Vec3 euler_degrees) {
+    thread_local Vec3 last_angles{0};
+    thread_local Quat last_turn{1, 0, 0, 0};
+    if (euler_degrees != last_angles) {
+        last_angles = euler_degrees;
+        last_turn = euler_to_quat(euler_degrees);
+    }
+    return last_turn;
+}
+}  // namespace
+
 void Transform::rotate(Vec3 euler_degrees, Space space) {
     if (space == Space::self)
-        set_local_rotation(rotation_ * euler_to_quat(euler_degrees));
+        set_local_rotation(rotation_ * turn_of(euler_degrees));
     else
-        set_rotation(euler_to_quat(euler_degrees) * rotation());
+        set_rotation(turn_of(euler_degrees) * rotation());
 }
 
 void Transform::look_at(Vec3 point, Vec3 up) {

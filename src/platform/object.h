@@ -36,6 +36,8 @@ class Transform {
     void set_local_euler(Vec3 degrees) { set_local_rotation(euler_to_quat(degrees)); }
     Vec3 local_scale() const { return scale_; }
     void set_local_scale(Vec3 s);
+    // The authored scales multiplied up the parents: rotations never feed rounding noise into it.
+    Vec3 lossy_scale() const;
 
     Vec3 position() const;
     void set_position(Vec3 p);

@@ -90,7 +90,7 @@ class TerrainCollider : public Collider {
 
 // Moves its object under gravity, forces and contacts, unless kinematic (moved by code only).
 // Code may move the object's transform at any time; the body follows before the next step.
-// Its origin is the object's origin; it never sleeps.
+// Its origin is the object's origin. At rest it sleeps until something moves it or moves onto it.
 class RigidBody : public Component {
   public:
     float mass = 1;
@@ -150,6 +150,9 @@ class Physics final : public Service {
 
     void fixed_step(double dt) override;
 
+    // How many times a collider was rebuilt for a changed shape (tests and benchmarks).
+    uint64_t collider_rebuilds() const { return collider_rebuilds_; }
+
     // Component side.
     void join(Collider& c);
     void leave(Collider& c);
@@ -176,6 +179,7 @@ class Physics final : public Service {
     std::unordered_map<PhysicsId, RigidBody*> bodies_;
     std::vector<Collider*> pending_;  // joined, but their shape is not buildable yet
     bool bodies_changed_ = false;
+    uint64_t collider_rebuilds_ = 0;
 };
 
 }  // namespace rf

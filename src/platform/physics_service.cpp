@@ -7,11 +7,6 @@
 namespace rf {
 namespace {
 
-Vec3 lossy_scale(const Transform& t) {
-    Mat4 m = t.local_to_world();
-    return {glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))};
-}
-
 bool same_shape(const ShapeSpec& a, const ShapeSpec& b) {
     return a.kind == b.kind && a.size == b.size && a.radius == b.radius && a.height == b.height &&
            a.axis == b.axis && a.mesh == b.mesh && a.heightfield == b.heightfield && a.scale == b.scale;
@@ -61,7 +56,7 @@ void Physics::join(Collider& c) {
 }
 
 bool Physics::try_add(Collider& c) {
-    Vec3 scale = lossy_scale(c.transform());
+    Vec3 scale = c.transform().lossy_scale();
     try {
         ShapeSpec spec = c.shape(scale);
         c.id_ = world_.add_collider(spec, c.is_trigger, 0, pose_of(c));
@@ -142,7 +137,7 @@ void Physics::resolve_bodies() {
 void Physics::sync_collider(Collider& c) {
     uint64_t version = c.transform().world_version();
     bool moved = version != c.seen_version_ || c.center != c.applied_center_;
-    if (version != c.seen_version_) c.scale_ = lossy_scale(c.transform());
+    if (version != c.seen_version_) c.scale_ = c.transform().lossy_scale();
     try {
         ShapeSpec spec = c.shape(c.scale_);
         if (!same_shape(spec, c.applied_) || c.is_trigger != c.applied_trigger_) {
@@ -150,6 +145,7 @@ void Physics::sync_collider(Collider& c) {
             c.applied_ = spec;
             c.applied_trigger_ = c.is_trigger;
             world_.set_collider_shape(c.id_, spec, c.is_trigger);
+            ++collider_rebuilds_;
             c.error_.clear();
         }
     } catch (const std::invalid_argument& e) {

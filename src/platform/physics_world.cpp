@@ -4,6 +4,7 @@
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <LinearMath/btQuickprof.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -253,6 +254,10 @@ struct PhysicsWorld::Impl {
     StepEvents events;
 
     Impl() {
+        // Bullet's profiling zones (a timer read and a name search each) are compiled into the
+        // library; nothing here reads them, so entering and leaving one does nothing.
+        btSetCustomEnterProfileZoneFunc([](const char*) {});
+        btSetCustomLeaveProfileZoneFunc([] {});
         world.setGravity(btVector3(0, k_gravity, 0));
         world.getPairCache()->setOverlapFilterCallback(&filter);
         // Static objects are never stepped; moving one updates its bounds explicitly.
@@ -281,9 +286,12 @@ struct PhysicsWorld::Impl {
     btTransform world_transform(const Collider& c) const { return body_transform(c.body) * to_bt(c.local); }
 
     void place_object(Collider& c) {
+        bool is_static = c.body == 0;
+        if (is_static) wake_near(*c.object);
         c.object->setWorldTransform(world_transform(c) * c.shape.offset);
         c.object->setInterpolationWorldTransform(c.object->getWorldTransform());
         world.updateSingleAabb(c.object.get());
+        if (is_static) wake_near(*c.object);
     }
 
     void place_triggers(Body& b) {
@@ -335,8 +343,23 @@ struct PhysicsWorld::Impl {
             world.addRigidBody(b.rigid.get(), k_group_kinematic, ~k_group_terrain);
         else
             world.addRigidBody(b.rigid.get(), k_group_solid, -1);
-        b.rigid->forceActivationState(DISABLE_DEACTIVATION);
+        // Kinematic bodies are moved by code every step; the others may fall asleep at rest.
+        b.rigid->forceActivationState(b.spec.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+        b.rigid->setDeactivationTime(0);
         b.compound = std::move(compound);  // the old compound is no longer referenced
+    }
+
+    // Bullet does not test two resting objects against each other, so a static collider that
+    // appears, moves or goes wakes the sleeping bodies its bounds touch.
+    void wake_near(const btCollisionObject& o) {
+        btVector3 lo, hi;
+        o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+        for (auto& [id, b] : bodies) {
+            if (b->rigid->isActive()) continue;
+            btVector3 blo, bhi;
+            b->rigid->getAabb(blo, bhi);
+            if (TestAabbAgainstAabb2(lo, hi, blo, bhi)) b->rigid->activate(true);
+        }
     }
 
     // Puts the collider into the world as its body and trigger flag say.
@@ -366,11 +389,13 @@ struct PhysicsWorld::Impl {
         else
             world.addCollisionObject(c.object.get(), k_group_solid, -1);
         c.object->forceActivationState(on_body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+        if (!on_body) wake_near(*c.object);
     }
 
     void detach(Collider& c) {
         Body* b = body(c.body);
         if (c.object) {
+            if (!b) wake_near(*c.object);
             world.removeCollisionObject(c.object.get());
             c.object.reset();
             if (b) std::erase(b->triggers, c.id);
@@ -508,6 +533,7 @@ void PhysicsWorld::set_body_pose(PhysicsId id, const Pose& pose) {
     Impl::Body* b = impl_->body(id);
     if (!b) return;
     b->rigid->setWorldTransform(to_bt(pose));
+    b->rigid->activate(true);
     // A kinematic body keeps its old interpolation pose, so Bullet derives its velocity from the move.
     if (!b->spec.kinematic) b->rigid->setInterpolationWorldTransform(b->rigid->getWorldTransform());
     impl_->world.updateSingleAabb(b->rigid.get());
@@ -524,8 +550,10 @@ Vec3 PhysicsWorld::velocity(PhysicsId id) const {
 }
 
 void PhysicsWorld::set_velocity(PhysicsId id, Vec3 v) {
-    if (Impl::Body* b = impl_->body(id); b && !b->spec.kinematic && !b->spec.freeze_all)
+    if (Impl::Body* b = impl_->body(id); b && !b->spec.kinematic && !b->spec.freeze_all) {
         b->rigid->setLinearVelocity(to_bt(v));
+        b->rigid->activate(true);
+    }
 }
 
 Vec3 PhysicsWorld::angular_velocity(PhysicsId id) const {
@@ -534,14 +562,17 @@ Vec3 PhysicsWorld::angular_velocity(PhysicsId id) const {
 }
 
 void PhysicsWorld::set_angular_velocity(PhysicsId id, Vec3 degrees_per_second) {
-    if (Impl::Body* b = impl_->body(id); b && !b->spec.kinematic && !b->spec.freeze_all)
+    if (Impl::Body* b = impl_->body(id); b && !b->spec.kinematic && !b->spec.freeze_all) {
         b->rigid->setAngularVelocity(to_bt(degrees_per_second * k_deg_to_rad));
+        b->rigid->activate(true);
+    }
 }
 
 void PhysicsWorld::add_force_at_position(PhysicsId id, Vec3 force, Vec3 point) {
     Impl::Body* b = impl_->body(id);
     if (!b || b->spec.kinematic || !finite(force) || !finite(point)) return;
     b->rigid->applyForce(to_bt(force), to_bt(point) - b->rigid->getWorldTransform().getOrigin());
+    b->rigid->activate(true);
 }
 
 PhysicsId PhysicsWorld::add_collider(const ShapeSpec& shape, bool is_trigger, PhysicsId body,
@@ -632,6 +663,11 @@ bool PhysicsWorld::has_body(PhysicsId id) const {
 }
 
 const StepEvents& PhysicsWorld::step(float dt) {
+    // Without a body nothing moves and no pair exists (a pair needs a body on one side).
+    if (impl_->bodies.empty()) {
+        impl_->events = {};
+        return impl_->events;
+    }
     for (auto& [id, b] : impl_->bodies) {
         impl_->place_triggers(*b);
         b->velocity_before = to_rf(b->rigid->getLinearVelocity());

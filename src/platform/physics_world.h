@@ -72,8 +72,11 @@ struct StepEvents {
 };
 
 // Solid colliders of a body form one compound shape; trigger colliders of a body follow it as separate
-// volumes. Bodies never sleep. Pairs need a body on at least one side, and a body never pairs with its
-// own colliders. Mesh colliders on a body collide as their convex hull; heightfields are always static.
+// volumes. A body at rest falls asleep; moving it, setting its velocity, pushing it, changing its
+// spec or its colliders, or a static collider appearing, moving or going around it wakes it (and
+// bodies touching a woken one wake with it). Pairs need a body on at least one side, and a body never pairs
+// with its own colliders. Mesh colliders on a body collide as their convex hull; heightfields are always
+// static.
 class PhysicsWorld {
   public:
     static constexpr float k_fixed_step = 0.02f;

@@ -2,7 +2,10 @@
 #include "platform/scenes.h"
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 
 #include "platform/assets.h"
@@ -65,6 +68,11 @@ Scenes::Scenes(Engine& engine) : Service(engine), root_(RF_SOURCE_DIR) {
 }
 
 Scenes::~Scenes() {
+    abandon_loads();
+}
+
+void Scenes::abandon_loads() {
+    for (auto& load : loads_) load->abandoned_ = true;
     for (auto& load : loads_)
         if (load->worker.joinable()) load->worker.join();
 }
@@ -149,17 +157,43 @@ bool Scenes::activate(const SceneDesc& desc, std::vector<SceneProblem>& problems
     return true;
 }
 
+namespace {
+// Builds a scene's named assets on a few threads at once (each asset builds once, whoever asks);
+// problems are listed in the scene's own order. `done(k)` hears each finished count.
+template <class Done>
+void build_assets(const std::string& file, const std::vector<std::string>& assets,
+                  std::vector<SceneProblem>& problems, Done done, const std::atomic<bool>* stop = nullptr) {
+    const size_t n = assets.size();
+    std::vector<std::string> errors(n);
+    std::vector<char> failed(n, 0);
+    std::atomic<size_t> next{0}, finished{0};
+    std::mutex report;
+    auto work = [&] {
+        for (size_t i; (i = next++) < n && !(stop && *stop);) {
+            if (!Assets::instance().prepare(assets[i], errors[i])) failed[i] = 1;
+            std::lock_guard lock(report);
+            done(++finished);
+        }
+    };
+    const size_t helpers =
+        std::min<size_t>(n > 0 ? n - 1 : 0, std::max(1u, std::thread::hardware_concurrency()) - 1);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < std::min<size_t>(helpers, 3); ++t) threads.emplace_back(work);
+    work();
+    for (auto& t : threads) t.join();
+    for (size_t i = 0; i < n; ++i)
+        if (failed[i]) problems.push_back({file, "", assets[i], errors[i]});
+}
+}  // namespace
+
 void Scenes::prepare(SceneLoad& load) {
     load.desc = parse_scene_file(root_, load.file, load.problems);
     load.worker_progress_ = 0.5f;
     if (load.desc) {
         const size_t n = load.desc->assets.size();
-        for (size_t i = 0; i < n; ++i) {
-            std::string error;
-            if (!Assets::instance().prepare(load.desc->assets[i], error))
-                load.problems.push_back({load.file, "", load.desc->assets[i], error});
-            load.worker_progress_ = 0.5f + 0.4f * float(i + 1) / float(n);
-        }
+        build_assets(
+            load.file, load.desc->assets, load.problems,
+            [&](size_t k) { load.worker_progress_ = 0.5f + 0.4f * float(k) / float(n); }, &load.abandoned_);
     }
     load.worker_progress_ = 0.9f;
     load.prepared_ = true;
@@ -216,7 +250,14 @@ bool Scenes::load_now(int build_index) {
         return false;
     }
     std::vector<SceneProblem> problems;
-    auto desc = parse_scene_file(root_, table_[size_t(build_index)], problems);
+    const std::string& file = table_[size_t(build_index)];
+    auto desc = parse_scene_file(root_, file, problems);
+    if (desc && problems.empty()) {
+        // Built ahead in parallel; a failure shows again, naming its object and field, when the
+        // scene is built.
+        std::vector<SceneProblem> ignored;
+        build_assets(file, desc->assets, ignored, [](size_t) {});
+    }
     if (!desc || !problems.empty()) {
         report(problems);
         return false;
@@ -254,8 +295,7 @@ std::vector<SceneProblem> Scenes::check(const std::string& file) {
 }
 
 void Scenes::app_reset() {
-    for (auto& load : loads_)
-        if (load->worker.joinable()) load->worker.join();
+    abandon_loads();
     loads_.clear();
     current_ = -1;
 }

@@ -35,6 +35,7 @@ class SceneLoad {
     std::atomic<bool> prepared_{false};
     std::atomic<bool> done_{false};
     std::atomic<bool> failed_{false};
+    std::atomic<bool> abandoned_{false};  // the app quits or restarts: build nothing more
     std::optional<SceneDesc> desc;
     std::vector<SceneProblem> problems;
     uint64_t requested_frame = 0;
@@ -76,6 +77,8 @@ class Scenes : public Service {
   private:
     bool load_table();
     void prepare(SceneLoad& load);
+    // Stops the workers from starting further assets and waits for what they are building.
+    void abandon_loads();
     bool activate(const SceneDesc& desc, std::vector<SceneProblem>& problems, int build_index);
     void report(const std::vector<SceneProblem>& problems);
 

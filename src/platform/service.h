@@ -3,6 +3,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -42,17 +43,66 @@ class Service {
     Engine& engine_;
 };
 
+// The frame phases a service may take part in; the engine calls each service only in the phases
+// its type overrides, so an empty frame costs no calls into services that have nothing to do.
+enum ServicePhase : unsigned {
+    phase_begin_frame,
+    phase_fixed_step,
+    phase_end_frame,
+    phase_render,
+    phase_begin_gui,
+    phase_before_gui_hook,
+    phase_end_gui,
+    phase_holds_game,
+    phase_held_frame,
+    phase_count
+};
+
 struct ServiceRegistration {
     std::type_index type;
     int order;
     std::function<std::unique_ptr<Service>(Engine&)> make;
+    unsigned phases = ~0u;  // bit per ServicePhase
 };
 std::vector<ServiceRegistration>& service_registrations();
 
+// The registration index of a service type, -1 when none is registered.
+int service_slot(std::type_index type);
+// Looked up once per type, so engine().service<S>() costs an index, not a search by type name.
+template <class S>
+int service_slot_of() {
+    static const int slot = service_slot(typeid(S));
+    return slot;
+}
+
+namespace detail {
+// Decided from the type of &S::hook, as component hooks are: a type that does not declare the
+// hook names the base class's member.
+template <class S>
+constexpr unsigned service_phases() {
+    unsigned p = 0;
+    const auto set = [&p](bool overridden, ServicePhase phase) {
+        if (overridden) p |= 1u << phase;
+    };
+    using Hook = void (Service::*)();
+    set(!std::is_same_v<decltype(&S::begin_frame), Hook>, phase_begin_frame);
+    set(!std::is_same_v<decltype(&S::fixed_step), void (Service::*)(double)>, phase_fixed_step);
+    set(!std::is_same_v<decltype(&S::end_frame), Hook>, phase_end_frame);
+    set(!std::is_same_v<decltype(&S::render), Hook>, phase_render);
+    set(!std::is_same_v<decltype(&S::begin_gui), Hook>, phase_begin_gui);
+    set(!std::is_same_v<decltype(&S::before_gui_hook), Hook>, phase_before_gui_hook);
+    set(!std::is_same_v<decltype(&S::end_gui), Hook>, phase_end_gui);
+    set(!std::is_same_v<decltype(&S::holds_game), bool (Service::*)() const>, phase_holds_game);
+    set(!std::is_same_v<decltype(&S::held_frame), Hook>, phase_held_frame);
+    return p;
+}
+}  // namespace detail
+
 template <class S>
 bool register_service(int order) {
-    service_registrations().push_back(
-        {typeid(S), order, [](Engine& e) { return std::unique_ptr<Service>(new S(e)); }});
+    service_registrations().push_back({typeid(S), order,
+                                       [](Engine& e) { return std::unique_ptr<Service>(new S(e)); },
+                                       detail::service_phases<S>()});
     return true;
 }
 

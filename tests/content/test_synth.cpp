@@ -31,6 +31,49 @@ TEST(Synth, WavesAreTheirHarmonicSums) {
     }
 }
 
+// The recurrences stand in for sin, cos and exp per sample: they must stay on them over the
+// longest clip and beyond (a minute of samples).
+TEST(Synth, RecurrencesFollowSinCosAndExp) {
+    const double rates[] = {11.0, 55.0 * 8, 1046.5, 8000.0};
+    for (double hz : rates) {
+        Phasor p(hz / k_sample_rate, 0.3);
+        Decay d(0.42);
+        for (int i = 0; i < 60 * k_sample_rate; ++i, p.advance(), d.advance()) {
+            if (i % 977 != 0) continue;
+            const double x = k_tau * (hz * i / k_sample_rate + 0.3);
+            ASSERT_NEAR(p.sin(), std::sin(x), 1e-9) << hz << " Hz, sample " << i;
+            ASSERT_NEAR(p.cos(), std::cos(x), 1e-9) << hz << " Hz, sample " << i;
+            const double e = std::exp(-double(i) / (0.42 * k_sample_rate));
+            ASSERT_NEAR(d.value(), e, 1e-12 + 1e-9 * e) << "sample " << i;
+        }
+    }
+}
+
+// A note mixed by recurrence into a loop sounds as the same note worked out sample by sample,
+// wrapping over the loop point.
+TEST(Synth, NoteMatchesItsDirectFormulaAcrossTheLoopPoint) {
+    const Envelope env{0.01f, 0.05f, 0.6f, 0.1f};
+    for (bool loop : {true, false}) {
+        Track track(0.5, loop);
+        const double start = 0.4;
+        track.note(start, 0.2f, 440, 0.5f, Wave::organ, env);
+        const auto n = int64_t(track.size());
+        const int64_t first = std::llround(start * k_sample_rate);
+        const auto length = int64_t(std::ceil(0.3 * k_sample_rate));
+        for (int64_t i = 0; i < length; i += 13) {
+            const float t = float(i) / float(k_sample_rate);
+            const float expected =
+                0.5f * env.at(t, 0.2f) * wave_at(Wave::organ, 440.0 * double(i) / k_sample_rate);
+            const int64_t at = first + i;
+            if (!loop && at >= n) break;
+            ASSERT_NEAR(track.samples()[size_t(at % n)], expected, 1e-6) << loop << " sample " << i;
+        }
+        if (!loop) {
+            EXPECT_EQ(track.samples()[0], 0) << "nothing wraps in a one-shot";
+        }
+    }
+}
+
 TEST(Synth, EnvelopeRisesDecaysHoldsAndReleases) {
     const Envelope e{0.1f, 0.2f, 0.5f, 0.4f};
     const std::pair<float, float> cases[] = {

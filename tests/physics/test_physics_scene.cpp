@@ -289,6 +289,93 @@ TEST_F(PhysicsScene, ARestingBodyStillMeetsAMovingTrigger) {
     EXPECT_EQ(log->count("begin zone"), 1);
 }
 
+// A body at rest sleeps (Bullet zeroes its velocity), and each way code can disturb it wakes it.
+TEST(PhysicsSleep, ARestingBodySleepsAndWakesWhenDisturbed) {
+    enum class How { moved, velocity_set, pushed, ground_removed, ground_moved, kinematic_shove };
+    for (How how : {How::moved, How::velocity_set, How::pushed, How::ground_removed, How::ground_moved,
+                    How::kinematic_shove}) {
+        Engine engine;
+        SceneObject* ground = engine.create_object("ground");
+        ground->transform().set_position({0, -1, 0});
+        auto* ground_box = ground->add_component<BoxCollider>();
+        ground_box->size = {20, 2, 20};
+        SceneObject* crate = engine.create_object("crate");
+        crate->transform().set_position({0, 0.6f, 0});
+        auto* crate_body = crate->add_component<RigidBody>();
+        crate->add_component<BoxCollider>();
+        SceneObject* pusher = engine.create_object("pusher");
+        pusher->transform().set_position({-5, 0.5f, 0});
+        pusher->add_component<RigidBody>()->is_kinematic = true;
+        pusher->add_component<BoxCollider>();
+        frames(engine, 300);
+        const Vec3 rest = crate->transform().position();
+        ASSERT_EQ(crate_body->velocity(), Vec3(0)) << "asleep after 5 s at rest, case " << int(how);
+        frames(engine, 30);
+        ASSERT_EQ(crate->transform().position(), rest) << int(how);
+
+        switch (how) {
+            case How::moved:
+                crate->transform().set_position(rest + Vec3(0, 2, 0));
+                break;
+            case How::velocity_set:
+                crate_body->set_velocity({3, 0, 0});
+                break;
+            case How::pushed:
+                crate_body->add_force_at_position({400, 0, 0}, crate->transform().position());
+                break;
+            case How::ground_removed:
+                engine.destroy(ground_box);
+                break;
+            case How::ground_moved:
+                ground->transform().set_position({0, -3, 0});
+                break;
+            case How::kinematic_shove:
+                break;
+        }
+        for (int i = 0; i < 30; ++i) {
+            if (how == How::kinematic_shove) pusher->transform().translate({0.2f, 0, 0}, Space::world);
+            frames(engine, 1);
+        }
+        const Vec3 now = crate->transform().position();
+        if (how == How::moved) {
+            EXPECT_LT(now.y, rest.y + 1.5f) << "fell back";
+        } else if (how == How::ground_removed || how == How::ground_moved) {
+            EXPECT_LT(now.y, rest.y - 0.5f) << int(how);
+        } else {
+            EXPECT_GT(now.x, rest.x + 0.2f) << int(how);
+        }
+    }
+}
+
+// The shape is worked out from the authored scales, so turning an object (or its parent) never
+// rebuilds its collider; a changed size or scale does, once.
+TEST_F(PhysicsScene, TurningObjectsRebuildsNoCollider) {
+    SceneObject* rig = object("rig", {0, 5, 0});
+    rig->transform().set_local_scale({2, 0.5f, 3});
+    SceneObject* plane = object("plane", {0, 5, 0}, rig);
+    plane->transform().set_local_scale({1.3f, 0.7f, 1.1f});
+    body(plane, false);
+    BoxCollider* hull = box(plane, {1, 1, 1});
+    SceneObject* pickup = object("pickup", {8, 5, 0});
+    pickup->transform().set_local_scale({0.9f, 1.7f, 0.4f});
+    box(pickup, {2, 2, 2}, true);
+    frames(engine, 3);
+    const uint64_t before = physics.collider_rebuilds();
+    for (int i = 0; i < 200; ++i) {
+        rig->transform().rotate({3, 7, 11});
+        plane->transform().rotate({1, -2, 5});
+        pickup->transform().rotate({0, 4, 0});
+        frames(engine, 1);
+    }
+    EXPECT_EQ(physics.collider_rebuilds(), before);
+    hull->size = {2, 1, 1};
+    frames(engine, 2);
+    EXPECT_EQ(physics.collider_rebuilds(), before + 1);
+    pickup->transform().set_local_scale({1, 1, 1});
+    frames(engine, 2);
+    EXPECT_EQ(physics.collider_rebuilds(), before + 2);
+}
+
 TEST_F(PhysicsScene, SolidColliderTurnedIntoATriggerStartsTriggerHooks) {
     SceneObject* water = object("water", {0, -1, 0});
     water->set_tag("Environment");
