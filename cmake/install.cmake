@@ -2,6 +2,9 @@
 # share/ringflight), the desktop entry, the AppStream metainfo and icons the game renders itself.
 set(RF_APP_ID com.ringflight.game)
 install(TARGETS ringflight RUNTIME DESTINATION bin)
+# Debian files games under games/ as well: a link there, so the data stays beside bin/.
+install(CODE "file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/games\")
+  file(CREATE_LINK ../bin/ringflight \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/games/ringflight\" SYMBOLIC)")
 install(DIRECTORY scenes config DESTINATION share/ringflight)
 install(FILES packaging/${RF_APP_ID}.desktop DESTINATION share/applications)
 set(out ${CMAKE_BINARY_DIR}/packaging)

@@ -5,10 +5,11 @@ set(CPACK_PACKAGE_NAME ringflight)
 set(CPACK_PACKAGE_VENDOR "Ringflight")
 set(CPACK_PACKAGE_CONTACT "Ringflight maintainers <maintainers@ringflight.example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "arcade flight game with rings, balloons and fuel")
-set(CPACK_PACKAGE_DESCRIPTION
-  "Fly through rings, hit balloons, pick up fuel and land on the pad before the mission clock runs\n"
-  "out. Ten missions, a tutorial and four objective levels; cash from completed missions buys\n"
-  "aircraft in the hangar. Plays with the mouse, a touch screen or the keyboard.")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "Fly through rings, hit balloons, pick up fuel and land on the pad before the\n"
+  "mission clock runs out. Ten missions, a tutorial and four objective levels;\n"
+  "cash from completed missions buys aircraft in the hangar. Plays with the\n"
+  "mouse, a touch screen or the keyboard.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
