@@ -14,7 +14,7 @@ struct AppOptions {
     bool check_scenes = false;
     bool help = false;
     bool version = false;
-    bool reset_progress = false;  // move the progress folder aside and stop
+    bool reset_progress = false;  // move the progress store aside and stop
     std::string data_dir;         // progress folder (default: the per-user data folder)
     std::string data_root;        // read-only game data (default: found beside the executable)
     std::string config;

@@ -51,8 +51,10 @@ int reset_progress(const fs::path& folder, const ConfirmReset& confirm) {
     }
     const fs::path aside = aside_name(folder);
     if (confirm && !confirm(str("Start again from the beginning? The saved progress in ", folder.string(),
-                                " is moved to ", aside.string(), " (not deleted).")))
-        return (std::cout << "ringflight: progress left as it is\n", k_exit_failure);
+                                " is moved to ", aside.string(), " (not deleted)."))) {
+        std::cout << "ringflight: progress left as it is\n";
+        return k_exit_failure;
+    }
     std::error_code ec;
     fs::create_directory(aside, ec);
     for (const fs::path& file : files)
