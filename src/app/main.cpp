@@ -7,6 +7,7 @@
 #include "app/check_scenes.h"
 #include "app/console.h"
 #include "app/options.h"
+#include "app/startup.h"
 #include "bots/demo.h"
 #include "frontend/scene_entry.h"
 #include "platform/app_service.h"
@@ -31,7 +32,7 @@ rf::EngineOptions engine_options(const rf::AppOptions& o, bool headless) {
 int run_console(rf::Engine& engine, const rf::AppOptions& o) {
     rf::set_log_echo(o.verbose);
     rf::Console console(engine);
-    if (o.script.empty()) return console.run(std::cin, std::cout);
+    if (o.script.empty() || o.script == "-") return console.run(std::cin, std::cout);
     std::ifstream in(o.script);
     if (!in) {
         std::cout << "error: cannot read the script " << o.script << '\n';
@@ -57,13 +58,15 @@ int run_demo(rf::Engine& engine, int mission) {
 
 int main(int argc, char** argv) {
     auto options = rf::parse_options(argc, argv);
-    if (!options) return 2;
+    if (!options) return rf::k_exit_usage;
+    if (auto code = rf::run_before_engine(*options)) return *code;
     const bool windowed = !options->headless && !options->check_scenes && !options->demo &&
                           options->screenshot.empty() && rf::desktop_available();
     rf::Engine engine(engine_options(*options, !windowed));
     // A bad configuration stops the game; its one line is already in the log.
     if (!engine.service<rf::App>().config_ok()) return 2;
     if (!options->scene_root.empty()) engine.service<rf::Scenes>().set_root(options->scene_root);
+    if (!rf::scene_choice_ok(engine, *options)) return rf::k_exit_usage;
     if (options->check_scenes) return rf::check_scenes(engine);
     if (options->headless) return run_console(engine, *options);
     if (options->demo) return run_demo(engine, options->mission >= 0 ? options->mission : 1);

@@ -1,67 +1,151 @@
 #include "app/options.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <algorithm>
+#include <charconv>
+#include <functional>
+#include <iostream>
+#include <vector>
 
+#include "platform/data_root.h"
 #include "platform/log.h"
 
 namespace rf {
 
+namespace {
+// A whole number in [low, high], the whole text and nothing else.
+bool parse_int(const std::string& text, long low, long high, long& out) {
+    long v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || v < low || v > high) return false;
+    out = v;
+    return true;
+}
+
+bool parse_size(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    long w = 0, h = 0;
+    if (x == std::string::npos || !parse_int(text.substr(0, x), 1, 16384, w) ||
+        !parse_int(text.substr(x + 1), 1, 16384, h))
+        return false;
+    width = int(w);
+    height = int(h);
+    return true;
+}
+
+struct Option {
+    const char* name;
+    const char* value;  // what the value looks like; null for a switch
+    const char* help;
+    const char* expected;  // said when the value is refused
+    std::function<bool(AppOptions&, const std::string&)> set;
+};
+
+bool text_to(std::string AppOptions::*field, AppOptions& o, const std::string& v) {
+    o.*field = v;
+    return !v.empty();
+}
+
+const std::vector<Option>& options() {
+    using O = AppOptions;
+    static const std::vector<Option> table = {
+        {"--help", nullptr, "print this help and stop", "", [](O& o, auto&) { return o.help = true; }},
+        {"--version", nullptr, "print the version and stop", "",
+         [](O& o, auto&) { return o.version = true; }},
+        {"--headless", nullptr, "run the automation console (commands from --script or standard input)", "",
+         [](O& o, auto&) { return o.headless = true; }},
+        {"--script", "FILE", "console commands from FILE; - is standard input", "a file name or -",
+         [](O& o, auto& v) { return text_to(&O::script, o, v); }},
+        {"--verbose", nullptr, "echo log lines to standard error in the console", "",
+         [](O& o, auto&) { return o.verbose = true; }},
+        {"--demo", nullptr, "the autopilot flies a mission headless and reports it", "",
+         [](O& o, auto&) { return o.demo = true; }},
+        {"--scene", "N", "start in scene N of scenes/build.json instead of the splash",
+         "a build index, 0 or more",
+         [](O& o, auto& v) {
+             long n = 0;
+             return parse_int(v, 0, 1000, n) && (o.scene = int(n), true);
+         }},
+        {"--mission", "N", "the mission to fly with --scene or --demo (0 is the tutorial)",
+         "a mission from 0 (the tutorial) to 10",
+         [](O& o, auto& v) {
+             long n = 0;
+             return parse_int(v, 0, 10, n) && (o.mission = int(n), true);
+         }},
+        {"--check-scenes", nullptr, "validate every scene file and stop", "",
+         [](O& o, auto&) { return o.check_scenes = true; }},
+        {"--screenshot", "FILE", "render off screen and write the last frame to FILE (PNG)", "a file name",
+         [](O& o, auto& v) { return text_to(&O::screenshot, o, v); }},
+        {"--frames", "N", "frames to run before the screenshot (default 60)",
+         "a whole number of frames, 0 or more",
+         [](O& o, auto& v) { return parse_int(v, 0, 100000000, o.frames); }},
+        {"--size", "WxH", "window or screenshot size in pixels (default 1280x720)",
+         "WIDTHxHEIGHT, two whole numbers from 1 to 16384",
+         [](O& o, auto& v) { return parse_size(v, o.width, o.height); }},
+        {"--data-dir", "DIR", "keep the saved progress in DIR", "a folder",
+         [](O& o, auto& v) { return text_to(&O::data_dir, o, v); }},
+        {"--reset-progress", nullptr, "move the saved progress aside (kept, not deleted) and stop", "",
+         [](O& o, auto&) { return o.reset_progress = true; }},
+        {"--data-root", "DIR", "read the game's scenes, configuration and fonts from DIR", "a folder",
+         [](O& o, auto& v) { return text_to(&O::data_root, o, v); }},
+        {"--config", "FILE", "read the configuration from FILE instead of config/game.json", "a file name",
+         [](O& o, auto& v) { return text_to(&O::config, o, v); }},
+        {"--scene-root", "DIR", "read scenes/build.json and the scenes from DIR (test scenes)", "a folder",
+         [](O& o, auto& v) { return text_to(&O::scene_root, o, v); }},
+    };
+    return table;
+}
+}  // namespace
+
 std::optional<AppOptions> parse_options(int argc, char** argv) {
     AppOptions o;
     for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc) return false;
-            out = argv[++i];
-            return true;
-        };
-        bool ok = true;
-        if (arg == "--headless")
-            o.headless = true;
-        else if (arg == "--check-scenes")
-            o.check_scenes = true;
-        else if (arg == "--verbose")
-            o.verbose = true;
-        else if (arg == "--demo")
-            o.demo = true;
-        else if (arg == "--data-dir")
-            ok = value(o.data_dir);
-        else if (arg == "--config")
-            ok = value(o.config);
-        else if (arg == "--script")
-            ok = value(o.script);
-        else if (arg == "--scene-root")
-            ok = value(o.scene_root);
-        else if (arg == "--screenshot")
-            ok = value(o.screenshot);
-        else if (arg == "--size") {
-            std::string size;
-            ok = value(size) && std::sscanf(size.c_str(), "%dx%d", &o.width, &o.height) == 2 && o.width > 0 &&
-                 o.height > 0;
-        } else if (arg == "--scene" || arg == "--mission") {
-            std::string n;
-            char* end = nullptr;
-            ok = value(n);
-            long v = std::strtol(n.c_str(), &end, 10);
-            ok = ok && end && *end == '\0' && v >= 0;
-            (arg == "--scene" ? o.scene : o.mission) = int(v);
-        } else if (arg == "--frames") {
-            std::string n;
-            ok = value(n);
-            char* end = nullptr;
-            o.frames = std::strtol(n.c_str(), &end, 10);
-            ok = ok && end && *end == '\0' && o.frames >= 0;
-        } else {
-            log_error(str("ringflight: unknown option \"", arg, "\""));
+        const std::string arg = argv[i];
+        const Option* option = nullptr;
+        for (const Option& candidate : options())
+            if (arg == candidate.name) option = &candidate;
+        if (!option) {
+            std::cerr << str("ringflight: unknown option \"", arg, "\" (ringflight --help lists them)")
+                      << '\n';
             return std::nullopt;
         }
-        if (!ok) {
-            log_error(str("ringflight: ", arg, " needs a value"));
+        if (!option->value) {
+            option->set(o, {});
+            continue;
+        }
+        if (i + 1 >= argc) {
+            std::cerr << str("ringflight: ", arg, " needs a value: ", option->expected) << '\n';
+            return std::nullopt;
+        }
+        const std::string value = argv[++i];
+        if (!option->set(o, value)) {
+            std::cerr << str("ringflight: ", arg, " \"", value, "\": expected ", option->expected) << '\n';
             return std::nullopt;
         }
     }
     return o;
+}
+
+std::string usage_text() {
+    std::string text =
+        "Usage: ringflight [OPTION]...\n"
+        "Ringflight, an arcade flight game. Without options it opens a window (or, when no display\n"
+        "can be opened, flies the demo headless).\n\nOptions:\n";
+    for (const Option& o : options()) {
+        std::string left = std::string("  ") + o.name + (o.value ? std::string(" ") + o.value : "");
+        left.resize(std::max<size_t>(left.size() + 1, 22), ' ');
+        text += left + o.help + "\n";
+    }
+    text += str("\nEnvironment:\n  ", k_data_root_env,
+                "  the game's data folder when --data-root is not given\n"
+                "  XDG_DATA_HOME         the saved progress goes to $XDG_DATA_HOME/ringflight\n"
+                "                        (else ~/.local/share/ringflight)\n"
+                "\nExit status: 0 success, 1 a runtime failure (a mission not completed, a file not\n"
+                "written), 2 bad usage or bad data (an option, a scene file, the configuration).\n");
+    return text;
+}
+
+std::string version_text() {
+    return str("ringflight ", RF_VERSION, "\n");
 }
 
 }  // namespace rf

@@ -5,13 +5,21 @@
 
 namespace rf {
 
+// Exit codes: 0 success, 1 a runtime failure (a mission lost, a file not written), 2 bad usage
+// or bad data (an option, a scene or the configuration).
+enum ExitCode { k_exit_ok = 0, k_exit_failure = 1, k_exit_usage = 2 };
+
 struct AppOptions {
     bool headless = false;
     bool check_scenes = false;
-    std::string data_dir;
+    bool help = false;
+    bool version = false;
+    bool reset_progress = false;  // move the progress store aside and stop
+    std::string data_dir;         // progress folder (default: the per-user data folder)
+    std::string data_root;        // read-only game data (default: found beside the executable)
     std::string config;
-    std::string script;      // console commands from this file instead of standard input
-    std::string scene_root;  // folder holding scenes/build.json (default: the source tree)
+    std::string script;      // console commands from this file ("-" or empty: standard input)
+    std::string scene_root;  // folder holding scenes/build.json (default: the data root)
     long frames = -1;        // stop after this many frames (the plain frame loop)
     bool verbose = false;    // echo log lines to stderr in console mode
     std::string screenshot;  // render --frames frames off screen and write this PNG
@@ -21,7 +29,12 @@ struct AppOptions {
     bool demo = false;  // fly a mission headless with the autopilot and report it
 };
 
-// Parses argv; on a bad option prints one line to stderr and returns nothing.
+// Parses argv; on a bad option prints one line naming it (and what was expected) to stderr and
+// returns nothing.
 std::optional<AppOptions> parse_options(int argc, char** argv);
+
+// The text of --help and of --version.
+std::string usage_text();
+std::string version_text();
 
 }  // namespace rf

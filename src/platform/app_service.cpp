@@ -1,12 +1,13 @@
 #include "platform/app_service.h"
 
+#include "platform/data_root.h"
 #include "platform/engine.h"
 
 namespace rf {
 
 App::App(Engine& engine) : Service(engine) {
     platform_ = engine.options().headless ? PlatformKind::phone : PlatformKind::desktop_player;
-    std::string path = engine.options().config_path.empty() ? std::string(RF_SOURCE_DIR) + "/config/game.json"
+    std::string path = engine.options().config_path.empty() ? data_file("config/game.json").string()
                                                             : engine.options().config_path;
     ConfigResult result = load_config(path);
     ok_ = bool(result);

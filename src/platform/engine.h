@@ -18,7 +18,7 @@ namespace rf {
 struct EngineOptions {
     bool headless = true;
     std::string data_dir;     // preference store folder; empty: the per-user data folder
-    std::string config_path;  // empty: config/game.json of the source tree
+    std::string config_path;  // empty: config/game.json of the data root
     uint64_t seed = 1;
     int screen_width = 1280;
     int screen_height = 720;

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "platform/data_root.h"
 #include "platform/log.h"
 
 namespace rf {
@@ -102,8 +103,7 @@ Font Font::load(const std::string& path, int pixel_size) {
 }
 
 std::string Font::dejavu_path(FontFace face) {
-    return face == FontFace::bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
-                                  : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    return dejavu_font_path(face == FontFace::bold);
 }
 
 std::shared_ptr<const Font> Font::shared(FontFace face, int pixel_size) {

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "platform/assets.h"
+#include "platform/data_root.h"
 #include "platform/engine.h"
 
 namespace rf {
@@ -62,7 +63,7 @@ SceneObject* build(Engine& engine, const ObjectDesc& o, SceneObject* parent,
 }
 }  // namespace
 
-Scenes::Scenes(Engine& engine) : Service(engine), root_(RF_SOURCE_DIR) {
+Scenes::Scenes(Engine& engine) : Service(engine), root_(data_root().string()) {
     minimum_load_frames_ = engine.options().headless ? 3 : 0;
     load_table();
 }

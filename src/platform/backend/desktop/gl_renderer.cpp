@@ -9,12 +9,10 @@
 #include "platform/backend/desktop/gl_program.h"
 #include "platform/backend/desktop/gl_renderer_impl.h"
 #include "platform/backend/desktop/gl_shaders.h"
+#include "platform/data_root.h"
 #include "platform/log.h"
 
 namespace rf {
-namespace {
-constexpr const char* k_font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-}
 
 GlRenderer::Impl::Impl() {
     if (epoxy_gl_version() < 33)
@@ -71,7 +69,7 @@ GLuint GlRenderer::Impl::texture_for(const std::shared_ptr<const Image>& image) 
 const GlyphAtlas* GlRenderer::Impl::atlas() {
     if (!glyphs && !glyphs_failed) {
         try {
-            glyphs = std::make_unique<GlyphAtlas>(k_font_path);
+            glyphs = std::make_unique<GlyphAtlas>(dejavu_font_path(false));
         } catch (const std::exception& e) {
             log_error(str("renderer: text not drawn: ", e.what()));
             glyphs_failed = true;
