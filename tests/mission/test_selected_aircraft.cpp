@@ -34,7 +34,8 @@ TEST_F(SelectedAircraft, TheHangarsModelIsTheOneFlownInTheMissionsAndTheTutorial
     EXPECT_NE(hangar[0], hangar[1]) << "the aircraft differ";
     for (bool tutorial : {false, true})
         for (int picked = 0; picked < 3; ++picked) {
-            SCOPED_TRACE(testing::Message() << (tutorial ? "tutorial" : "mission 1") << ", aircraft " << picked);
+            SCOPED_TRACE(testing::Message()
+                         << (tutorial ? "tutorial" : "mission 1") << ", aircraft " << picked);
             prefs().set_int("SelectedVehicle", picked);
             start(1, tutorial);
             int shown = -1;

@@ -14,8 +14,8 @@ namespace rf::test {
 inline Rect screen_rect(const OverlayItem& item) {
     const Rect r = std::visit([](const auto& i) { return i.rect; }, item);
     const Affine2 m = std::visit([](const auto& i) { return i.transform; }, item);
-    const Vec2 corners[] = {m.apply({r.x, r.y}), m.apply({r.x + r.width, r.y}), m.apply({r.x, r.y + r.height}),
-                            m.apply({r.x + r.width, r.y + r.height})};
+    const Vec2 corners[] = {m.apply({r.x, r.y}), m.apply({r.x + r.width, r.y}),
+                            m.apply({r.x, r.y + r.height}), m.apply({r.x + r.width, r.y + r.height})};
     Vec2 lo = corners[0], hi = corners[0];
     for (Vec2 c : corners) lo = glm::min(lo, c), hi = glm::max(hi, c);
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
@@ -34,14 +34,16 @@ inline Color quad_colour_at(const OverlayQuad& q, Vec2 p) {
         const int x = std::clamp(int(u * float(q.texture->width)), 0, q.texture->width - 1);
         const int y = std::clamp(int(v * float(q.texture->height)), 0, q.texture->height - 1);
         const uint8_t* t = &q.texture->rgba[size_t(y * q.texture->width + x) * 4];
-        c = {c.r * float(t[0]) / 255, c.g * float(t[1]) / 255, c.b * float(t[2]) / 255, c.a * float(t[3]) / 255};
+        c = {c.r * float(t[0]) / 255, c.g * float(t[1]) / 255, c.b * float(t[2]) / 255,
+             c.a * float(t[3]) / 255};
     }
     return c;
 }
 
 inline Color blend(Color under, Color over) {
     const float a = over.a;
-    return {over.r * a + under.r * (1 - a), over.g * a + under.g * (1 - a), over.b * a + under.b * (1 - a), 1};
+    return {over.r * a + under.r * (1 - a), over.g * a + under.g * (1 - a), over.b * a + under.b * (1 - a),
+            1};
 }
 
 // The colour at a point after the overlay items [first, last) are drawn over `base`.
@@ -69,7 +71,8 @@ inline float label_contrast(const std::vector<OverlayItem>& items, size_t at, Co
     const Vec2 p = screen_rect(items[at]).center();
     Color under = composite(items, 0, at, p, base);
     Color ink = blend(under, label.color);
-    return contrast(composite(items, at + 1, items.size(), p, ink), composite(items, at + 1, items.size(), p, under));
+    return contrast(composite(items, at + 1, items.size(), p, ink),
+                    composite(items, at + 1, items.size(), p, under));
 }
 
 }  // namespace rf::test
