@@ -221,6 +221,30 @@ TEST_F(Dial, TheAircraftFlownByTheControllerShowsItsSpeedOnTheLabelAndTheNeedle)
                     pivot());
 }
 
+TEST_F(Dial, TheControllersNeedleTurnsAboutTheCentreOfAFaceDrawnUnderIt) {
+    throttle().set_value(1);
+    run(2);
+    const auto& items = engine().service<Renderer>().last_frame().overlay;
+    const Rect face = object("UICamera/HUD/NeedleFace").get_component<UiRect>()->gui_rect();
+    const Color ink = object("UICamera/HUD/Needle").get_component<UiImage>()->color;
+    size_t face_at = items.size(), needle_at = items.size();
+    for (size_t i = 0; i < items.size(); ++i)
+        if (const auto* q = std::get_if<OverlayQuad>(&items[i])) {
+            if (q->rect == face) face_at = i;
+            if (q->color == ink) needle_at = i;
+        }
+    ASSERT_LT(face_at, items.size());
+    ASSERT_LT(needle_at, items.size());
+    EXPECT_LT(face_at, needle_at) << "the face lies under the needle";
+    const auto& drawn = std::get<OverlayQuad>(items[needle_at]);
+    const Vec2 hub = drawn.transform.apply({drawn.rect.x, drawn.rect.y + 0.5f * drawn.rect.height});
+    EXPECT_NEAR(hub.x, face.center().x, 0.5f);
+    EXPECT_NEAR(hub.y, face.center().y, 0.5f);
+    // Turned clockwise on screen by 200 x speed degrees (the map also holds the canvas's scale).
+    const float turned = glm::degrees(std::atan2(drawn.transform.b, drawn.transform.a));
+    EXPECT_NEAR(std::remainder(turned - 200 * heli().speed, 360.0f), 0, 0.1f);
+}
+
 TEST_F(Dial, TheSquareShrinksOnlyWhereItWouldLeaveTheScreen) {
     struct Case {
         int w, h;
