@@ -178,9 +178,11 @@ def hud(tutorial):
             rect((0, 0), (0, 0), (50, 60), (80, 300)), image("tex:panel", (0.1, 0.1, 0.1, 0.55)),
             comp("Slider", min_value=0, max_value=1, value=0, direction="bottom_to_top",
                  handle_rect="#throttle_handle")],
+            # The handle takes taps too: at rest half of it hangs below the track, where a press on
+            # it would otherwise reach nothing.
             children=[obj("Handle", id="throttle_handle", comps=[
                 comp("UiRect", anchor_min=[0, 0], anchor_max=[1, 0], pivot=[0.5, 0.5], size_delta=[0, 60]),
-                image("tex:button", (0.95, 0.7, 0.1, 1), raycast=False)])]),
+                image("tex:button", (0.95, 0.7, 0.1, 1))])]),
         label("ThrottleCaption", "THROTTLE", (0, 0), (90, 380), (140, 30), 20),
         obj("Boost", comps=[rect((0, 0), (0, 0), (160, 60), (100, 100)), image("tex:button", (0.2, 0.2, 0.25, 0.8)),
                             comp("Button", on_click=[call("player", "boostButton")])], children=[
