@@ -179,8 +179,10 @@ class Parser {
                 for (auto& c : node["components"]) root["components"].push_back(c);
             }
         }
-        std::string placed_path = parent_path.empty() ? root.value("name", "Object")
-                                                      : parent_path + "/" + root.value("name", "Object");
+        // A name that is not a string is reported when the object is read; the path goes on without it.
+        const std::string placed_name =
+            root.contains("name") && root["name"].is_string() ? root["name"].get<std::string>() : "Object";
+        std::string placed_path = parent_path.empty() ? placed_name : parent_path + "/" + placed_name;
         if (node.contains("children")) {
             if (!root.contains("children")) root["children"] = Json::array();
             for (auto& c : expand_list(node["children"], file, placed_path, depth))

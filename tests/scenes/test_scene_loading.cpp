@@ -110,6 +110,7 @@ TEST_F(SceneLoading, BrokenFilesNameTheFileObjectAndFieldAndNothingStarts) {
         {"bad_transform.json", "object \"A\": transform.position: expected an array of 3 numbers"},
         {"unknown_key.json", "object \"A\": colour: unknown key"},
         {"bad_argument.json", "Recorder.on_click: [0]: note: argument 1: expected a whole number"},
+        {"bad_placed_name.json", "name: expected a string"},
     };
     for (auto& [file, message] : cases) {
         LogCapture log;
