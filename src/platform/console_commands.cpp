@@ -1,6 +1,9 @@
 // The console's command table and its object paths.
 #include "platform/console_commands.h"
 
+#include <cerrno>
+#include <cstdlib>
+
 #include "platform/engine.h"
 
 namespace rf {
@@ -8,6 +11,16 @@ namespace rf {
 std::string ConsoleReply::line() const {
     if (!ok) return "error: " + error;
     return has_value ? "ok " + value.dump() : "ok";
+}
+
+bool whole_in(const std::string& text, long low, long high, long& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    long value = std::strtol(text.c_str(), &end, 10);
+    if (errno == ERANGE || *end != '\0' || value < low || value > high) return false;
+    out = value;
+    return true;
 }
 
 std::map<std::string, ConsoleCommandInfo>& console_commands() {
