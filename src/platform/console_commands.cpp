@@ -10,7 +10,8 @@ namespace rf {
 
 std::string ConsoleReply::line() const {
     if (!ok) return "error: " + error;
-    return has_value ? "ok " + value.dump() : "ok";
+    // Values may hold text typed at the console that is not UTF-8: answer it, never throw.
+    return has_value ? "ok " + value.dump(-1, ' ', false, Json::error_handler_t::replace) : "ok";
 }
 
 bool whole_in(const std::string& text, long low, long high, long& out) {

@@ -71,11 +71,11 @@ class Parser {
 
     // Reads a file under the root: a regular file of bounded size, named by a path that cannot leave
     // the root. (Links inside the root are the folder's own business and are followed.)
-    bool read_bounded(const std::string& file, std::string& text, std::string& why) {
+    bool read_bounded(const std::string& file, std::string& text, std::string& why, bool& missing) {
         if (!stays_inside(file)) return why = "the path must stay inside the scene folder", false;
         const std::string full = root_ + "/" + file;
         int fd = ::open(full.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) return why = std::strerror(errno), false;
+        if (fd < 0) return missing = errno == ENOENT, why = std::strerror(errno), false;
         struct stat st {};
         bool ok = ::fstat(fd, &st) == 0;
         if (ok && !S_ISREG(st.st_mode)) {
@@ -107,10 +107,11 @@ class Parser {
     std::optional<Json> read(const std::string& file, const std::string& from_file,
                              const std::string& from_object) {
         std::string text, why;
-        if (!read_bounded(file, text, why)) {
+        bool missing = false;
+        if (!read_bounded(file, text, why, missing)) {
             if (from_file.empty())
                 problem(file, "", "", "cannot read the file: " + why);
-            else if (why == std::strerror(ENOENT))
+            else if (missing)
                 problem(from_file, from_object, "use", "missing template \"" + file + "\"");
             else
                 problem(from_file, from_object, "use", "template \"" + file + "\": " + why);
