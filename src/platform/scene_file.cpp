@@ -17,7 +17,7 @@ namespace {
 constexpr int k_max_nesting = 200;
 constexpr int k_max_template_depth = 16;
 // Far above the game's own scenes; they stop a few small files from asking for gigabytes.
-constexpr size_t k_max_objects = 100000;
+constexpr size_t k_max_objects = 20000;
 constexpr size_t k_max_file_bytes = size_t(4) << 20;
 constexpr size_t k_max_bytes_read = size_t(32) << 20;
 const char* const k_origin = "\x01origin";  // hidden key: the file and path an object was written at

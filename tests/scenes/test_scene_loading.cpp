@@ -169,7 +169,7 @@ TEST_F(SceneLoading, ExpansionAndReadingAreBoundedWithOneLine) {
 
     scenes.set_root(root.path().string());
     const std::tuple<const char*, const char*> cases[] = {
-        {"fan.json", "the scene expands to more than 100000 objects"},
+        {"fan.json", "the scene expands to more than 20000 objects"},
         {"pad.json", "template \"t/pad.json\": the scene reads more than 32 MiB of files"},
         {"big.json", "object \"Big\": use: template \"t/big.json\": larger than 4 MiB"},
         {"pipe.json", "object \"Pipe\": use: template \"t/pipe.json\": not a regular file"},
