@@ -27,7 +27,22 @@ class PathContext final : public CodecContext {
     Engine& engine_;
 };
 
+// Bounds on what one command may ask for: an hour of game time, a frame of at most a second, and
+// pointer positions that stay finite when they reach the game.
+constexpr int k_max_json_depth = 64;
+constexpr long k_max_frames = 60L * 3600;
+constexpr double k_max_frame_seconds = 1;
+constexpr double k_max_seconds = 3600;
+constexpr double k_max_position = 1e5;
+constexpr double k_max_acceleration = 1e3;
+constexpr long k_max_finger = 1000;
+
 bool parse_json(const std::string& text, Json& out, std::string& error) {
+    // Parsed values are copied recursively: refuse deep nesting before parsing.
+    if (!json_nesting_within(text, k_max_json_depth)) {
+        error = "JSON value nested deeper than " + std::to_string(k_max_json_depth) + " levels";
+        return false;
+    }
     try {
         out = Json::parse(text);
         return true;
@@ -51,10 +66,9 @@ bool number(const std::string& s, double& out) {
     return !s.empty() && end && *end == '\0' && std::isfinite(out);
 }
 
-bool whole(const std::string& s, long& out) {
-    char* end = nullptr;
-    out = std::strtol(s.c_str(), &end, 10);
-    return !s.empty() && end && *end == '\0';
+// A number within [low, high].
+bool number_in(const std::string& s, double low, double high, double& out) {
+    return number(s, out) && out >= low && out <= high;
 }
 
 std::pair<std::string, std::string> split_member(const std::string& s) {
@@ -115,7 +129,10 @@ bool Console::split(const std::string& line, std::vector<std::string>& words, st
             } else if (d == '"') {
                 in_string = true;
             } else if (d == '[' || d == '{') {
-                ++depth;
+                if (++depth > k_max_json_depth)
+                    return error = "JSON value nested deeper than " + std::to_string(k_max_json_depth) +
+                                   " levels",
+                           false;
             } else if (d == ']' || d == '}') {
                 --depth;
             } else if (depth <= 0 && (d == ' ' || d == '\t' || d == '\r' || d == '#')) {
@@ -153,7 +170,8 @@ std::string Console::execute(const std::string& line) {
     if (command == "boot") {
         if (!arity(0, 1)) return fail();
         long index = 0;
-        if (!args.empty() && !whole(args[0], index)) return "error: boot: expected a build index";
+        if (!args.empty() && !whole_in(args[0], 0, INT32_MAX, index))
+            return "error: boot: expected a build index from 0 to " + std::to_string(INT32_MAX);
         engine_.reset_app();
         enter_scene_from_menu(int(index));
         if (!engine_.service<Scenes>().load_now(int(index)))
@@ -164,24 +182,29 @@ std::string Console::execute(const std::string& line) {
     if (command == "frames") {
         long n = 0;
         double dt = 1.0 / 60;
-        if (!arity(1, 2) || !whole(args[0], n) || n < 0 ||
-            (args.size() == 2 && (!number(args[1], dt) || dt < 0)))
-            return error.empty() ? "error: frames: expected N [DT]" : fail();
+        if (!arity(1, 2)) return fail();
+        if (!whole_in(args[0], 0, k_max_frames, n) ||
+            (args.size() == 2 && !number_in(args[1], 0, k_max_frame_seconds, dt)))
+            return "error: frames: expected N [DT], N from 0 to " + std::to_string(k_max_frames) +
+                   ", DT from 0 to " + std::to_string(long(k_max_frame_seconds)) + " s";
         run_frames(engine_, n, dt);
         return "ok";
     }
     if (command == "seconds") {
         double s = 0;
-        if (!arity(1, 1) || !number(args[0], s) || s < 0)
-            return error.empty() ? "error: seconds: expected S" : fail();
+        if (!arity(1, 1)) return fail();
+        if (!number_in(args[0], 0, k_max_seconds, s))
+            return "error: seconds: expected S from 0 to " + std::to_string(long(k_max_seconds));
         run_frames(engine_, std::lround(s * 60), 1.0 / 60);
         return "ok";
     }
     if (command == "wait-scene") {
         long n = 0;
         double limit = 30;
-        if (!arity(1, 2) || !whole(args[0], n) || (args.size() == 2 && !number(args[1], limit)))
-            return error.empty() ? "error: wait-scene: expected N [S]" : fail();
+        if (!arity(1, 2)) return fail();
+        if (!whole_in(args[0], -1, INT32_MAX, n) ||
+            (args.size() == 2 && !number_in(args[1], 0, k_max_seconds, limit)))
+            return "error: wait-scene: expected N [S], S from 0 to " + std::to_string(long(k_max_seconds));
         Scenes& scenes = engine_.service<Scenes>();
         for (long f = 0;
              scenes.current_build_index() != n && f < std::lround(limit * 60) && !engine_.quit_requested();
@@ -291,6 +314,15 @@ std::string Console::execute(const std::string& line) {
             return "error: call " + args[1] + ": " + error;
         return result.is_null() ? "ok" : ConsoleReply::with(result).line();
     }
+    // A pointer position: finite, and not absurdly far off the screen.
+    auto position = [&](const std::string& sx, const std::string& sy, double& x, double& y) {
+        if (number_in(sx, -k_max_position, k_max_position, x) &&
+            number_in(sy, -k_max_position, k_max_position, y))
+            return true;
+        error = "X and Y must be numbers from -" + std::to_string(long(k_max_position)) + " to " +
+                std::to_string(long(k_max_position));
+        return false;
+    };
     Input& input = engine_.service<Input>();
     if (command == "touch") {
         long finger = 0;
@@ -300,26 +332,27 @@ std::string Console::execute(const std::string& line) {
                                                                  {"stationary", TouchPhase::stationary},
                                                                  {"ended", TouchPhase::ended},
                                                                  {"cancelled", TouchPhase::cancelled}};
-        if (!arity(4, 4) || !whole(args[0], finger) || !phases.count(args[1]) || !number(args[2], x) ||
-            !number(args[3], y))
-            return error.empty() ? "error: touch: expected FINGER began|moved|stationary|ended|cancelled X Y"
-                                 : fail();
+        if (!arity(4, 4)) return fail();
+        if (!whole_in(args[0], 0, k_max_finger, finger) || !phases.count(args[1]))
+            return "error: touch: expected FINGER began|moved|stationary|ended|cancelled X Y";
+        if (!position(args[2], args[3], x, y)) return "error: touch: " + error;
         input.touch(int(finger), phases.at(args[1]), {float(x), float(y)});
         return "ok";
     }
     if (command == "mouse") {
         long button = 0;
         double x = 0, y = 0;
-        if (!arity(4, 4) || !whole(args[0], button) || (args[1] != "down" && args[1] != "up") ||
-            !number(args[2], x) || !number(args[3], y))
-            return error.empty() ? "error: mouse: expected BUTTON down|up X Y" : fail();
+        if (!arity(4, 4)) return fail();
+        if (!whole_in(args[0], 0, 15, button) || (args[1] != "down" && args[1] != "up"))
+            return "error: mouse: expected BUTTON down|up X Y";
+        if (!position(args[2], args[3], x, y)) return "error: mouse: " + error;
         input.mouse_button(int(button), args[1] == "down", {float(x), float(y)});
         return "ok";
     }
     if (command == "mouse-move") {
         double x = 0, y = 0;
-        if (!arity(2, 2) || !number(args[0], x) || !number(args[1], y))
-            return error.empty() ? "error: mouse-move: expected X Y" : fail();
+        if (!arity(2, 2)) return fail();
+        if (!position(args[0], args[1], x, y)) return "error: mouse-move: " + error;
         input.mouse_move({float(x), float(y)});
         return "ok";
     }
@@ -331,8 +364,11 @@ std::string Console::execute(const std::string& line) {
     }
     if (command == "accel") {
         double x = 0, y = 0, z = 0;
-        if (!arity(3, 3) || !number(args[0], x) || !number(args[1], y) || !number(args[2], z))
-            return error.empty() ? "error: accel: expected X Y Z" : fail();
+        const double a = k_max_acceleration;
+        if (!arity(3, 3)) return fail();
+        if (!number_in(args[0], -a, a, x) || !number_in(args[1], -a, a, y) || !number_in(args[2], -a, a, z))
+            return "error: accel: expected X Y Z from -" + std::to_string(long(a)) + " to " +
+                   std::to_string(long(a));
         input.acceleration({float(x), float(y), float(z)});
         return "ok";
     }

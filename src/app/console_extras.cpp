@@ -6,6 +6,9 @@
 
 namespace rf {
 namespace {
+// Past this the renderer cannot make the frame.
+constexpr long k_max_screen = 16384;
+
 bool whole(const std::string& s, long& out) {
     char* end = nullptr;
     out = std::strtol(s.c_str(), &end, 10);
@@ -14,8 +17,9 @@ bool whole(const std::string& s, long& out) {
 
 ConsoleReply screen(Engine& engine, const std::vector<std::string>& args) {
     long w = 0, h = 0;
-    if (args.size() != 2 || !whole(args[0], w) || !whole(args[1], h) || w <= 0 || h <= 0)
-        return ConsoleReply::fail("screen: expected W H in pixels");
+    if (args.size() != 2 || !whole_in(args[0], 1, k_max_screen, w) || !whole_in(args[1], 1, k_max_screen, h))
+        return ConsoleReply::fail("screen: expected W H in pixels, each from 1 to " +
+                                  std::to_string(k_max_screen));
     engine.service<Screen>().set_size(int(w), int(h));
     return ConsoleReply::done();
 }

@@ -99,13 +99,16 @@ bool Codec<AnimTrack>::decode(const Json& j, AnimTrack& v, const CodecContext& c
         bool colour3 = out.property == AnimProperty::color && k.is_array() && k.size() == 4;
         if (!k.is_array() || (int(k.size()) != n + 1 && !colour3))
             return r.fail(str("keys[", i, "]: expected [time, ", n, " value(s)] for ",
-                              Codec<AnimProperty>::encode(out.property, ctx).get<std::string>()));
+                              Codec<AnimProperty>::text(out.property)));
         AnimKey key;
         key.value = Vec4(0, 0, 0, 1);
         for (size_t c = 0; c < k.size(); ++c) {
             const Json& x = k[c];
-            float f = x.is_boolean() ? (x.get<bool>() ? 1.0f : 0.0f) : x.is_number() ? x.get<float>() : NAN;
-            if (std::isnan(f)) return r.fail(str("keys[", i, "][", c, "]: expected a number"));
+            float f = 0;
+            if (x.is_boolean())
+                f = x.get<bool>() ? 1.0f : 0.0f;
+            else if (!detail::finite_float(x, f))
+                return r.fail(str("keys[", i, "][", c, "]: expected a number"));
             if (c == 0)
                 key.time = f;
             else

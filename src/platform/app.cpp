@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -53,6 +55,32 @@ bool launch_with_xdg_open(const std::string& url) {
         }
     }).detach();
     return true;
+}
+
+UrlLauncher rate_limited(UrlLauncher launcher, double min_seconds, std::function<double()> now) {
+    if (!now)
+        now = [] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        };
+    return [launcher = std::move(launcher), min_seconds, now = std::move(now),
+            last = std::optional<double>()](const std::string& url) mutable {
+        const double t = now();
+        if (last && t - *last < min_seconds) {
+            log_warning(str("app: refused to open \"", url, "\": a link was opened less than ", min_seconds,
+                            " s ago"));
+            return false;
+        }
+        last = t;
+        return launcher(url);
+    };
+}
+
+UrlLauncher RecordingLinks::launcher() {
+    return [this](const std::string& url) {
+        opened_.push_back(url);
+        log_info(str("app: recorded the opening of ", url, " (headless)"));
+        return true;
+    };
 }
 
 UrlOpener::UrlOpener(const GameConfig& config, UrlLauncher launcher) : launcher_(std::move(launcher)) {

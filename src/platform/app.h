@@ -18,6 +18,20 @@ using UrlLauncher = std::function<bool(const std::string& url)>;
 // own session, stdin from /dev/null, reaped in the background. Logs and returns false when it cannot start.
 bool launch_with_xdg_open(const std::string& url);
 
+// A launcher that passes on at most one address every `min_seconds` (by `now`, in seconds) and refuses
+// the rest with a logged line, so that a stuck button cannot start a browser per frame.
+UrlLauncher rate_limited(UrlLauncher launcher, double min_seconds, std::function<double()> now = {});
+
+// Headless link opening: each address is logged and kept instead of being handed to a browser.
+class RecordingLinks {
+  public:
+    UrlLauncher launcher();
+    const std::vector<std::string>& opened() const { return opened_; }
+
+  private:
+    std::vector<std::string> opened_;
+};
+
 // Opens only http/https addresses that the configuration names (store page, privacy policy, developer
 // page, cross-promotion links), matched exactly. Anything else is refused with a logged line.
 class UrlOpener {

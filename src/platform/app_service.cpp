@@ -17,7 +17,11 @@ App::App(Engine& engine) : Service(engine) {
         error_ = result.error;
         log_error(error_);
     }
-    opener_ = std::make_unique<UrlOpener>(config_);
+    // Headless runs (tests, the console, the monkey) never start a browser; a window opens at most one
+    // link every two seconds.
+    opener_ = std::make_unique<UrlOpener>(config_, engine.options().headless
+                                                       ? recorded_links_.launcher()
+                                                       : rate_limited(launch_with_xdg_open, 2.0));
     share_ = std::make_unique<RecordingShareSheet>();
 }
 

@@ -33,6 +33,9 @@ class App final : public Service {
     // Replaces how addresses are opened (tests record instead of starting a browser).
     void set_url_launcher(UrlLauncher launcher);
 
+    // Headless runs record link openings here instead of starting a browser.
+    const RecordingLinks& recorded_links() const { return recorded_links_; }
+
     ShareSheet& share_sheet() { return *share_; }
     void set_share_sheet(std::unique_ptr<ShareSheet> sheet) { share_ = std::move(sheet); }
 
@@ -41,6 +44,7 @@ class App final : public Service {
     std::string error_;
     GameConfig config_;
     PlatformKind platform_;
+    RecordingLinks recorded_links_;
     std::unique_ptr<UrlOpener> opener_;
     std::unique_ptr<ShareSheet> share_;
 };

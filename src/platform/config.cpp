@@ -284,13 +284,14 @@ ConfigResult parse_config(std::string_view text, std::string_view file_name) {
     json root;
     try {
         root = json::parse(text.begin(), text.end(), nullptr, true, true);
-    } catch (const json::parse_error& error) {
+    } catch (const json::exception& error) {  // a syntax error, or a number beyond a double (1e400)
         std::string message = error.what();
         // Drop the library's "[json.exception.parse_error.101] " tag.
         if (size_t tag_end = message.find("] ");
             message.starts_with("[json.") && tag_end != std::string::npos)
             message.erase(0, tag_end + 2);
-        return {std::nullopt, str("config: ", file_name, ": malformed JSON: ", message)};
+        const char* what = error.id == 406 ? "number out of range" : "malformed JSON";
+        return {std::nullopt, str("config: ", file_name, ": ", what, ": ", message)};
     }
     try {
         return {read_game(Node(root, "")), {}};

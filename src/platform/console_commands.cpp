@@ -1,13 +1,27 @@
 // The console's command table and its object paths.
 #include "platform/console_commands.h"
 
+#include <cerrno>
+#include <cstdlib>
+
 #include "platform/engine.h"
 
 namespace rf {
 
 std::string ConsoleReply::line() const {
     if (!ok) return "error: " + error;
-    return has_value ? "ok " + value.dump() : "ok";
+    // Values may hold text typed at the console that is not UTF-8: answer it, never throw.
+    return has_value ? "ok " + value.dump(-1, ' ', false, Json::error_handler_t::replace) : "ok";
+}
+
+bool whole_in(const std::string& text, long low, long high, long& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    long value = std::strtol(text.c_str(), &end, 10);
+    if (errno == ERANGE || *end != '\0' || value < low || value > high) return false;
+    out = value;
+    return true;
 }
 
 std::map<std::string, ConsoleCommandInfo>& console_commands() {

@@ -33,6 +33,9 @@ struct ConsoleCommandInfo {
     ConsoleCommand run;
 };
 std::map<std::string, ConsoleCommandInfo>& console_commands();
+
+// A whole number within [low, high] written in decimal; false for anything else (overflow included).
+bool whole_in(const std::string& text, long low, long high, long& out);
 bool register_console_command(std::string name, std::string usage, ConsoleCommand run);
 
 // An object PATH of the console: names joined by '/' from a root; a bare name (the first object of

@@ -1,9 +1,40 @@
 // Registry lookups, the shared codec helpers and method bindings.
 #include "platform/reflect.h"
 
+#include <cmath>
+#include <limits>
+
 #include "platform/engine.h"
 
 namespace rf {
+
+bool json_nesting_within(std::string_view text, int max_depth) {
+    int depth = 0;
+    bool in_string = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (in_string) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                in_string = false;
+            continue;
+        }
+        if (c == '"')
+            in_string = true;
+        else if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+            while (i < text.size() && text[i] != '\n') ++i;
+        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+            size_t end = text.find("*/", i + 2);
+            i = end == std::string::npos ? text.size() : end + 1;
+        } else if (c == '[' || c == '{') {
+            if (++depth > max_depth) return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
 
 Json CodecContext::describe_object(const SceneObject* object) const {
     return object ? Json(object->path()) : Json(nullptr);
@@ -76,12 +107,36 @@ bool decode_floats(const Json& j, float* out, size_t n, std::string& error) {
         return false;
     }
     for (size_t i = 0; i < n; ++i) {
+        float ignored = 0;
         if (!j[i].is_number()) {
             error = "expected an array of " + std::to_string(n) + " numbers";
             return false;
         }
-        out[i] = j[i].get<float>();
+        if (!finite_float(j[i], ignored)) {
+            error = "[" + std::to_string(i) + "]: number out of range";
+            return false;
+        }
     }
+    for (size_t i = 0; i < n; ++i) finite_float(j[i], out[i]);
+    return true;
+}
+
+bool finite_float(const Json& j, float& out) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    if (!(std::fabs(d) <= double(std::numeric_limits<float>::max()))) return false;
+    out = float(d);
+    return true;
+}
+
+bool whole_number(const Json& j, int64_t& out) {
+    if (j.is_number_unsigned()) {
+        if (j.get<uint64_t>() > uint64_t(std::numeric_limits<int64_t>::max())) return false;
+        out = int64_t(j.get<uint64_t>());
+        return true;
+    }
+    if (!j.is_number_integer()) return false;
+    out = j.get<int64_t>();
     return true;
 }
 

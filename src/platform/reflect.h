@@ -42,6 +42,10 @@ class NoReferences final : public CodecContext {
     }
 };
 
+// Whether JSON text (comments allowed) nests arrays and objects at most `max_depth` deep. Parsed values
+// are copied and printed recursively, so deeper text is refused before it is parsed.
+bool json_nesting_within(std::string_view text, int max_depth);
+
 // Encodes and decodes one field type as JSON. Specialise it for new field types.
 template <class T, class Enable = void>
 struct Codec;

@@ -12,6 +12,10 @@ namespace rf {
 namespace detail {
 std::string registry_name(const std::type_info& type);
 bool decode_floats(const Json& j, float* out, size_t n, std::string& error);
+// A JSON number that fits a float without becoming infinite.
+bool finite_float(const Json& j, float& out);
+// A JSON integer as int64_t; false for one beyond its range (a large unsigned value).
+bool whole_number(const Json& j, int64_t& out);
 Json encode_floats(const float* in, size_t n);
 SceneObject* target_of(const Component* c);
 }  // namespace detail
@@ -32,8 +36,9 @@ struct Codec<int32_t> {
     static std::string name() { return "int"; }
     static bool decode(const Json& j, int32_t& v, const CodecContext&, std::string& e) {
         if (!j.is_number_integer()) return e = "expected a whole number", false;
-        auto wide = j.get<int64_t>();
-        if (wide < std::numeric_limits<int32_t>::min() || wide > std::numeric_limits<int32_t>::max())
+        int64_t wide = 0;
+        if (!detail::whole_number(j, wide) || wide < std::numeric_limits<int32_t>::min() ||
+            wide > std::numeric_limits<int32_t>::max())
             return e = "number out of the 32-bit range", false;
         v = int32_t(wide);
         return true;
@@ -46,7 +51,13 @@ struct Codec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
     static std::string name() { return sizeof(F) == 4 ? "float" : "double"; }
     static bool decode(const Json& j, F& v, const CodecContext&, std::string& e) {
         if (!j.is_number()) return e = "expected a number", false;
-        v = j.get<F>();
+        if constexpr (sizeof(F) == sizeof(float)) {
+            float f = 0;
+            if (!detail::finite_float(j, f)) return e = "number out of range", false;
+            v = f;
+        } else {
+            v = F(j.get<double>());
+        }
         return true;
     }
     static Json encode(const F& v, const CodecContext&) { return v; }
@@ -112,31 +123,39 @@ concept NamedEnum = std::is_enum_v<E> && requires {
     EnumNames<E>::values;
 };
 
+// Enum fields take a value's name or its number; either must be one of the listed values.
 template <class E>
 struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static_assert(NamedEnum<E>, "an enum field needs EnumNames, so that read values can be checked");
     static std::string name() { return detail::registry_name(typeid(E)); }
     static bool decode(const Json& j, E& v, const CodecContext&, std::string& e) {
         if (j.is_number_integer()) {
-            v = E(j.get<int>());
-            return true;
-        }
-        if constexpr (NamedEnum<E>) {
-            if (j.is_string()) {
+            int64_t wide = 0;
+            if (detail::whole_number(j, wide))
                 for (auto& [value, text] : EnumNames<E>::values)
-                    if (j.get<std::string>() == text) return v = value, true;
-                e = "unknown value \"" + j.get<std::string>() + "\"";
-                return false;
-            }
+                    if (int64_t(value) == wide) return v = value, true;
+            e = "unknown value " + j.dump();
+            return false;
+        }
+        if (j.is_string()) {
+            for (auto& [value, text] : EnumNames<E>::values)
+                if (j.get_ref<const std::string&>() == text) return v = value, true;
+            e = "unknown value \"" + j.get<std::string>() + "\"";
+            return false;
         }
         e = "expected an enum value";
         return false;
     }
     static Json encode(const E& v, const CodecContext&) {
-        if constexpr (NamedEnum<E>) {
-            for (auto& [value, text] : EnumNames<E>::values)
-                if (value == v) return text;
-        }
-        return int(v);
+        for (auto& [value, text] : EnumNames<E>::values)
+            if (value == v) return text;
+        return int64_t(v);
+    }
+    // The value's name, or its number for one outside the list (never throws).
+    static std::string text(const E& v) {
+        for (auto& [value, text] : EnumNames<E>::values)
+            if (value == v) return text;
+        return std::to_string(int64_t(v));
     }
 };
 

@@ -2,7 +2,13 @@
 // loader's worker thread.
 #include "platform/scene_file.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <set>
 #include <sstream>
 
@@ -10,42 +16,32 @@ namespace rf {
 namespace {
 constexpr int k_max_nesting = 200;
 constexpr int k_max_template_depth = 16;
+// Far above the game's own scenes; they stop a few small files from asking for gigabytes.
+constexpr size_t k_max_objects = 20000;
+constexpr size_t k_max_file_bytes = size_t(4) << 20;
+constexpr size_t k_max_bytes_read = size_t(32) << 20;
 const char* const k_origin = "\x01origin";  // hidden key: the file and path an object was written at
-
-// nlohmann's parser recurses once per nesting level: refuse absurd nesting before parsing.
-bool nesting_ok(const std::string& text) {
-    int depth = 0;
-    bool in_string = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (in_string) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                in_string = false;
-            continue;
-        }
-        if (c == '"')
-            in_string = true;
-        else if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
-            while (i < text.size() && text[i] != '\n') ++i;
-        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
-            size_t end = text.find("*/", i + 2);
-            i = end == std::string::npos ? text.size() : end + 1;
-        } else if (c == '[' || c == '{') {
-            if (++depth > k_max_nesting) return false;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return true;
-}
 
 bool is_asset_name(const std::string& s) {
     static const char* const prefixes[] = {"mesh:", "tex:", "clip:", "terrain:", "font:"};
     for (const char* p : prefixes)
         if (s.rfind(p, 0) == 0) return true;
     return false;
+}
+
+// A member that must be a string, or `fallback` when it is missing or of another type.
+std::string string_or(const Json& o, const char* key, const std::string& fallback) {
+    if (!o.is_object()) return fallback;
+    auto it = o.find(key);
+    return it != o.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
+// A path written in a scene file: relative, without "..", so it cannot leave the scene root.
+bool stays_inside(const std::string& file) {
+    if (file.empty() || file[0] == '/') return false;
+    for (const auto& part : std::filesystem::path(file))
+        if (part == "..") return false;
+    return true;
 }
 
 class Parser {
@@ -59,7 +55,7 @@ class Parser {
 
     std::optional<Json> parse_text(const std::string& file, const std::string& text,
                                    const std::string& from_file, const std::string& from_object) {
-        if (!nesting_ok(text)) {
+        if (!json_nesting_within(text, k_max_nesting)) {
             problem(file, "", "", "nesting deeper than " + std::to_string(k_max_nesting) + " levels");
             return std::nullopt;
         }
@@ -73,19 +69,65 @@ class Parser {
         }
     }
 
+    // Reads a file under the root: a regular file of bounded size, named by a path that cannot leave
+    // the root. (Links inside the root are the folder's own business and are followed.)
+    bool read_bounded(const std::string& file, std::string& text, std::string& why, bool& missing) {
+        if (!stays_inside(file)) return why = "the path must stay inside the scene folder", false;
+        const std::string full = root_ + "/" + file;
+        int fd = ::open(full.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return missing = errno == ENOENT, why = std::strerror(errno), false;
+        struct stat st {};
+        bool ok = ::fstat(fd, &st) == 0;
+        if (ok && !S_ISREG(st.st_mode)) {
+            why = "not a regular file";
+            ok = false;
+        } else if (ok && size_t(st.st_size) > k_max_file_bytes) {
+            why = "larger than " + std::to_string(k_max_file_bytes >> 20) + " MiB";
+            ok = false;
+        } else if (ok && bytes_read_ + size_t(st.st_size) > k_max_bytes_read) {
+            why = "the scene reads more than " + std::to_string(k_max_bytes_read >> 20) + " MiB of files";
+            ok = false;
+        }
+        char buffer[65536];
+        while (ok) {
+            ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                if (n < 0) why = std::strerror(errno), ok = false;
+                break;
+            }
+            text.append(buffer, size_t(n));
+            if (text.size() > k_max_file_bytes) why = "the file grew while it was read", ok = false;
+        }
+        ::close(fd);
+        bytes_read_ += text.size();
+        return ok;
+    }
+
     std::optional<Json> read(const std::string& file, const std::string& from_file,
                              const std::string& from_object) {
-        std::ifstream in(root_ + "/" + file, std::ios::binary);
-        if (!in) {
+        std::string text, why;
+        bool missing = false;
+        if (!read_bounded(file, text, why, missing)) {
             if (from_file.empty())
-                problem(file, "", "", "cannot read the file");
-            else
+                problem(file, "", "", "cannot read the file: " + why);
+            else if (missing)
                 problem(from_file, from_object, "use", "missing template \"" + file + "\"");
+            else
+                problem(from_file, from_object, "use", "template \"" + file + "\": " + why);
             return std::nullopt;
         }
-        std::stringstream text;
-        text << in.rdbuf();
-        return parse_text(file, text.str(), from_file, from_object);
+        return parse_text(file, text, from_file, from_object);
+    }
+
+    // False (with the one line, once) when the scene has grown past the object bound.
+    bool count_object(const std::string& file, const std::string& path) {
+        if (++objects_ <= k_max_objects) return true;
+        if (!too_many_)
+            problem(file, path, "",
+                    "the scene expands to more than " + std::to_string(k_max_objects) + " objects");
+        too_many_ = true;
+        return false;
     }
 
     // Expands every "use" in a list of objects written in `file` under `parent_path`.
@@ -107,9 +149,9 @@ class Parser {
             problem(file, parent_path, "", "expected an object, found " + std::string(node.type_name()));
             return nullptr;
         }
-        std::string name = node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>()
-                                                                             : std::string("Object");
+        std::string name = string_or(node, "name", "Object");
         std::string path = parent_path.empty() ? name : parent_path + "/" + name;
+        if (!count_object(file, path)) return nullptr;
         if (node.contains("use")) return expand_use(node, file, parent_path, path, depth);
         Json out = node;
         out[k_origin] = {file, path};
@@ -174,14 +216,13 @@ class Parser {
         if (node.contains("components")) {
             if (!node["components"].is_array()) {
                 problem(file, path, "components", "expected an array");
-            } else {
+            } else if (!root.contains("components") ||
+                       root["components"].is_array()) {  // else reported below
                 if (!root.contains("components")) root["components"] = Json::array();
                 for (auto& c : node["components"]) root["components"].push_back(c);
             }
         }
-        // A name that is not a string is reported when the object is read; the path goes on without it.
-        const std::string placed_name =
-            root.contains("name") && root["name"].is_string() ? root["name"].get<std::string>() : "Object";
+        const std::string placed_name = string_or(root, "name", "Object");
         std::string placed_path = parent_path.empty() ? placed_name : parent_path + "/" + placed_name;
         if (node.contains("children")) {
             if (!root.contains("children")) root["children"] = Json::array();
@@ -235,9 +276,9 @@ class Parser {
             std::string part;
             while (target && std::getline(parts, part, '/')) {
                 Json* next = nullptr;
-                if (target->contains("children"))
+                if (target->contains("children") && (*target)["children"].is_array())
                     for (auto& c : (*target)["children"])
-                        if (c.value("name", "") == part) {
+                        if (c.is_object() && string_or(c, "name", "Object") == part) {
                             next = &c;
                             break;
                         }
@@ -251,12 +292,16 @@ class Parser {
             Json* component = nullptr;
             if (target->contains("components") && (*target)["components"].is_array())
                 for (auto& c : (*target)["components"])
-                    if (c.is_object() && c.value("type", "") == type) {
+                    if (string_or(c, "type", "") == type) {
                         component = &c;
                         break;
                     }
             if (!component) {
                 problem(file, path, "set." + key, "the template object has no " + type);
+                continue;
+            }
+            if (component->contains("fields") && !(*component)["fields"].is_object()) {
+                problem(file, path, "set." + key, "the template's " + type + ".fields is not an object");
                 continue;
             }
             (*component)["fields"][name] = value;
@@ -265,9 +310,12 @@ class Parser {
 
     // Plain JSON (templates expanded) to descriptions, checking keys, types and field names.
     void describe(const Json& o, ObjectDesc& out, SceneDesc& scene) {
-        auto origin = o.contains(k_origin) ? o[k_origin] : Json::array({scene.file, "?"});
-        out.file = origin[0].get<std::string>();
-        out.path = origin[1].get<std::string>();
+        // Every expanded object carries its origin; anything else there was written in the file.
+        auto origin = o.find(k_origin);
+        bool known = origin != o.end() && origin->is_array() && origin->size() == 2 &&
+                     (*origin)[0].is_string() && (*origin)[1].is_string();
+        out.file = known ? (*origin)[0].get<std::string>() : scene.file;
+        out.path = known ? (*origin)[1].get<std::string>() : "?";
         auto bad = [&](const std::string& field, const std::string& message) {
             problem(out.file, out.path, field, message);
         };
@@ -395,6 +443,9 @@ class Parser {
     std::set<std::string> ids_;
     std::set<std::string> assets_;
     int uses_ = 0;
+    size_t objects_ = 0;
+    bool too_many_ = false;
+    size_t bytes_read_ = 0;
 };
 }  // namespace
 

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "platform/app.h"
+#include "platform/app_service.h"
 #include "platform/config.h"
+#include "platform/engine.h"
 #include "platform/log.h"
 #include "temp_folder.h"
 
@@ -138,6 +140,48 @@ TEST(XdgOpen, MissingProgramIsReported) {
     EXPECT_FALSE(launch_with_xdg_open("https://example.org/"));
     EXPECT_TRUE(
         log.contains("app: cannot start xdg-open for https://example.org/: No such file or directory"));
+}
+
+TEST(XdgOpen, HeadlessRunsRecordLinksAndNeverStartTheProgram) {
+    test::TempFolder folder;
+    std::ofstream(folder / "xdg-open") << "#!/bin/sh\ntouch " << (folder / "started") << "\n";
+    fs::permissions(folder / "xdg-open", fs::perms::owner_all);
+    ScopedPath path(folder.path().string() + ":" + std::getenv("PATH"));
+
+    Engine engine;  // headless
+    App& app = engine.service<App>();
+    ASSERT_TRUE(app.config_ok()) << app.error();
+    LogCapture log;
+    EXPECT_TRUE(app.open_store_page());
+    EXPECT_TRUE(app.open_privacy_policy());
+    const std::vector<std::string> expected = {app.config().links.store_page,
+                                               app.config().links.privacy_policy};
+    EXPECT_EQ(app.recorded_links().opened(), expected);
+    EXPECT_TRUE(log.contains("app: recorded the opening of " + expected[0] + " (headless)"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(fs::exists(folder / "started")) << "a headless run started xdg-open";
+}
+
+TEST(UrlOpener, AWindowOpensAtMostOneLinkEveryTwoSeconds) {
+    double now = 100;
+    std::vector<std::string> launched;
+    UrlLauncher launcher = rate_limited(
+        [&](const std::string& url) {
+            launched.push_back(url);
+            return true;
+        },
+        2.0, [&] { return now; });
+    const GameConfig config = links_config();
+    UrlOpener opener(config, launcher);
+    EXPECT_TRUE(opener.open(config.links.store_page));
+    now += 1.9;
+    LogCapture log;
+    EXPECT_FALSE(opener.open(config.links.developer_page));
+    EXPECT_TRUE(log.contains("app: refused to open \"" + config.links.developer_page +
+                             "\": a link was opened less than 2 s ago"));
+    now += 0.1;
+    EXPECT_TRUE(opener.open(config.links.privacy_policy));
+    EXPECT_EQ(launched, (std::vector<std::string>{config.links.store_page, config.links.privacy_policy}));
 }
 
 }  // namespace

@@ -155,6 +155,18 @@ TEST(Config, MalformedJsonNamesTheFileAndPosition) {
     EXPECT_EQ(result.error.find('\n'), std::string::npos);
 }
 
+TEST(Config, NumberBeyondADoubleGivesTheOneLine) {
+    std::ifstream in(shipped_path);
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string seconds = "\"show_seconds\": ";
+    size_t at = text.find(seconds);
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at + seconds.size(), "1e400, \"x\": ");
+    ConfigResult result = parse_config(text, "config/game.json");
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.error, "config: config/game.json: number out of range: number overflow parsing '1e400'");
+}
+
 TEST(Config, MissingFileNamesTheFile) {
     ConfigResult result = load_config("/nonexistent/ringflight/game.json");
     EXPECT_FALSE(result);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
 
 #include "platform/scenes.h"
+#include "platform/temp_folder.h"
 #include "support/spy.h"
 
 namespace rf {
@@ -110,7 +114,16 @@ TEST_F(SceneLoading, BrokenFilesNameTheFileObjectAndFieldAndNothingStarts) {
         {"bad_transform.json", "object \"A\": transform.position: expected an array of 3 numbers"},
         {"unknown_key.json", "object \"A\": colour: unknown key"},
         {"bad_argument.json", "Recorder.on_click: [0]: note: argument 1: expected a whole number"},
-        {"bad_placed_name.json", "name: expected a string"},
+        {"placement_name.json", "object \"Object\": name: expected a string"},
+        {"enum_number.json", "object \"A\": Slider.direction: unknown value 99"},
+        {"animator_property.json", "Animator.states: [0]: tracks: [0]: property: unknown value 99"},
+        {"use_parent.json",
+         "object \"A/T\": use: template \"../../../../../../etc/passwd\": the path must stay inside the "
+         "scene "
+         "folder"},
+        {"use_device.json", "object \"A/T\": use: template \"/dev/zero\": the path must stay inside"},
+        {"placement_components.json", "object \"P\": components: expected an array"},
+        {"huge_number.json", "object \"A\": transform.position: [1]: number out of range"},
     };
     for (auto& [file, message] : cases) {
         LogCapture log;
@@ -123,6 +136,50 @@ TEST_F(SceneLoading, BrokenFilesNameTheFileObjectAndFieldAndNothingStarts) {
             << file << ": " << (log.lines().empty() ? "" : log.lines()[0].text);
         EXPECT_TRUE(engine.roots().empty()) << file;
         EXPECT_TRUE(events().empty()) << file << ": no hook of a broken scene runs";
+    }
+}
+
+// Files made on the spot: too large to keep in the tree, or not regular files at all.
+TEST_F(SceneLoading, ExpansionAndReadingAreBoundedWithOneLine) {
+    namespace fs = std::filesystem;
+    test::TempFolder root;
+    fs::create_directories(root / "t");
+    auto write = [&](const std::string& file, const std::string& text) {
+        std::ofstream(root / file) << text;
+    };
+    auto placements = [](const std::string& use, int n) {
+        std::string list;
+        for (int i = 0; i < n; ++i) list += std::string(i ? ", " : "") + "{\"use\": \"" + use + "\"}";
+        return "{\"objects\": [{\"name\": \"F\", \"children\": [" + list + "]}]}";
+    };
+    // Six levels of ten placements each ask for a million objects from a few hundred bytes.
+    write("t/fan0.json", R"({"objects": [{"name": "Leaf"}]})");
+    for (int level = 1; level <= 6; ++level)
+        write("t/fan" + std::to_string(level) + ".json",
+              placements("t/fan" + std::to_string(level - 1) + ".json", 10));
+    write("fan.json", R"({"objects": [{"use": "t/fan6.json", "name": "Top"}]})");
+    // Forty placements of a template padded to a mebibyte read forty mebibytes.
+    write("t/pad.json", "/*" + std::string(size_t(1) << 20, ' ') + R"(*/ {"objects": [{"name": "Pad"}]})");
+    write("pad.json", placements("t/pad.json", 40));
+    std::ofstream(root / "t/big.json").close();
+    fs::resize_file(root / "t/big.json", size_t(5) << 20);  // sparse: no disk space used
+    write("big.json", R"({"objects": [{"use": "t/big.json", "name": "Big"}]})");
+    ASSERT_EQ(mkfifo((root / "t/pipe.json").c_str(), 0600), 0);
+    write("pipe.json", R"({"objects": [{"use": "t/pipe.json", "name": "Pipe"}]})");
+
+    scenes.set_root(root.path().string());
+    const std::tuple<const char*, const char*> cases[] = {
+        {"fan.json", "the scene expands to more than 20000 objects"},
+        {"pad.json", "template \"t/pad.json\": the scene reads more than 32 MiB of files"},
+        {"big.json", "object \"Big\": use: template \"t/big.json\": larger than 4 MiB"},
+        {"pipe.json", "object \"Pipe\": use: template \"t/pipe.json\": not a regular file"},
+    };
+    for (auto& [file, message] : cases) {
+        LogCapture log;
+        EXPECT_FALSE(scenes.load_file_now(file)) << file;
+        EXPECT_TRUE(log.contains(message))
+            << file << ": " << (log.lines().empty() ? "" : log.lines()[0].text);
+        EXPECT_TRUE(engine.roots().empty()) << file;
     }
 }
 
