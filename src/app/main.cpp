@@ -1,6 +1,7 @@
 // ringflight: the game's one executable. Plays in a window by default (headless when no display
 // can be opened); --headless runs the automation console; --check-scenes validates the scene
 // files; --screenshot renders off screen.
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 
@@ -8,6 +9,7 @@
 #include "app/console.h"
 #include "app/options.h"
 #include "bots/demo.h"
+#include "bots/explorer.h"
 #include "platform/app_service.h"
 #include "platform/backend/desktop/desktop_frontend.h"
 #include "platform/engine.h"
@@ -24,6 +26,7 @@ rf::EngineOptions engine_options(const rf::AppOptions& o, bool headless) {
     e.config_path = o.config;
     e.screen_width = o.width;
     e.screen_height = o.height;
+    e.seed = o.seed;
     return e;
 }
 
@@ -51,19 +54,43 @@ int run_demo(rf::Engine& engine, int mission) {
     std::cout << result.summary() << '\n';
     return result.completed ? 0 : 1;
 }
+// Explores every screen for dead ends, prints the figure and every stuck state, and writes the
+// figure to the report page; the exit code says whether none is stuck.
+int run_explorer(rf::Engine& engine, const rf::AppOptions& o) {
+    rf::set_log_echo(o.verbose);
+    rf::ExploreOptions options;
+    if (o.verbose) options.trace = &std::cout;
+    if (o.scene >= 0) {  // one scene only
+        rf::ExploreAction root;
+        root.kind = rf::ExploreAction::boot;
+        root.scene = o.scene;
+        root.mission = o.scene == 3 ? -1 : std::max(o.mission, 0);
+        options.roots.push_back(root);
+    }
+    rf::ExploreResult result = rf::explore(engine, options, &std::cout);
+    std::cout << "explorer: " << result.figure() << " (seed " << o.seed << ", " << result.wall_seconds
+              << " s)\n";
+    result.print(std::cout);
+    const std::string page = o.report.empty() ? std::string(RF_SOURCE_DIR) + "/docs/explorer.md" : o.report;
+    std::ofstream out(page);
+    out << rf::explorer_page(result, o.seed);
+    if (!out) std::cout << "explorer: cannot write " << page << '\n';
+    return result.ok() && out ? 0 : 1;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
     auto options = rf::parse_options(argc, argv);
     if (!options) return 2;
     const bool windowed = !options->headless && !options->check_scenes && !options->demo &&
-                          options->screenshot.empty() && rf::desktop_available();
+                          !options->explore && options->screenshot.empty() && rf::desktop_available();
     rf::Engine engine(engine_options(*options, !windowed));
     // A bad configuration stops the game; its one line is already in the log.
     if (!engine.service<rf::App>().config_ok()) return 2;
     if (!options->scene_root.empty()) engine.service<rf::Scenes>().set_root(options->scene_root);
     if (options->check_scenes) return rf::check_scenes(engine);
     if (options->headless) return run_console(engine, *options);
+    if (options->explore) return run_explorer(engine, *options);
     if (options->demo) return run_demo(engine, options->mission >= 0 ? options->mission : 1);
     if (!open_first_scene(engine, *options)) return 1;
     if (!options->screenshot.empty())

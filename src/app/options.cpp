@@ -25,7 +25,17 @@ std::optional<AppOptions> parse_options(int argc, char** argv) {
             o.verbose = true;
         else if (arg == "--demo")
             o.demo = true;
-        else if (arg == "--data-dir")
+        else if (arg == "--explore")
+            o.explore = true;
+        else if (arg == "--report")
+            ok = value(o.report);
+        else if (arg == "--seed") {
+            std::string n;
+            char* end = nullptr;
+            ok = value(n);
+            o.seed = std::strtoull(n.c_str(), &end, 10);
+            ok = ok && end && *end == '\0' && !n.empty() && n[0] != '-';
+        } else if (arg == "--data-dir")
             ok = value(o.data_dir);
         else if (arg == "--config")
             ok = value(o.config);
