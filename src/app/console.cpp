@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "frontend/scene_entry.h"
 #include "platform/console_commands.h"
 #include "platform/engine.h"
 #include "platform/input.h"
@@ -154,6 +155,7 @@ std::string Console::execute(const std::string& line) {
         long index = 0;
         if (!args.empty() && !whole(args[0], index)) return "error: boot: expected a build index";
         engine_.reset_app();
+        enter_scene_from_menu(int(index));
         if (!engine_.service<Scenes>().load_now(int(index)))
             return "error: boot: scene " + std::to_string(index) + " did not start";
         engine_.step_frame(1.0 / 60);

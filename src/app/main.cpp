@@ -10,6 +10,7 @@
 #include "app/options.h"
 #include "bots/demo.h"
 #include "bots/explorer.h"
+#include "frontend/scene_entry.h"
 #include "platform/app_service.h"
 #include "platform/backend/desktop/desktop_frontend.h"
 #include "platform/engine.h"
@@ -45,6 +46,7 @@ int run_console(rf::Engine& engine, const rf::AppOptions& o) {
 // The first scene: the splash by default, or a chosen one (with its mission) for testing.
 bool open_first_scene(rf::Engine& engine, const rf::AppOptions& o) {
     if (o.scene >= 0 && o.mission > 0) engine.service<rf::Prefs>().set_int("LevelLoad", o.mission);
+    if (o.scene >= 0) rf::enter_scene_from_menu(o.scene);
     return engine.service<rf::Scenes>().load_now(o.scene >= 0 ? o.scene : 0);
 }
 

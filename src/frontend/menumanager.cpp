@@ -5,6 +5,7 @@
 
 #include "ads/ad_manager.h"
 #include "audio/play_sound.h"
+#include "frontend/scene_entry.h"
 #include "mission/game_manager.h"
 #include "platform/app_service.h"
 #include "platform/input.h"
@@ -203,8 +204,7 @@ void menumanager::privicypolicy() {
 void menumanager::tutorial_level() {
     AdManager::Instance->Google_Show_Intrestitial();
     Loading->set_active(true);
-    isTutorial = true;
-    Game_Manager::islevelstart = true;
+    enter_scene_from_menu(3);
     // The overlay stays up until the tutorial scene replaces this one.
     engine().service<Scenes>().load_async(3);
 }

@@ -113,7 +113,8 @@ void Game_Manager::on_frame() {
         timercontrol -= dt;
         timer->text = " " + std::to_string(long(std::nearbyint(timercontrol)));
     }
-    if (dt >= timercontrol && !one && engine().find_with_tag("coin")) {
+    // A decided run (won, lost, or in its landing ending) has nothing left to time out.
+    if (dt >= timercontrol && !one && !decided() && !isCompleteOnLand && engine().find_with_tag("coin")) {
         one = true;
         if (VideoNetAds::Instance->isloadedRewardedVideoAd) {
             clock.set_time_scale(0);
@@ -123,11 +124,24 @@ void Game_Manager::on_frame() {
             isFailed = true;
         }
     }
+    // The offer lasts only while the run is open: its countdown ending (or a crash, or a completion)
+    // takes it away, so the dialog that follows is the top layer and the game runs on to it.
+    if (on_offer() && decided()) {
+        hide(rewardedAdPanel);
+        clock.set_time_scale(1);
+    }
+    if (!decided()) sink_past_the_sea();
     if (HeliController::refill) {
         refill_fuel();
         HeliController::refill = false;
     }
-    if (engine().service<Input>().back_pressed() && !isComplete && !isFailed) {
+    const bool back = engine().service<Input>().back_pressed();
+    // On the failure dialog the back key leaves as its MENU button does; the offer answers itself.
+    if (back && failedDialogue->active_self() && !isPause) {
+        onMenuClick();
+        return;
+    }
+    if (back && !isComplete && !isFailed && !on_offer()) {
         isPause = !isPause;
         if (isPause) {
             clock.set_time_scale(0);
@@ -256,6 +270,11 @@ void Game_Manager::refill_fuel() {
 }
 
 void Game_Manager::fuelEnd() {
+    // The run is lost without its crash sequence: the flag stops the aircraft (it is moved by code,
+    // so freezing the body alone would not) and takes the back key and the clock out of play.
+    isFailed = true;
+    isFailedOnce = false;
+    islevelfail = true;
     hide(gamePlay);
     show(failedDialogue);
     hide(singleJoystick);
@@ -265,6 +284,7 @@ void Game_Manager::fuelEnd() {
 }
 
 void Game_Manager::RewardPlayer() {
+    if (!on_offer() || decided()) return;  // only a run still on offer can be rescued
     engine().clock().set_time_scale(1);
     timercontrol = 60;
     one = false;
@@ -272,10 +292,32 @@ void Game_Manager::RewardPlayer() {
     hide(rewardedAdPanel);
 }
 
+// A video that was not watched to the end loses the run, with the whole failure sequence.
 void Game_Manager::OnAdskiped() {
+    if (!on_offer() || decided()) return;
     engine().clock().set_time_scale(1);
     hide(rewardedAdPanel);
-    levelfailed();
+    isFailed = true;
+}
+
+bool Game_Manager::decided() const {
+    return isComplete || isFailed || islevelfail;
+}
+
+bool Game_Manager::on_offer() const {
+    return rewardedAdPanel->active_self();
+}
+
+// Beyond the sea's edge nothing is left to hit: an aircraft falling this far under the surface, with
+// water under it at the last probe, has gone into the sea.
+void Game_Manager::sink_past_the_sea() {
+    constexpr float k_under_the_sea = -10;
+    if (!rigid || !rigid->use_gravity || !rayCast::isWater ||
+        aircraft_obj->transform().position().y > k_under_the_sea)
+        return;
+    engine().service<Prefs>().set_int("Failed", 1);
+    isFailed = true;
+    collisionDetect::isWaterDetected = true;
 }
 
 void Game_Manager::missionCompleted() {

@@ -110,6 +110,11 @@ class Game_Manager : public Component, public GameManagerOutcome {
   private:
     // 1 to 9: the first of levels[0..8] that is active; 0 when none is (mission 10).
     int active_layout() const;
+    // The run is won or lost: nothing may offer, rescue or fail it any more.
+    bool decided() const;
+    // The time-up offer panel is up.
+    bool on_offer() const;
+    void sink_past_the_sea();
     void record_completion_scene();
     void leave_scene(void (AdManager::*interstitial)(), bool* menu_flag, int build_index);
 };

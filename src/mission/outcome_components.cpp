@@ -28,6 +28,11 @@ void TimeScript::on_enable() {
     start_sequence(startTime());
 }
 
+// A hidden panel has no countdown: a later showing starts a new one.
+void TimeScript::on_disable() {
+    stop_all_sequences();
+}
+
 Sequence TimeScript::startTime() {
     for (int left = 5; left >= 1; --left) {
         text->text = "00 : 0" + std::to_string(left);

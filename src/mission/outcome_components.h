@@ -18,6 +18,7 @@ class TimeScript : public Component {
   public:
     Ref<Text> text;
     void on_enable() override;
+    void on_disable() override;
     Sequence startTime();
     void OnButtonClick();
     static void bind(TypeBuilder<TimeScript>& t);

@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 #include "frontend/menumanager.h"
+#include "frontend/slider_mgr.h"
+#include "objective/objective_stick.h"
 #include "platform/gui.h"
 #include "platform/input.h"
 #include "platform/prefs_service.h"
@@ -160,14 +162,15 @@ void GameControllerScript::pauseElements(int32_t action) {
             engine().clock().set_time_scale(1);
             currentState = isGamePlay;
             set_shown(pauseDialogue, false);
-            set_controls_active(true, true);
+            // The engine switch stays hidden, unless the engine is off: then it is the only way on.
+            set_controls_active(true, ObjectiveStick::engineOn);
             if (sound_on) engine().service<Audio>().set_master_volume(1);
             break;
         case 1:
             load_scene(build_index());
             break;
         case 0:
-            load_scene(0);
+            leave_to_menu();
             if (sound_on) engine().service<Audio>().set_master_volume(1);
             break;
         default:
@@ -179,13 +182,13 @@ void GameControllerScript::levelClearMenu(int32_t action) {
     switch (action) {
         case 2:
             menumanager::isLevelSelection = true;
-            load_scene(0);
+            leave_to_menu();
             break;
         case 1:
             load_scene(build_index());
             break;
         case 0:
-            load_scene(0);
+            leave_to_menu();
             break;
         default:
             break;
@@ -196,7 +199,14 @@ void GameControllerScript::gameOverMenu(int32_t action) {
     if (action == 1)
         load_scene(build_index());
     else if (action == 0)
-        load_scene(0);
+        leave_to_menu();
+}
+
+// The first scene's loader loads whatever index the carousel set last (this very level): point it
+// at the main menu first, or leaving would bring the player straight back here.
+void GameControllerScript::leave_to_menu() {
+    sliderMgr::levelIndex = 1;
+    load_scene(0);
 }
 
 void GameControllerScript::load_scene(int index) {

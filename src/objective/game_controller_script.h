@@ -80,6 +80,7 @@ class GameControllerScript : public Component {
   private:
     int build_index() const;
     void load_scene(int build_index);
+    void leave_to_menu();
     void set_controls_active(bool active, bool except_engine = false);
 };
 

@@ -11,6 +11,16 @@ void ObjectiveStick::on_create() {
     engineOn = true;
 }
 
+void ObjectiveStick::on_start() {
+    show_engine_state();
+}
+
+void ObjectiveStick::show_engine_state() {
+    if (Text* caption = engineCaption.get()) caption->text = engineOn ? "ENGINE: ON" : "ENGINE: OFF";
+    if (UiImage* face = engineFace.get())
+        face->color = engineOn ? Color{0.45f, 0.9f, 0.5f, 1} : Color{0.95f, 0.45f, 0.4f, 1};
+}
+
 void ObjectiveStick::press(float x, float y) {
     position = {std::clamp(x, -1.0f, 1.0f), std::clamp(y, -1.0f, 1.0f)};
 }
@@ -21,11 +31,14 @@ void ObjectiveStick::release() {
 
 void ObjectiveStick::engineToggle() {
     engineOn = !engineOn;
+    show_engine_state();
 }
 
 void ObjectiveStick::bind(TypeBuilder<ObjectiveStick>& t) {
     t.static_field("position", &position)
         .static_field("engineOn", &engineOn)
+        .field("engineCaption", &ObjectiveStick::engineCaption)
+        .field("engineFace", &ObjectiveStick::engineFace)
         .method("press", &ObjectiveStick::press)
         .method("release", &ObjectiveStick::release)
         .method("engineToggle", &ObjectiveStick::engineToggle);

@@ -90,6 +90,16 @@ struct MissionTest : ::testing::Test {
         }
         return false;
     }
+    // A tap in the middle of a widget, through hit testing, as a finger would do it: whatever lies
+    // on top there gets it.
+    void tap(const char* path) {
+        const Rect r = object(path).get_component<UiRect>()->rect();
+        const Vec2 middle{r.x + r.width / 2, r.y + r.height / 2};
+        input().touch(0, TouchPhase::began, middle);
+        frame();
+        input().touch(0, TouchPhase::ended, middle);
+        frame();
+    }
     void press_back() {
         input().key("escape", true);
         frame();

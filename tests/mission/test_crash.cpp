@@ -42,6 +42,22 @@ TEST_F(Crash, IntoTheSeaFailsTheRunWithTheSplash) {
     EXPECT_TRUE(heli().rig->use_gravity);
 }
 
+// Past the sea's edge there is nothing to hit: an aircraft going down there, with water under it at
+// the last probe, crashes as into the sea instead of falling for ever.
+TEST_F(Crash, PastTheSeasEdgeTheAircraftCrashesAsIntoTheSea) {
+    ASSERT_EQ(surface_at(0, 1500), "Water");
+    ASSERT_EQ(surface_at(0, 2300), "") << "beyond the sea";
+    plane().set_position({0, 100, 1500});
+    run(1);
+    ASSERT_TRUE(rayCast::isWater);
+    plane().set_position({0, 30, 2300});
+    heli().rig->use_gravity = true;  // out of fuel in the air
+    ASSERT_TRUE(run_until([] { return Game_Manager::isFailed; }, 8)) << "it fell for ever";
+    EXPECT_TRUE(collisionDetect::isWaterDetected);
+    EXPECT_EQ(prefs().get_int("Failed"), 1);
+    EXPECT_TRUE(run_until([&] { return shown("Dialogs/FailedDialog"); }, 6));
+}
+
 // The first of a few places over land (the terrain says "Coll").
 struct LandCrash : Crash {
     Vec2 land{0};

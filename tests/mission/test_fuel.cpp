@@ -55,19 +55,32 @@ TEST_F(Fuel, TheWarningStartsBelowThirtyPercentAndARefuelClearsIt) {
     }
 }
 
+// The aircraft is moved by code, so the run itself must end: it stops where it is, under the
+// failure dialog, without the crash sequence or its interstitial.
 TEST_F(Fuel, AnEmptyGaugeNearTheGroundEndsTheRunWithTheDialogAndNoCrash) {
     Game_Manager::isThrotle = true;
+    throttle().set_value(1);
+    run(1);
     fuel_gauge().set_value(0.05f);
     rayCast::isLandDistance = true;
+    LogCapture log;
     gm().changeFuelImage();
     EXPECT_TRUE(shown("Dialogs/FailedDialog"));
     EXPECT_FALSE(shown("UICamera/HUD"));
     EXPECT_FALSE(gm().singleJoystick->active_self());
     EXPECT_TRUE(gm().rigid->freeze_all);
     EXPECT_FALSE(gm().rigid->use_gravity);
+    frame();
+    const Vec3 stopped = object("Player").transform().position();
     run(5);
-    EXPECT_FALSE(Game_Manager::isFailed) << "no failure sequence";
+    test::expect_near(object("Player").transform().position(), stopped);
+    EXPECT_TRUE(heli().flyAudio->mute);
+    EXPECT_TRUE(Game_Manager::isFailed) << "the run is lost";
     EXPECT_FALSE(shown("Player/CrashSmoke"));
+    EXPECT_FALSE(shown("Player/Pilot"));
+    EXPECT_FALSE(log.contains("levelfailed"));
+    EXPECT_FALSE(log.contains("Interstitial"));
+    EXPECT_TRUE(shown("Dialogs/FailedDialog"));
 }
 
 TEST_F(Fuel, AnEmptyGaugeInTheAirLetsTheAircraftFall) {

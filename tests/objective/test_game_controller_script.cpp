@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "frontend/menumanager.h"
+#include "frontend/slider_mgr.h"
 #include "objective/objective_flight.h"
 #include "objective/objective_stick.h"
 #include "objective_fixture.h"
@@ -413,6 +414,39 @@ TEST_F(Controller, MenuActionsLeaveForTheFirstScene) {
         EXPECT_EQ(controller().currentState, G::isLoading);
         EXPECT_EQ(controller().loadingProgress->build_index(), 0);
         EXPECT_EQ(menumanager::isLevelSelection, c.to_hangar);
+    }
+}
+
+// A level opened from the carousel left its build index with the loader; every way out must still
+// end in the main menu (on its hangar page for the level-clear's hangar action), not in the level.
+TEST_F(Controller, LeavingALevelOpenedFromTheCarouselReachesTheMainMenu) {
+    struct Case {
+        void (G::*menu)(int32_t);
+        int action;
+        bool to_hangar;
+    } cases[] = {{&G::pauseElements, 0, false},
+                 {&G::levelClearMenu, 0, false},
+                 {&G::levelClearMenu, 2, true},
+                 {&G::gameOverMenu, 0, false}};
+    int level = 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("build index " + std::to_string(level) + ", action " + std::to_string(c.action));
+        engine_ptr.reset();
+        engine_ptr = std::make_unique<Engine>(EngineOptions{});
+        TypeRegistry::instance().reset_app_state();
+        prefs().set_int("claimcash", 1);
+        sliderMgr::levelIndex = level;  // as the carousel's card left it
+        load(level);
+        (controller().*c.menu)(c.action);
+        Scenes& scenes = engine().service<Scenes>();
+        for (int i = 0; i < 600 && scenes.current_build_index() != 1; ++i) frames(engine(), 1);
+        ASSERT_EQ(scenes.current_build_index(), 1);
+        frames(engine(), 2);
+        EXPECT_FALSE(menumanager::isLevelSelection) << "the menu took the hangar request";
+        ASSERT_NE(menumanager::Instance.get(), nullptr);
+        EXPECT_EQ(menumanager::Instance->planeSelection->active_self(), c.to_hangar);
+        EXPECT_EQ(menumanager::Instance->mainmenu->active_self(), !c.to_hangar);
+        level = level == 7 ? 4 : level + 1;
     }
 }
 

@@ -63,6 +63,68 @@ TEST_F(Course, HoldButtonsTurnAndClimbAndTheEngineSwitchStopsTheVehicle) {
     EXPECT_EQ(player().transform().position(), stopped);
 }
 
+// The engine switch says what the engine does, from the start and after every press.
+TEST_F(Course, TheEngineSwitchShowsTheEngineState) {
+    load(4);
+    start_play();
+    auto caption = [&] { return control("Engine ON/OFF").child("Caption")->get_component<Text>()->text; };
+    EXPECT_EQ(caption(), "ENGINE: ON");
+    tap(control("Engine ON/OFF"));
+    EXPECT_EQ(caption(), "ENGINE: OFF");
+    const Color off = control("Engine ON/OFF").get_component<UiImage>()->color;
+    tap(control("Engine ON/OFF"));
+    EXPECT_EQ(caption(), "ENGINE: ON");
+    EXPECT_NE(control("Engine ON/OFF").get_component<UiImage>()->color, off);
+}
+
+// Paused with the engine off, the player gets the switch back on resume and can fly on.
+TEST_F(Course, AResumeWithTheEngineOffLeavesTheSwitchToStartIt) {
+    load(4);
+    start_play();
+    tap(control("Engine ON/OFF"));
+    tap(control("Pause"));
+    tap("ObjectiveLevel/Hud/PauseDialogue/Resume");
+    ASSERT_EQ(controller().currentState, G::isGamePlay);
+    ASSERT_TRUE(control("Engine ON/OFF").active_in_hierarchy());
+    tap(control("Engine ON/OFF"));
+    EXPECT_TRUE(ObjectiveStick::engineOn);
+    const Vec3 before = player().transform().position();
+    run(1);
+    EXPECT_GT(glm::length(player().transform().position() - before), 20) << "flying again";
+}
+
+// The pointer turns to the next gate still to pass, then to the finish, with the distance to it,
+// and shows only in play.
+TEST_F(Course, ThePointerLeadsThroughTheGatesToTheFinish) {
+    load(5);
+    SceneObject& pointer = object("ObjectiveLevel/ChaseCamera/GoalPointer");
+    SceneObject& arrow = object("ObjectiveLevel/ChaseCamera/GoalPointer/Arrow");
+    SceneObject& distance = object("ObjectiveLevel/Hud/Readout/GoalDistance");
+    EXPECT_FALSE(arrow.active_in_hierarchy()) << "not during the intro";
+    start_play();
+    frames(engine(), 1);
+    const ObjectiveGoal& goal = *engine().find_component<ObjectiveGoal>();
+    ASSERT_GE(goal.gates.size(), 2u);
+    auto aims_at = [&](const SceneObject& target) {
+        const Vec3 to = glm::normalize(target.transform().position() - pointer.transform().position());
+        return glm::dot(pointer.transform().forward(), to) > 0.999f;
+    };
+    EXPECT_TRUE(arrow.active_in_hierarchy());
+    EXPECT_TRUE(aims_at(*goal.gates[0]));
+    const float to_gate =
+        glm::length(goal.gates[0]->transform().position() - player().transform().position());
+    EXPECT_EQ(distance.get_component<Text>()->text, std::to_string(long(std::lround(to_gate))) + " m");
+    goal.gates[0]->set_active(false);
+    frames(engine(), 1);
+    EXPECT_TRUE(aims_at(*goal.gates[1]));
+    for (const Ref<SceneObject>& gate : goal.gates) gate->set_active(false);
+    frames(engine(), 1);
+    EXPECT_TRUE(aims_at(goal.object()));
+    tap(control("Pause"));
+    EXPECT_FALSE(arrow.active_in_hierarchy());
+    EXPECT_FALSE(distance.active_in_hierarchy());
+}
+
 TEST_F(Course, FlyingStraightThroughTheFinishGateClearsTheFirstLevel) {
     prefs().set_int("Cash", 100);
     load(4);
