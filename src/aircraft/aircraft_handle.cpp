@@ -13,6 +13,15 @@ void Aircraft_Handle::on_create() {
     instance = this;
 }
 
+// A joystick that comes or goes (a scene change, a stick shown later) makes the list stale.
+void Aircraft_Handle::on_enable() {
+    enumeratedJoysticks = false;
+}
+
+void Aircraft_Handle::on_disable() {
+    enumeratedJoysticks = false;
+}
+
 void Aircraft_Handle::on_start() {
     joy_Texture = TextureRef::load("tex:handle");
     gui = object().get_component<GuiTexture>();

@@ -42,6 +42,8 @@ class Aircraft_Handle : public Component {
     TextureRef joy_Texture;
 
     void on_create() override;
+    void on_enable() override;
+    void on_disable() override;
     void on_start() override;
     void on_frame() override;
 

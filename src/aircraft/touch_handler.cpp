@@ -5,6 +5,7 @@
 
 #include "platform/app_service.h"
 #include "platform/input.h"
+#include "platform/render.h"
 
 namespace rf {
 
@@ -40,8 +41,10 @@ bool TouchHandler::mouse_mode() const {
 }
 
 void TouchHandler::on_frame() {
-    auto width = float(engine().options().screen_width);
-    auto height = float(engine().options().screen_height);
+    // The screen as it is now: a resized window moves the top edge that y is measured from.
+    const Screen& screen = engine().service<Screen>();
+    auto width = float(screen.width());
+    auto height = float(screen.height());
     if (mouse_mode())
         dispatch_mouse(width, height);
     else

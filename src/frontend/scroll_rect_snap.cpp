@@ -1,6 +1,7 @@
 // The mission carousel.
 #include "frontend/scroll_rect_snap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -122,10 +123,11 @@ void ScrollRectSnap::on_frame() {
 void ScrollRectSnap::showMission() {
     const int32_t i = index;
     if (i < 0 || i >= cards) return;
-    // Cards only ever open here; none is closed again.
-    if (unlocked > i) {
-        set_shown(levels, i, true);
-        set_shown(LockedLevels, i, false);
+    // Every open card shows open, not only the current one (a card beside it is in view too); which
+    // card plays is still the current one. Cards only ever open here; none is closed again.
+    for (int32_t k = 0; k < std::min(unlocked, cards); ++k) {
+        set_shown(levels, k, true);
+        set_shown(LockedLevels, k, false);
     }
     for (int32_t k = 0; k < cards; ++k) set_shown(missionText, k, k == i);
     backBtn->set_active(i != 0);

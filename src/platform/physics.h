@@ -98,6 +98,9 @@ class RigidBody : public Component {
     bool is_kinematic = false;
     bool freeze_all = false;  // no motion from gravity, forces or contacts
 
+    // The world body's velocity plus, for a body that is not kinematic, the velocity of code moving
+    // its transform (the displacement over the time since the previous measure, taken once a
+    // frame at its first step): the world itself never sees such a move as speed.
     Vec3 velocity() const;
     void set_velocity(Vec3 v);
     // Degrees per second about the world axes.
@@ -115,6 +118,9 @@ class RigidBody : public Component {
     Physics* physics_ = nullptr;
     PhysicsId id_ = 0;
     uint64_t seen_version_ = 0;
+    Vec3 code_shift_{0};      // how far code moved it since the last measure
+    double measured_at_ = 0;  // the frame's game time of that measure
+    Vec3 moved_velocity_{0};  // code_shift_ over the time between the last two measures
 };
 
 // A solid contact as seen from one side.
@@ -158,7 +164,8 @@ class Physics final : public Service {
 
   private:
     friend class RigidBody;
-    void sync();
+    // Before a step (not a ray cast) it also measures the velocity of code-moved bodies.
+    void sync(bool measure = false);
     void attach_to_body(Collider& c);
     void resolve_bodies();
     bool try_add(Collider& c);

@@ -107,6 +107,8 @@ void Physics::join(RigidBody& b) {
     b.id_ = world_.add_body(spec_of(b), pose_of(b.transform()));
     b.physics_ = this;
     b.seen_version_ = b.transform().world_version();
+    b.code_shift_ = b.moved_velocity_ = Vec3(0);
+    b.measured_at_ = engine_.clock().frame_time();
     bodies_[b.id_] = &b;
     resolve_bodies();
 }
@@ -162,13 +164,22 @@ void Physics::sync_collider(Collider& c) {
     }
 }
 
-void Physics::sync() {
+void Physics::sync(bool measure) {
     for (auto& [id, b] : bodies_) {
         world_.set_body_spec(id, spec_of(*b));
         uint64_t version = b->transform().world_version();
         if (version != b->seen_version_) {
-            world_.set_body_pose(id, pose_of(b->transform()));
+            const Pose pose = pose_of(b->transform());
+            // A kinematic body's velocity is derived from the move by the world itself.
+            if (!b->is_kinematic) b->code_shift_ += pose.position - world_.body_pose(id).position;
+            world_.set_body_pose(id, pose);
             b->seen_version_ = version;
+        }
+        const double now = engine_.clock().frame_time();
+        if (measure && now > b->measured_at_) {
+            b->moved_velocity_ = b->code_shift_ / float(now - b->measured_at_);
+            b->code_shift_ = Vec3(0);
+            b->measured_at_ = now;
         }
     }
     for (auto& [id, c] : colliders_) sync_collider(*c);
@@ -190,7 +201,7 @@ void Physics::write_back() {
 }
 
 void Physics::fixed_step(double dt) {
-    sync();
+    sync(true);
     StepEvents events = world_.step(float(dt));
     write_back();
     deliver(events);

@@ -71,6 +71,7 @@ void Renderer::render() {
 void Renderer::end_gui() {
     if (Gui* gui = engine_.find_service<Gui>())
         for (const OverlayItem& item : gui->draw_list()) building_.overlay.push_back(item);
+    if (Ui* ui = engine_.find_service<Ui>()) ui->draw_above_gui_pass(building_.overlay);
     frame_ = std::move(building_);
     building_ = {};
     if (present) present(frame_);

@@ -27,7 +27,7 @@ void RigidBody::on_disable() {
 }
 
 Vec3 RigidBody::velocity() const {
-    return physics_ ? physics_->world_.velocity(id_) : Vec3(0);
+    return physics_ ? physics_->world_.velocity(id_) + moved_velocity_ : Vec3(0);
 }
 
 void RigidBody::set_velocity(Vec3 v) {

@@ -27,6 +27,8 @@ class Clock {
 
     // Game seconds since the app started (the fixed-step time inside fixed steps).
     double time() const { return in_fixed_step_ ? fixed_time_ : time_; }
+    // Game seconds at this frame's start, inside fixed steps too.
+    double frame_time() const { return time_; }
     // This frame's game seconds (the fixed step inside fixed steps).
     double delta_time() const { return in_fixed_step_ ? fixed_delta_time : delta_; }
     double unscaled_delta_time() const { return unscaled_delta_; }

@@ -112,6 +112,7 @@ void Canvas::bind(TypeBuilder<Canvas>& t) {
         .field("reference_height", &Canvas::reference_height)
         .field("match", &Canvas::match)
         .field("sort_order", &Canvas::sort_order)
+        .field("above_gui_pass", &Canvas::above_gui_pass)
         .field("camera", &Canvas::camera);
 }
 RF_COMPONENT(Canvas)
@@ -212,11 +213,15 @@ void Ui::layout() {
     std::vector<Canvas*> order;
     for (auto& c : canvases_)
         if (c->showing()) order.push_back(c.get());
-    std::stable_sort(order.begin(), order.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sort_order < b->sort_order; });
+    // Hits follow the drawing order, so the canvases above the GUI pass come last.
+    std::stable_sort(order.begin(), order.end(), [](const Canvas* a, const Canvas* b) {
+        return std::pair(a->above_gui_pass, a->sort_order) < std::pair(b->above_gui_pass, b->sort_order);
+    });
     std::vector<Ref<SceneObject>> resized;
-    for (Canvas* c : order)
+    for (Canvas* c : order) {
+        laying_above_gui_pass_ = c->above_gui_pass;
         layout_object(c->object(), root_placement(*c), c->scale_factor(), nullptr, resized);
+    }
     dirty_ = false;
     for (auto& ref : resized)
         if (SceneObject* o = ref.get())
@@ -234,7 +239,7 @@ void Ui::layout_object(SceneObject& o, const UiPlacement& at, float scale, const
     }
     for (auto& c : o.components())
         if ((ui::kind_of(*c) & ui::graphic_kind) && c->active_and_enabled())
-            entries_.push_back({static_cast<const Graphic*>(c.get()), at, clip});
+            entries_.push_back({static_cast<const Graphic*>(c.get()), at, clip, laying_above_gui_pass_});
     const Rect* inner = clip;
     if (masks) {
         clips_.push_back(clip ? ui::intersect(*clip, at.screen_bounds()) : at.screen_bounds());
@@ -255,18 +260,8 @@ void Ui::layout_object(SceneObject& o, const UiPlacement& at, float scale, const
 
 void Ui::draw(std::vector<OverlayItem>& out) {
     layout();
+    draw_entries(out, false);
     const int h = engine_.service<Screen>().height();
-    for (const Entry& e : entries_) {
-        size_t first = out.size();
-        e.graphic->draw(e.at, h, out);
-        if (!e.clip) continue;
-        Rect mask{e.clip->x, float(h) - e.clip->y - e.clip->height, e.clip->width, e.clip->height};
-        for (size_t i = first; i < out.size();)
-            if (ui::clip(out[i], mask))
-                ++i;
-            else
-                out.erase(out.begin() + std::ptrdiff_t(i));
-    }
     std::erase_if(textures_, [](const Ref<GuiTexture>& t) { return !t; });
     for (auto& ref : textures_) {
         const GuiTexture& t = *ref;
@@ -277,6 +272,27 @@ void Ui::draw(std::vector<OverlayItem>& out) {
         quad.texture = t.texture.image();
         quad.color = t.color;
         out.push_back(std::move(quad));
+    }
+}
+
+// Laid out by draw, earlier in the same frame.
+void Ui::draw_above_gui_pass(std::vector<OverlayItem>& out) {
+    draw_entries(out, true);
+}
+
+void Ui::draw_entries(std::vector<OverlayItem>& out, bool above_gui_pass) const {
+    const int h = engine_.service<Screen>().height();
+    for (const Entry& e : entries_) {
+        if (e.above_gui_pass != above_gui_pass) continue;
+        size_t first = out.size();
+        e.graphic->draw(e.at, h, out);
+        if (!e.clip) continue;
+        Rect mask{e.clip->x, float(h) - e.clip->y - e.clip->height, e.clip->width, e.clip->height};
+        for (size_t i = first; i < out.size();)
+            if (ui::clip(out[i], mask))
+                ++i;
+            else
+                out.erase(out.begin() + std::ptrdiff_t(i));
     }
 }
 

@@ -18,13 +18,21 @@ ConsoleReply click(Engine& engine, const std::vector<std::string>& args) {
     if (!over)
         return ConsoleReply::fail(str("nothing at the centre of \"", o->path(), "\" (", centre.x, ", ",
                                       centre.y, ") takes pointers"));
+    // Which buttons could take the click, as they were before it: a press may grey its own button.
+    std::vector<std::pair<Ref<SceneObject>, bool>> before;
+    for (SceneObject* up = over; up; up = up->parent())
+        if (const Button* b = up->get_component<Button>()) before.emplace_back(up, b->interactable);
     SceneObject* clicked = ui.click_at(centre);
     if (!clicked)
         return ConsoleReply::fail(
             str("\"", over->path(), "\" at the centre of \"", o->path(), "\" takes no click"));
-    if (const Button* b = clicked->get_component<Button>(); b && !b->interactable)
-        return ConsoleReply::fail(str("button \"", clicked->path(), "\" is not interactable"));
-    return ConsoleReply::done();
+    const Button* b = clicked->get_component<Button>();
+    if (!b || b->interactable) return ConsoleReply::done();
+    for (const auto& [target, was_interactable] : before)
+        if (target.get() == clicked && was_interactable)
+            return ConsoleReply::with(
+                Json(str("pressed; the press made button \"", clicked->path(), "\" not interactable")));
+    return ConsoleReply::fail(str("button \"", clicked->path(), "\" is not interactable"));
 }
 
 ConsoleReply text(Engine& engine, const std::vector<std::string>& args) {

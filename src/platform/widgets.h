@@ -28,7 +28,9 @@ class Canvas : public Component {
     float reference_height = 720;
     float match = 0.5f;      // 0 follows the screen width, 1 its height, between: the log-average
     int32_t sort_order = 0;  // canvases draw in ascending order, then in creation order
-    Ref<Camera> camera;      // when set, the canvas shows and takes pointers only while it is live
+    // Drawn after the GUI pass (and over the on-screen textures), after every canvas without it.
+    bool above_gui_pass = false;
+    Ref<Camera> camera;  // when set, the canvas shows and takes pointers only while it is live
 
     // Pixels per canvas unit at the current screen size.
     float scale_factor() const;
@@ -126,6 +128,9 @@ class Text : public Graphic {
     std::string text;
     float font_size = 14;  // line height, canvas units
     TextAnchor alignment = TextAnchor::upper_left;
+    // Drawn first, offset by outline_width canvas units in eight directions; alpha 0 draws none.
+    Color outline{0, 0, 0, 0};
+    float outline_width = 2;
 
     Text() { raycast_target = false; }
     void draw(const UiPlacement& at, int screen_height, std::vector<OverlayItem>& out) const override;
@@ -430,8 +435,10 @@ class Ui : public Service {
     // A press and a release at a point now, through hit testing; the object whose widgets took
     // the click, or null.
     SceneObject* click_at(Vec2 point);
-    // Overlay items of every showing canvas, then the on-screen textures.
+    // Overlay items of every showing canvas, then the on-screen textures; the canvases drawn
+    // above the GUI pass come from draw_above_gui_pass.
     void draw(std::vector<OverlayItem>& out);
+    void draw_above_gui_pass(std::vector<OverlayItem>& out);
 
     void add(Canvas& canvas) { canvases_.emplace_back(&canvas); }
     void add(GuiTexture& texture) { textures_.emplace_back(&texture); }
@@ -444,6 +451,7 @@ class Ui : public Service {
         const Graphic* graphic;
         UiPlacement at;
         const Rect* clip;  // screen pixels, origin lower-left; null: not masked
+        bool above_gui_pass;
     };
     struct Pointer {
         Vec2 press_position{0};
@@ -454,6 +462,7 @@ class Ui : public Service {
         bool eligible_for_click = true;
     };
     void layout();
+    void draw_entries(std::vector<OverlayItem>& out, bool above_gui_pass) const;
     void layout_object(SceneObject& o, const UiPlacement& at, float scale, const Rect* clip,
                        std::vector<Ref<SceneObject>>& resized);
     SceneObject* hit_laid_out(Vec2 point);
@@ -466,7 +475,8 @@ class Ui : public Service {
     std::vector<Entry> entries_;
     std::deque<Rect> clips_;  // the masks' rects of the last layout (stable addresses)
     std::map<int, Pointer> pointers_;
-    bool dirty_ = true;        // widgets ran handlers since the last layout
+    bool dirty_ = true;  // widgets ran handlers since the last layout
+    bool laying_above_gui_pass_ = false;
     bool mouse_down_ = false;  // pointer 0 is the mouse's
 };
 

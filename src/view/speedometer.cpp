@@ -25,12 +25,15 @@ void speedometer::on_frame() {
 
 void speedometer::on_gui() {
     const float w = float(gui::screen_width()), h = float(gui::screen_height());
-    gui::draw_texture(Rect{0.45f * w, 0.75f * h, 0.15f * w, 0.15f * w}, dialTex);
-    const Vec2 pivot{0.45f * w + 0.075f * w, 0.75f * h + 0.075f * w};
+    // A square of 0.15 W from 0.75 H leaves the bottom edge on screens wider than 5:3: there it
+    // shrinks to the quarter of the height left, needle and all.
+    const float side = std::min(0.15f * w, 0.25f * h);
+    gui::draw_texture(Rect{0.45f * w, 0.75f * h, side, side}, dialTex);
+    const Vec2 pivot{0.45f * w + 0.5f * side, 0.75f * h + 0.5f * side};
     const float t = std::clamp(speedMov / topSpeed, 0.0f, 1.0f);
     gui::rotate_around_pivot(stopAngle + (topSpeedAngle - stopAngle) * t, pivot);
     gui::draw_texture(
-        Rect{pivot.x, pivot.y - float(needleTex.height() / 2), 0.06f * w, float(needleTex.height()) * 0.5f},
+        Rect{pivot.x, pivot.y - float(needleTex.height() / 2), 0.4f * side, float(needleTex.height()) * 0.5f},
         needleTex);
 }
 

@@ -172,16 +172,18 @@ TEST_F(Carousel, NothingOpensWithoutACompletedMission) {
     }
 }
 
-TEST_F(Carousel, CardsBelowTheUnlockedIndexOpenWhenTheyBecomeCurrent) {
+TEST_F(Carousel, EveryCardBelowTheUnlockedIndexShowsOpenWhileTheCurrentOneStaysTheOnePlayed) {
     prefs().set_int("levelUnlock", 3);
     open();
-    EXPECT_TRUE(shown_self(card(0) + "/Open"));
-    EXPECT_FALSE(shown_self(card(2) + "/Open")) << "not current yet";
-    go_to(5);
-    for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(shown_self(card(i) + "/Open"), i < 3) << i;
-        EXPECT_EQ(shown_self(card(i) + "/Locked"), i >= 3) << i;
+    for (int page : {0, 5}) {
+        SCOPED_TRACE(page);
+        go_to(page);
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_EQ(shown_self(card(i) + "/Open"), i < 3) << i;
+            EXPECT_EQ(shown_self(card(i) + "/Locked"), i >= 3) << i;
+        }
     }
+    EXPECT_FALSE(shown_self(card(1) + "/Info")) << "only the current card offers its play button";
 }
 
 TEST_F(Carousel, TheUnlockedValueIsReadAgainAtEveryStep) {

@@ -1,5 +1,7 @@
 // The hangar (browsing, bars, buying, confirming) and the level selection (locks, cards, loads).
 #include "menu_fixture.h"
+#include "platform/render.h"
+#include "support/overlay.h"
 
 namespace rf::test {
 namespace {
@@ -228,6 +230,36 @@ TEST_F(Hangar, ALockedCardTakesNoTap) {
     EXPECT_EQ(hit, &object(card + "/Lock")) << "the lock covers the card";
     step();
     EXPECT_FALSE(prefs().has_key("LevelLoad"));
+}
+
+TEST_F(Hangar, LocksLeaveTheMissionNumbersInViewAndTheTitlesReadable) {
+    start_menu();
+    object(main_page).set_active(false);
+    object(level_page).set_active(true);
+    step();
+    const auto& items = engine().service<Renderer>().last_frame().overlay;
+    const char* const titles[] = {"Harbour Rings", "Coastal Run", "Hill Hopper", "Balloon Hunt", "Valley Pass",
+                                  "Ridge Racer", "Storm Front", "Island Loop", "Grand Tour"};
+    for (int mission = 2; mission <= 10; ++mission) {
+        SCOPED_TRACE(mission);
+        ASSERT_TRUE(shown(level_page + "/LevelList/Content/Mission" + std::to_string(mission) + "/Lock"));
+        size_t number = items.size(), title = items.size();
+        for (size_t i = 0; i < items.size(); ++i)
+            if (const auto* t = std::get_if<OverlayText>(&items[i])) {
+                if (t->text == std::to_string(mission) && t->size > 60) number = i;
+                if (t->text == titles[mission - 2]) title = i;
+            }
+        ASSERT_LT(number, items.size());
+        ASSERT_LT(title, items.size());
+        const Rect digits = test::screen_rect(items[number]);
+        for (size_t i = number + 1; i < items.size(); ++i) {
+            const auto* q = std::get_if<OverlayQuad>(&items[i]);
+            if (q && q->color.a > 0.05f) {
+                EXPECT_FALSE(test::overlaps(q->rect, digits)) << "a quad over the number";
+            }
+        }
+        EXPECT_GE(test::label_contrast(items, title, Color{0, 0, 0, 1}), 3.0f) << titles[mission - 2];
+    }
 }
 
 TEST_F(Hangar, ACardWritesItsMissionAndLoadsTheGameplayScene) {

@@ -1,6 +1,7 @@
 // The shared touch handler: touch and mouse dispatch into its five callback lists.
 #include "aircraft/touch_handler.h"
 #include "game_fixture.h"
+#include "platform/render.h"
 
 namespace rf {
 namespace {
@@ -153,6 +154,21 @@ TEST_F(TouchDispatch, AMouseOutsideTheScreenCancelsWithIdMinusOne) {
     input().mouse_move({600, 800});
     frame();
     EXPECT_TRUE(frame().empty()) << "the edges are inside";
+}
+
+TEST_F(TouchDispatch, AResizedScreenMovesTheTopEdgeAndTheOutsideTest) {
+    subscribed();
+    desktop_mouse_mode();
+    engine().service<Screen>().set_size(1000, 400);
+    input().mouse_move({700, 100});
+    frame();
+    EXPECT_TRUE(frame().empty()) << "x 700 lies inside the wider screen";
+    input().mouse_button(0, true, {700, 100});
+    EXPECT_EQ(frame(), (std::vector<Call>{{"begin", 0, {700, 300}}})) << "y from the new top edge";
+    input().mouse_move({700, 500});
+    frame();
+    EXPECT_EQ(frame(), (std::vector<Call>{{"cancelled", -1, {700, -100}}}))
+        << "y 500 lies above the lower one";
 }
 
 TEST_F(TouchDispatch, AButtonTwoPressTakesThePlaceOfTheMove) {

@@ -82,6 +82,7 @@ TEST_F(LandCrash, IntoTheTerrainFailsTheRunWithTheExplosion) {
 
 TEST_F(LandCrash, EveryPartFallsAndIsPushedByTheDetectorsPosition) {
     plane().set_position({10, 50, 20});
+    frame(Clock::fixed_delta_time);  // the jump there is not part of the push
     std::vector<RigidBody*> parts = object("Player").get_components_in_children<RigidBody>();
     ASSERT_GT(parts.size(), 1u) << "the models carry bodies of their own";
     for (RigidBody* part : parts) {

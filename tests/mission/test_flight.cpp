@@ -33,6 +33,26 @@ TEST_F(Flight, SpeedEasesTowardsTheThrottleAndCarriesThirtyUnitsASecond) {
     EXPECT_NEAR(glm::distance(before, where()), 30, 0.1);
 }
 
+TEST_F(Flight, TheFirstDragFromAnywhereOnTheThrottlesHandleMovesIt) {
+    // At rest the handle sits centred on the track's lower end, half of it below the track.
+    const Rect handle = object("UICamera/HUD/Throttle/Handle").get_component<UiRect>()->rect();
+    const Rect track = object("UICamera/HUD/Throttle").get_component<UiRect>()->rect();
+    ASSERT_LT(handle.y, track.y);
+    for (float at : {0.1f, 0.3f, 0.5f, 0.9f}) {
+        SCOPED_TRACE(testing::Message() << "pressed at " << at << " of the handle's height");
+        throttle().set_value(0);
+        frame();
+        const Vec2 press{handle.center().x, handle.y + at * handle.height};
+        input().touch(0, TouchPhase::began, press);
+        frame();
+        input().touch(0, TouchPhase::moved, press + Vec2(0, 0.5f * track.height));
+        frame();
+        input().touch(0, TouchPhase::ended, press + Vec2(0, 0.5f * track.height));
+        frame();
+        EXPECT_GT(throttle().value(), 0.3f);
+    }
+}
+
 TEST_F(Flight, BoostSwapsTheFacesAndRaisesTheTopSpeed) {
     throttle().set_value(1);
     heli().boostButton();

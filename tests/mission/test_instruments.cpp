@@ -3,6 +3,7 @@
 
 #include "mission_fixture.h"
 #include "platform/gui.h"
+#include "platform/render.h"
 #include "view/radar_system_new.h"
 #include "view/speedometer.h"
 
@@ -169,12 +170,16 @@ TEST_F(Radar, HeadingUpTurnsTheBlipsAndNorthUpTurnsTheCompass) {
 
 // ---- speedometer ----
 
+// On a 5:3 screen, the widest on which the dial's square of 0.15 W from 0.75 H fits.
+constexpr float k_w = 1200, k_h = 720;
+
 struct Dial : Instruments {
     speedometer& dial() { return *object("Player").get_component<speedometer>(); }
     RigidBody& body() { return *object("Player").get_component<RigidBody>(); }
     std::string label() { return object("UICamera/HUD/Speed").get_component<Text>()->text; }
-    Vec2 pivot() { return {0.45f * 1280 + 0.075f * 1280, 0.75f * 720 + 0.075f * 1280}; }
+    Vec2 pivot() { return {0.45f * k_w + 0.075f * k_w, 0.75f * k_h + 0.075f * k_w}; }
     void SetUp() override {
+        restart({.screen_width = int(k_w), .screen_height = int(k_h)});
         fly(1);
         run(0.2);
     }
@@ -194,9 +199,73 @@ TEST_F(Dial, AtRestTheLabelReadsZeroAndTheNeedleStandsAtTheStopAngle) {
     expect_rotation(needle[0].transform, dial().stopAngle, pivot());
     auto face = quads_of(dial().dialTex);
     ASSERT_EQ(face.size(), 1u);
-    EXPECT_NEAR(face[0].rect.x, 0.45f * 1280, 1e-3);
-    EXPECT_NEAR(face[0].rect.y, 0.75f * 720, 1e-3);
-    EXPECT_NEAR(face[0].rect.width, 0.15f * 1280, 1e-3);
+    EXPECT_NEAR(face[0].rect.x, 0.45f * k_w, 1e-3);
+    EXPECT_NEAR(face[0].rect.y, 0.75f * k_h, 1e-3);
+    EXPECT_NEAR(face[0].rect.width, 0.15f * k_w, 1e-3);
+}
+
+TEST_F(Dial, TheAircraftFlownByTheControllerShowsItsSpeedOnTheLabelAndTheNeedle) {
+    throttle().set_value(1);
+    run(3);
+    const float flown = 30 * heli().speed;  // units a second, as the controller moves it
+    ASSERT_GT(flown, 20);
+    EXPECT_NEAR(glm::length(body().velocity()), flown, 0.02f * flown);
+    frame();
+    const double expected = double(flown) * 3.6 * test::k_frame * 10;
+    EXPECT_NEAR(std::stod(label()), expected, 0.03 * expected);
+    auto needle = quads_of(dial().needleTex);
+    ASSERT_EQ(needle.size(), 1u);
+    const float t = std::clamp(dial().speedMov / dial().topSpeed, 0.0f, 1.0f);
+    ASSERT_GT(t, 0.1f);
+    expect_rotation(needle[0].transform, dial().stopAngle + (dial().topSpeedAngle - dial().stopAngle) * t,
+                    pivot());
+}
+
+TEST_F(Dial, TheControllersNeedleTurnsAboutTheCentreOfAFaceDrawnUnderIt) {
+    throttle().set_value(1);
+    run(2);
+    const auto& items = engine().service<Renderer>().last_frame().overlay;
+    const Rect face = object("UICamera/HUD/NeedleFace").get_component<UiRect>()->gui_rect();
+    const Color ink = object("UICamera/HUD/Needle").get_component<UiImage>()->color;
+    size_t face_at = items.size(), needle_at = items.size();
+    for (size_t i = 0; i < items.size(); ++i)
+        if (const auto* q = std::get_if<OverlayQuad>(&items[i])) {
+            if (q->rect == face) face_at = i;
+            if (q->color == ink) needle_at = i;
+        }
+    ASSERT_LT(face_at, items.size());
+    ASSERT_LT(needle_at, items.size());
+    EXPECT_LT(face_at, needle_at) << "the face lies under the needle";
+    const auto& drawn = std::get<OverlayQuad>(items[needle_at]);
+    const Vec2 hub = drawn.transform.apply({drawn.rect.x, drawn.rect.y + 0.5f * drawn.rect.height});
+    EXPECT_NEAR(hub.x, face.center().x, 0.5f);
+    EXPECT_NEAR(hub.y, face.center().y, 0.5f);
+    // Turned clockwise on screen by 200 x speed degrees (the map also holds the canvas's scale).
+    const float turned = glm::degrees(std::atan2(drawn.transform.b, drawn.transform.a));
+    EXPECT_NEAR(std::remainder(turned - 200 * heli().speed, 360.0f), 0, 0.1f);
+}
+
+TEST_F(Dial, TheSquareShrinksOnlyWhereItWouldLeaveTheScreen) {
+    struct Case {
+        int w, h;
+        float side;
+    } cases[] = {{800, 480, 120},   {1024, 768, 153.6f}, {1200, 720, 180}, {1280, 720, 180},
+                 {2340, 1080, 270}, {2520, 1080, 270},   {1080, 2340, 162}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        engine().service<Screen>().set_size(c.w, c.h);
+        frame();
+        auto face = quads_of(dial().dialTex);
+        auto needle = quads_of(dial().needleTex);
+        ASSERT_EQ(face.size(), 1u);
+        ASSERT_EQ(needle.size(), 1u);
+        EXPECT_NEAR(face[0].rect.x, 0.45f * float(c.w), 1e-3);
+        EXPECT_NEAR(face[0].rect.y, 0.75f * float(c.h), 1e-3);
+        EXPECT_NEAR(face[0].rect.width, c.side, 1e-3);
+        EXPECT_NEAR(face[0].rect.height, c.side, 1e-3);
+        EXPECT_LE(face[0].rect.y + face[0].rect.height, float(c.h) + 1e-3f);
+        EXPECT_NEAR(needle[0].rect.width, 0.4f * c.side, 1e-3) << "0.06 W where the square fits";
+    }
 }
 
 TEST_F(Dial, TheFigureFollowsTheFrameTimeAndShowsThreeDecimals) {
@@ -242,7 +311,7 @@ TEST_F(Dial, TheNeedleIsHalfItsImagesHeightAndEndsOnThePivotLine) {
         ASSERT_EQ(needle.size(), 1u);
         EXPECT_NEAR(needle[0].rect.x, pivot().x, 1e-3);
         EXPECT_NEAR(needle[0].rect.y, pivot().y - float(height / 2), 1e-3);
-        EXPECT_NEAR(needle[0].rect.width, 0.06f * 1280, 1e-3);
+        EXPECT_NEAR(needle[0].rect.width, 0.06f * k_w, 1e-3);
         EXPECT_NEAR(needle[0].rect.height, height * 0.5f, 1e-3);
     }
 }

@@ -81,6 +81,25 @@ TEST_F(Joystick, LiftingTheLatchedFingerFreesTheStickWhileAnotherStays) {
     EXPECT_EQ(stick().lastFingerId, -1);
 }
 
+TEST_F(Joystick, AfterASceneChangeTheListHoldsTheNewScenesSticksAndNoTwoShareAFinger) {
+    ASSERT_FALSE(Aircraft_Handle::joysticks.empty());
+    fly(2);
+    SceneObject& second = *engine().spawn(object("Joystick"), Vec3(0), Quat(1, 0, 0, 0));
+    frame();
+    frame();
+    std::vector<Aircraft_Handle*> live;
+    for (const Ref<Aircraft_Handle>& j : Aircraft_Handle::joysticks) {
+        ASSERT_TRUE(j) << "no stick of the scene that is gone";
+        live.push_back(j.get());
+    }
+    Aircraft_Handle* other = second.get_component<Aircraft_Handle>();
+    EXPECT_EQ(live.size(), 2u);
+    EXPECT_NE(std::find(live.begin(), live.end(), other), live.end());
+    // Both handles lie under the finger: the one that latches last takes it from the other.
+    touch(TouchPhase::began, {800, 100});
+    EXPECT_NE(stick().lastFingerId == 0, other->lastFingerId == 0);
+}
+
 TEST_F(Joystick, DeadZoneNormalisingAndRounding) {
     struct Case {
         float raw;

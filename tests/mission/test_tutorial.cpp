@@ -2,6 +2,9 @@
 // pulled down, and the pause before the last ring.
 #include "aircraft/aircraft_handle.h"
 #include "mission_fixture.h"
+#include "platform/font.h"
+#include "platform/render.h"
+#include "support/overlay.h"
 
 namespace rf {
 namespace {
@@ -61,6 +64,43 @@ TEST_F(Tutorial, OneRingLeftPausesTheFlightForTwoSecondsWithItsPrompt) {
     EXPECT_FALSE(prompt(heli().joystickright_anim));
     run(3);
     EXPECT_TRUE(heli().enabled()) << "only once";
+}
+
+TEST_F(Tutorial, PromptsAreOutlinedFitTheScreenAndNeverOverlapOneAnother) {
+    HeliController& h = heli();
+    const Ref<SceneObject> prompts[] = {h.throtle_anim, h.joystick_anim, h.joystickright_anim, h.ring_anim,
+                                        h.ring_anim1};
+    for (const Ref<SceneObject>& p : prompts) p->set_active(true);
+    const auto font = Font::shared(FontFace::bold, 32);
+    for (auto [w, h_px] : {std::pair{800, 480}, {1280, 720}, {2340, 1080}, {1080, 2340}}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h_px);
+        engine().service<Screen>().set_size(w, h_px);
+        frame();
+        const auto& items = engine().service<Renderer>().last_frame().overlay;
+        std::vector<Rect> boxes;
+        for (const Ref<SceneObject>& p : prompts) {
+            const Text& label = *p->get_component<Text>();
+            SCOPED_TRACE(label.text);
+            std::vector<const OverlayText*> drawn;
+            for (const OverlayItem& item : items)
+                if (const auto* t = std::get_if<OverlayText>(&item); t && t->text == label.text)
+                    drawn.push_back(t);
+            ASSERT_EQ(drawn.size(), 9u) << "eight outline copies under the label";
+            for (size_t i = 0; i + 1 < drawn.size(); ++i)
+                EXPECT_GE(test::contrast(drawn[i]->color, drawn.back()->color), 7.0f)
+                    << "outline against ink";
+            const Rect r = drawn.back()->rect;
+            const float width = font->measure(label.text, drawn.back()->size).x;
+            EXPECT_LE(width, r.width) << "the line fits its label";
+            const Rect box{r.center().x - 0.5f * width, r.y, width, r.height};
+            EXPECT_GE(box.x, 0);
+            EXPECT_LE(box.x + box.width, float(w));
+            EXPECT_GE(box.y, 0);
+            EXPECT_LE(box.y + box.height, float(h_px));
+            for (const Rect& other : boxes) EXPECT_FALSE(test::overlaps(r, other));
+            boxes.push_back(r);
+        }
+    }
 }
 
 }  // namespace

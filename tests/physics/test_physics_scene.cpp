@@ -208,6 +208,54 @@ TEST_F(PhysicsScene, GravityMakesABodyFallAndFreezeHoldsIt) {
     EXPECT_EQ(rb->velocity(), Vec3(0));
 }
 
+// A component that moves its object by code every frame, as the flight controller does.
+class Mover : public Component {
+  public:
+    Vec3 per_second{0};
+    void on_frame() override {
+        transform().set_position(transform().position() + per_second * float(engine().clock().delta_time()));
+    }
+};
+
+TEST_F(PhysicsScene, ABodyMovedByCodeReportsTheVelocityOfThatMove) {
+    struct Case {
+        const char* what;
+        bool gravity;
+        double frame;
+    } cases[] = {{"60 frames a second, one step or none a frame", false, 1.0 / 60},
+                 {"30 frames a second, two steps in some frames", false, 1.0 / 30},
+                 {"falling while moved: both add up", true, 1.0 / 60}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneObject* plane = object("plane", {0, 100, 0});
+        RigidBody* rb = body(plane, c.gravity);
+        box(plane, {1, 1, 1});
+        plane->add_component<Mover>()->per_second = {0, 0, 30};
+        frames(engine, 3, c.frame);
+        for (int i = 0; i < 20; ++i) {
+            frames(engine, 1, c.frame);
+            EXPECT_NEAR(rb->velocity().z, 30, 1e-2f) << "frame " << i;
+            if (c.gravity)
+                EXPECT_LT(rb->velocity().y, -0.1f);
+            else
+                EXPECT_EQ(rb->velocity().y, 0);
+        }
+        plane->get_component<Mover>()->per_second = Vec3(0);
+        frames(engine, 3, c.frame);
+        EXPECT_NEAR(rb->velocity().z, 0, 1e-4f) << "stopped";
+        engine.destroy_immediate(plane);
+    }
+}
+
+TEST_F(PhysicsScene, AKinematicBodyMovedByCodeIsNotCountedTwice) {
+    SceneObject* lift = object("lift", {0, 0, 0});
+    RigidBody* rb = body(lift, false, true);
+    box(lift, {1, 1, 1});
+    lift->add_component<Mover>()->per_second = {0, 5, 0};
+    frames(engine, 30, 1.0 / 50);
+    EXPECT_NEAR(rb->velocity().y, 5, 0.05f);
+}
+
 TEST_F(PhysicsScene, ForceAtAPositionPushesAndSpins) {
     SceneObject* part = object("part", {0, 10, 0});
     RigidBody* rb = body(part, false);

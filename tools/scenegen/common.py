@@ -48,8 +48,9 @@ def rect(anchor=(0.5, 0.5), pivot=None, pos=(0, 0), size=(100, 100), anchor_max=
                 pivot=list(pivot or anchor), anchored_position=list(pos), size_delta=list(size))
 
 
-def text(value, size=28, align="middle_center", color=(1, 1, 1, 1)):
-    return comp("Text", text=value, font_size=size, alignment=align, color=list(color))
+def text(value, size=28, align="middle_center", color=(1, 1, 1, 1), outline=None):
+    more = {"outline": list(outline)} if outline else {}
+    return comp("Text", text=value, font_size=size, alignment=align, color=list(color), **more)
 
 
 def image(texture=None, color=(1, 1, 1, 1), raycast=True, **more):
@@ -60,8 +61,9 @@ def image(texture=None, color=(1, 1, 1, 1), raycast=True, **more):
     return comp("UiImage", **fields)
 
 
-def label(name, value, anchor, pos, size, font=28, align="middle_center", id=None, active=True, color=(1, 1, 1, 1)):
-    return obj(name, [rect(anchor, None, pos, size), text(value, font, align, color)], id=id, active=active)
+def label(name, value, anchor, pos, size, font=28, align="middle_center", id=None, active=True, color=(1, 1, 1, 1),
+          outline=None):
+    return obj(name, [rect(anchor, None, pos, size), text(value, font, align, color, outline)], id=id, active=active)
 
 
 def button(name, caption, anchor, pos, size, on_click, id=None, texture="tex:button", active=True, font=26,
@@ -76,8 +78,9 @@ def panel(name, anchor, pos, size, children=(), id=None, active=True, color=(0.0
     return obj(name, [rect(anchor, None, pos, size), image(texture, color)], children, id=id, active=active)
 
 
-def canvas(name, children, sort_order=0, id=None, active=True):
-    return obj(name, [comp("Canvas", sort_order=sort_order)], children, id=id, active=active)
+def canvas(name, children, sort_order=0, id=None, active=True, above_gui_pass=False):
+    more = {"above_gui_pass": True} if above_gui_pass else {}
+    return obj(name, [comp("Canvas", sort_order=sort_order, **more)], children, id=id, active=active)
 
 
 def blink(target=None, period=0.8, name="blink"):

@@ -7,6 +7,7 @@ sys.path.insert(0, os.path.dirname(__file__))
 from common import (blink, button, call, canvas, comp, heading_to, image, label, obj, panel, pitch_to, rect,
                     text, write, write_template)
 from missions import MISSIONS, ring_path
+from aircraft import write_aircraft_templates
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
 SCENES = os.path.join(ROOT, "scenes")
@@ -36,24 +37,7 @@ def write_templates():
         "Fuel", tag="fuel", scale=[5, 8, 5],
         comps=[comp("MeshRenderer", mesh="mesh:cylinder", color=[1, 0.55, 0.05, 1]),
                comp("BoxCollider", is_trigger=True, size=[2.5, 2.5, 2.5]), comp("RotationScript", rotation=[0, 90, 0])]))
-    for i, (body, wing) in enumerate((([0.85, 0.15, 0.12, 1], [0.95, 0.95, 0.95, 1]),
-                                      ([0.15, 0.35, 0.8, 1], [0.95, 0.8, 0.2, 1]),
-                                      ([0.2, 0.2, 0.22, 1], [0.9, 0.4, 0.1, 1]))):
-        span = [1.0, 1.15, 1.3][i]
-        write_template(os.path.join(t, "plane%d.json" % i), "Aircraft %d of the hangar." % i, obj(
-            "Plane%d" % i, id="plane", active=False,
-            children=[
-                obj("Fuselage", comps=[comp("MeshRenderer", mesh="mesh:fuselage", color=body)], scale=[2, 2, 2.4]),
-                obj("WingL", pos=[-2.4 * span, 0, 0.6], scale=[2.4 * span, 1.5, 1.5],
-                    comps=[comp("MeshRenderer", mesh="mesh:wing", color=wing), comp("RigidBody", use_gravity=False)]),
-                obj("WingR", pos=[2.4 * span, 0, 0.6], scale=[2.4 * span, 1.5, 1.5],
-                    comps=[comp("MeshRenderer", mesh="mesh:wing", color=wing), comp("RigidBody", use_gravity=False)]),
-                obj("Tail", pos=[0, 0.8, -3.6], scale=1.6,
-                    comps=[comp("MeshRenderer", mesh="mesh:tail", color=body), comp("RigidBody", use_gravity=False)]),
-                obj("Propeller", pos=[0, 0, 3.4], scale=1.8,
-                    comps=[comp("MeshRenderer", mesh="mesh:propeller", color=[0.15, 0.15, 0.15, 1]),
-                           comp("RotateProperller", speed=25)]),
-            ]))
+    write_aircraft_templates(t)
 
 
 def ring_use(rid, name, pos, heading, pitch=0):
@@ -194,9 +178,11 @@ def hud(tutorial):
             rect((0, 0), (0, 0), (50, 60), (80, 300)), image("tex:panel", (0.1, 0.1, 0.1, 0.55)),
             comp("Slider", min_value=0, max_value=1, value=0, direction="bottom_to_top",
                  handle_rect="#throttle_handle")],
+            # The handle takes taps too: at rest half of it hangs below the track, where a press on
+            # it would otherwise reach nothing.
             children=[obj("Handle", id="throttle_handle", comps=[
                 comp("UiRect", anchor_min=[0, 0], anchor_max=[1, 0], pivot=[0.5, 0.5], size_delta=[0, 60]),
-                image("tex:button", (0.95, 0.7, 0.1, 1), raycast=False)])]),
+                image("tex:button", (0.95, 0.7, 0.1, 1))])]),
         label("ThrottleCaption", "THROTTLE", (0, 0), (90, 380), (140, 30), 20),
         obj("Boost", comps=[rect((0, 0), (0, 0), (160, 60), (100, 100)), image("tex:button", (0.2, 0.2, 0.25, 0.8)),
                             comp("Button", on_click=[call("player", "boostButton")])], children=[
@@ -213,9 +199,13 @@ def hud(tutorial):
                 image("tex:button", (1, 0.8, 0.1, 0.45), raycast=False)])]),
         button("Calibrate", "TILT", (0, 0), (290, 60), (110, 56), [call("player", "calibrate")], font=22),
         button("Pause", "II", (1, 1), (-20, -20), (80, 80), [call("manager", "onPauseClick")], font=34),
-        obj("Needle", id="needle", comps=[rect((1, 0), (0.5, 0.5), (-330, 80), (90, 8)),
+        # The controller's needle on a face of its own, in the gap between the speed dial (which ends
+        # at 0.6 of the width) and the stick (from 0.78): small enough for that gap in portrait too.
+        obj("NeedleFace", comps=[rect((0.6, 0), (0.5, 0.5), (60, 60), (100, 100)),
+                                 image("tex:dial", (1, 1, 1, 0.9), raycast=False)]),
+        obj("Needle", id="needle", comps=[rect((0.6, 0), (0, 0.5), (60, 60), (42, 6)),
                                           image("tex:white", (1, 0.3, 0.2, 1), raycast=False)]),
-        label("Speed", "0.000", (1, 0), (-330, 30), (160, 30), 22, id="speed_label"),
+        obj("Speed", id="speed_label", comps=[rect((0.6, 0), (0, 0), (10, 112), (100, 26)), text("0.000", 20)]),
         label("Checkpoint", "CHECKPOINT CLEARED", (0.5, 0.5), (0, 140), (600, 60), 40, id="checkpoint_label",
               active=False, color=(0.4, 1, 0.5, 1)),
         label("BalloonGreen", "+500", (0.5, 0.5), (0, 90), (300, 50), 38, id="b_green", active=False,
@@ -224,22 +214,19 @@ def hud(tutorial):
               color=(0.4, 0.6, 1, 1)),
         label("BalloonRed", "+900", (0.5, 0.5), (0, 90), (300, 50), 38, id="b_red", active=False,
               color=(1, 0.4, 0.3, 1)),
-        label("WrongWay", "WRONG WAY! TURN BACK", (0.5, 0.5), (0, 200), (700, 60), 40, id="warning_text",
+        label("WrongWay", "WRONG WAY! TURN BACK", (0.5, 0.5), (0, 200), (600, 60), 40, id="warning_text",
               active=False, color=(1, 0.3, 0.2, 1)),
     ]
     if tutorial:
-        widgets += [
-            label("PromptThrottle", "Slide the throttle up to take off", (0.5, 0.5), (0, -40), (800, 60), 34,
-                  id="prompt_throttle"),
-            label("PromptJoystick", "Pull the stick down to climb", (0.5, 0.5), (0, -40), (800, 60), 34,
-                  id="prompt_joystick", active=False),
-            label("PromptLast", "One ring left: steer with the stick", (0.5, 0.5), (0, -40), (800, 60), 34,
-                  id="prompt_last", active=False),
-            label("RingHint1", "Fly through the glowing rings", (0.5, 0.5), (0, 40), (800, 50), 30,
-                  id="ring_hint1", active=False),
-            label("RingHint2", "Follow the yellow blips on the radar", (0.5, 0.5), (0, 0), (800, 50), 26,
-                  id="ring_hint2", active=False),
-        ]
+        # One row each, 44 units apart between the checkpoint label and the speed dial, outlined so
+        # they read over the white wings as over the sea.
+        rows = (("PromptThrottle", "Slide the throttle up to take off", -38, "prompt_throttle", True),
+                ("PromptJoystick", "Pull the stick down to climb", -82, "prompt_joystick", False),
+                ("PromptLast", "One ring left: steer with the stick", -126, "prompt_last", False),
+                ("RingHint1", "Fly through the glowing rings", 50, "ring_hint1", False),
+                ("RingHint2", "Follow the yellow blips on the radar", 6, "ring_hint2", False))
+        widgets += [label(name, caption, (0.5, 0.5), (0, y), (600, 40), 30, id=id, active=active,
+                          outline=(0.02, 0.04, 0.1, 0.9)) for name, caption, y, id, active in rows]
     return obj("UICamera", comps=[comp("Canvas", sort_order=1)], children=[
         obj("HUD", id="hud", active=tutorial, children=widgets)])
 
@@ -252,7 +239,7 @@ def dialog(name, id, title, buttons, extra=()):
 def dialogs():
     b = lambda name, caption, x, y, method, id=None: button(name, caption, (0.5, 0.5), (x, y), (170, 70),
                                                              [call("manager", method)], id=id)
-    return canvas("Dialogs", sort_order=10, children=[
+    return canvas("Dialogs", sort_order=10, above_gui_pass=True, children=[
         dialog("PauseDialog", "pause_dialog", "PAUSED", [
             b("Resume", "RESUME", 0, 40, "onResumeClick"), b("Restart", "RESTART", -100, -80, "onRestartClick"),
             b("Menu", "MENU", 100, -80, "onMenuClick")]),
@@ -273,7 +260,7 @@ def dialogs():
         panel("RatePanel", (0.5, 0.5), (0, 0), (560, 300), id="rate_panel", active=False, children=[
             label("RateTitle", "Enjoying Ringflight? Rate it!", (0.5, 1), (0, -60), (540, 60), 32),
             b("Rate", "RATE", -100, -60, "rate"), b("NotNow", "NOT NOW", 100, -60, "notnow")]),
-        panel("RewardedAdPanel", (0.5, 0.5), (0, 0), (660, 380), id="rewarded_panel", active=False, children=[
+        panel("RewardedAdPanel", (0.5, 0.5), (0, 0), (620, 380), id="rewarded_panel", active=False, children=[
             obj("RewardedAdBG", id="rewarded_bg", comps=[
                 comp("UiRect", anchor_min=[0, 0], anchor_max=[1, 1], size_delta=[0, 0]),
                 image("tex:white", (0.9, 0.6, 0.1, 0.15), raycast=False),
@@ -281,7 +268,7 @@ def dialogs():
                                          {"name": "shown", "length": 0.6, "tracks": [
                                              {"property": "alpha", "keys": [[0, 0.15], [0.3, 0.6], [0.6, 0.15]]}]}],
                      transitions=[{"from": "idle", "trigger": "show", "to": "shown"}])]),
-            label("OfferTitle", "TIME UP! Watch a video for 60 more seconds", (0.5, 1), (0, -60), (640, 60), 28),
+            label("OfferTitle", "TIME UP!\nWatch a video for 60 more seconds", (0.5, 1), (0, -60), (580, 70), 28),
             obj("Countdown", id="offer_countdown", comps=[rect((0.5, 0.5), None, (0, 10), (300, 70)),
                                                          text("00 : 05", 52), comp("TimeScript")]),
             button("Watch", "WATCH", (0.5, 0.5), (0, -110), (220, 76), [call("offer_countdown", "OnButtonClick")]),
@@ -298,11 +285,12 @@ def dialogs():
 
 
 def intro(tutorial):
-    return canvas("Intro", sort_order=5, id="intro", active=not tutorial, children=[
-        panel("IntroPanel", (0.5, 0.5), (0, 60), (760, 220), children=[
-            label("IntroTitle", "Get ready", (0.5, 1), (0, -50), (700, 60), 44),
-            label("IntroText", "Fly through every ring before the clock runs out.", (0.5, 0.5), (0, -20),
-                  (720, 50), 28)]),
+    # Narrow enough for a portrait screen (about 650 canvas units across).
+    return canvas("Intro", sort_order=5, id="intro", active=not tutorial, above_gui_pass=True, children=[
+        panel("IntroPanel", (0.5, 0.5), (0, 60), (600, 220), children=[
+            label("IntroTitle", "Get ready", (0.5, 1), (0, -50), (560, 60), 44),
+            label("IntroText", "Fly through every ring\nbefore the clock runs out.", (0.5, 0.5), (0, -20),
+                  (560, 80), 28)]),
         button("Skip", "SKIP", (0.5, 0.5), (0, -110), (200, 70), [call("manager", "skip")]),
     ])
 
@@ -310,7 +298,7 @@ def intro(tutorial):
 def loader_canvas(active=False):
     """The scene loader: a root object kept alive through the change, with its own bar and text."""
     return obj("Loader", id="loader", active=active, comps=[
-        comp("Canvas", sort_order=20),
+        comp("Canvas", sort_order=20, above_gui_pass=True),
         comp("SplashManager", loadingSlider="#loader_bar", loadingText="#loader_text", ifHaveLoadingText=True)],
         children=[
             obj("LoaderBack", comps=[comp("UiRect", anchor_min=[0, 0], anchor_max=[1, 1], size_delta=[0, 0]),

@@ -248,21 +248,17 @@ canvas = obj("MenuCanvas", [{"type": "Canvas", "fields": {"reference_width": 128
              children=[claim, main, settings, quit_dialog, hangar, levels, challenges, loading])
 
 # ---------------------------------------------------------------- 3D hangar display
-def aircraft(name, id, color, trim, scale, active):
-    o = {"use": T + "aircraft.json", "id": id, "name": name, "transform": {"scale": [scale] * 3},
-         "set": {"Fuselage:MeshRenderer.color": color, "Wing:MeshRenderer.color": trim,
-                 "Tail:MeshRenderer.color": trim}}
-    if not active: o["active"] = False
-    return o
+# The flying scenes place the same templates, so the aircraft picked here is the one flown.
+def aircraft(index):
+    return {"use": "scenes/templates/plane%d.json" % index, "id": "plane%d" % index, "name": "Plane%d" % index,
+            "active": index == 0, "transform": {"scale": [0.4] * 3}}
 
 model = obj("PlaneModel", id="planemodel", active=False, transform={"position": [-2.3, 0, 0]}, children=[
     obj("Stand", [{"type": "MeshRenderer", "fields": {"mesh": "mesh:cylinder", "color": [0.32, 0.36, 0.44, 1]}}],
         transform={"position": [0, -1.4, 0], "scale": [7, 0.3, 7]}),
     obj("Turntable", [{"type": "RotationScript", "fields": {"rotation": [0, 30, 0]}}],
         transform={"euler": [0, 215, 0]}, children=[
-        aircraft("Plane0", "plane0", [0.96, 0.96, 0.92, 1], [0.95, 0.75, 0.2, 1], 1.0, True),
-        aircraft("Plane1", "plane1", [0.85, 0.2, 0.18, 1], [0.95, 0.95, 0.95, 1], 1.0, False),
-        aircraft("Plane2", "plane2", [0.18, 0.3, 0.62, 1], [0.9, 0.9, 0.95, 1], 1.1, False),
+        aircraft(0), aircraft(1), aircraft(2),
     ]),
 ])
 
