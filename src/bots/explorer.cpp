@@ -11,8 +11,7 @@
 #include <map>
 #include <sstream>
 
-#include "frontend/menumanager.h"
-#include "mission/game_manager.h"
+#include "frontend/scene_entry.h"
 #include "platform/app_service.h"
 #include "platform/engine.h"
 #include "platform/prefs_service.h"
@@ -78,10 +77,7 @@ class Walker {
         prefs.store().open_in_memory();  // a first start, every time
         engine_.service<App>().set_url_launcher([](const std::string&) { return true; });
         if (root.mission > 0) prefs.set_int("LevelLoad", root.mission);
-        if (root.mission < 0) {  // what the menu's tutorial button sets before it loads the scene
-            menumanager::isTutorial = true;
-            Game_Manager::islevelstart = true;
-        }
+        enter_scene_from_menu(root.scene);  // what the menu sets before it opens the scene
         if (!engine_.service<Scenes>().load_now(root.scene)) _exit(3);
         for (int i = 0; i < k_boot_frames; ++i) engine_.step_frame(k_frame);
     }
@@ -167,7 +163,7 @@ class Coordinator {
                 r.stuck.push_back({std::move(why), n.sight.key, sequence(int(i))});
             };
             for (const std::string& fault : n.sight.faults) stuck(fault);
-            if (n.sight.quit) continue;
+            if (n.sight.quit || !n.sight.faults.empty()) continue;
             if (to_goal[i] < 0)
                 stuck("neither the main menu nor a running mission can be reached from here");
             else if (to_goal[i] > options_.max_actions)
@@ -193,7 +189,6 @@ class Coordinator {
 
     Json arrive(int from, const ExploreAction& action, ExploreSight sight) {
         if (from >= 0) ++transitions_;
-        shortest_.clear();
         auto known = ids_.find(sight.key);
         if (known != ids_.end()) {
             link(from, known->second, action.label());
@@ -204,14 +199,15 @@ class Coordinator {
             return {{"id", -1}, {"explore", false}};
         }
         const int id = int(nodes_.size());
-        const bool quit = sight.quit;
+        // A state that shows a fault is reported; what follows from it would only repeat it.
+        const bool leaf = sight.quit || !sight.faults.empty();
         ids_[sight.key] = id;
         if (options_.trace)
             *options_.trace << "state " << id << " (from " << from << ", " << action.label()
                             << "): " << sight.key << '\n';
         nodes_.push_back({std::move(sight), from, action.label(), {}});
         link(from, id, action.label());
-        return {{"id", id}, {"explore", !quit}};
+        return {{"id", id}, {"explore", !leaf}};
     }
 
     void link(int from, int to, const std::string& label) {
@@ -247,40 +243,18 @@ class Coordinator {
         return d;
     }
 
-    // The fewest actions from a boot to the state, over the transitions seen.
+    // The actions that first led to the state from its boot: following them repeats it exactly.
     std::vector<std::string> sequence(int id) const {
-        if (shortest_.empty()) find_shortest();
         std::vector<std::string> out;
-        for (int at = id; at >= 0; at = shortest_[size_t(at)].first)
-            out.push_back(shortest_[size_t(at)].second);
+        for (int at = id; at >= 0; at = nodes_[size_t(at)].parent) out.push_back(nodes_[size_t(at)].via);
         std::reverse(out.begin(), out.end());
         return out;
-    }
-
-    void find_shortest() const {
-        shortest_.assign(nodes_.size(), {-2, ""});
-        std::deque<int> queue;
-        for (size_t i = 0; i < nodes_.size(); ++i)
-            if (nodes_[i].parent < 0) {
-                shortest_[i] = {-1, nodes_[i].via};
-                queue.push_back(int(i));
-            }
-        while (!queue.empty()) {
-            int at = queue.front();
-            queue.pop_front();
-            for (auto& [to, label] : nodes_[size_t(at)].next)
-                if (shortest_[size_t(to)].first == -2) {
-                    shortest_[size_t(to)] = {at, label};
-                    queue.push_back(to);
-                }
-        }
     }
 
     const ExploreOptions& options_;
     std::vector<Node> nodes_;
     std::map<std::string, int> ids_;
     std::vector<Crash> crashes_;
-    mutable std::vector<std::pair<int, std::string>> shortest_;  // predecessor and action
     size_t transitions_ = 0;
     bool complete_ = true;
 };

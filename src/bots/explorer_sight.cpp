@@ -19,6 +19,7 @@ namespace rf {
 namespace {
 constexpr double k_frame = 1.0 / 60;
 constexpr int k_settle_frames = 15;     // after a press, a key or an event: loads finish within this
+constexpr double k_press_seconds = 2;   // what a press sets off within this long belongs to it
 constexpr double k_wait_seconds = 10;   // the longest wait that counts as one action
 constexpr int k_wait_check_frames = 6;  // how often a wait looks for a change
 constexpr float k_below_world = 50;     // this far under the sea's surface the aircraft is lost
@@ -107,6 +108,11 @@ struct Seen {
 };
 
 void see_mission(Engine& engine, Game_Manager& gm, Seen& seen, ExploreSight& sight) {
+    // Once the loading screen is up the run is over: nothing else of it counts.
+    if (shown(gm.loadingbar)) {
+        seen.add("loading");
+        return;
+    }
     const std::pair<const char*, const Ref<SceneObject>*> panels[] = {
         {"intro", &gm.StartCutScene},
         {"hud", &gm.gamePlay},
@@ -116,59 +122,62 @@ void see_mission(Engine& engine, Game_Manager& gm, Seen& seen, ExploreSight& sig
         {"failed-dialog", &gm.failedDialogue},
         {"offer", &gm.rewardedAdPanel},
         {"rate-prompt", &gm.rate_panel},
-        {"loading", &gm.loadingbar},
         {"complete-blocker", &gm.levelCompleteDisableImg},
         {"pilot", &gm.pilotAnim},
         {"crash", &gm.planecrash}};
     for (auto& [name, ref] : panels) seen.flag(name, shown(*ref));
+    const bool decided = Game_Manager::isComplete || Game_Manager::isFailed || gm.islevelfail;
     seen.flag("started", Game_Manager::islevelstart);
-    seen.flag("clock-running-out", Game_Manager::islevelstart && gm.timercontrol <= 2);
     seen.flag("paused", Game_Manager::isPause);
     seen.flag("complete", Game_Manager::isComplete);
     seen.flag("failed", Game_Manager::isFailed);
     seen.flag("run-failed", gm.islevelfail);
+    seen.flag("clock-running-out",
+              Game_Manager::islevelstart && !Game_Manager::isFailed && gm.timercontrol <= 2);
     const bool frozen_time = engine.clock().time_scale() == 0;
     seen.flag("frozen-time", frozen_time);
     SceneObject* plane = gm.aircraft_obj ? gm.aircraft_obj.get() : nullptr;
     const RigidBody* body = plane ? plane->get_component<RigidBody>() : nullptr;
     const bool falling = body && body->use_gravity && !body->freeze_all;
     const bool stopped = body && body->freeze_all;
+    const bool fuel_left = !gm.fuelSlider || gm.fuelSlider->value() > 0;
+    // Where the aircraft is and what is left in its tank matter only while the run is open.
     seen.flag("aircraft-falling", falling);
     seen.flag("aircraft-stopped", stopped);
-    const bool fuel_left = !gm.fuelSlider || gm.fuelSlider->value() > 0;
-    seen.flag("tank-empty", !fuel_left);
-    seen.flag("tank-nearly-empty", fuel_left && gm.fuelSlider && gm.fuelSlider->value() < 1);
-    seen.flag("aircraft-near-ground", rayCast::isLandDistance);
-    if (plane)
-        for (SceneObject* water : engine.find_all_with_tag("Water"))
-            if (const auto* box = water->get_component<BoxCollider>()) {
-                const Vec3 centre = water->transform().transform_point(box->center);
-                const Vec3 at = plane->transform().position();
-                const float half = 0.5f * std::max(box->size.x, box->size.z);
-                seen.flag("aircraft-past-the-sea's-edge",
-                          std::abs(at.x - centre.x) > half || std::abs(at.z - centre.z) > half);
-            }
+    if (!decided) {
+        seen.flag("tank-empty", !fuel_left);
+        seen.flag("tank-nearly-empty", fuel_left && gm.fuelSlider && gm.fuelSlider->value() < 1);
+        seen.flag("aircraft-near-ground", rayCast::isLandDistance);
+        if (plane)
+            for (SceneObject* water : engine.find_all_with_tag("Water"))
+                if (const auto* box = water->get_component<BoxCollider>()) {
+                    const Vec3 centre = water->transform().transform_point(box->center);
+                    const Vec3 at = plane->transform().position();
+                    const float half = 0.5f * std::max(box->size.x, box->size.z);
+                    seen.flag("aircraft-past-the-sea's-edge",
+                              std::abs(at.x - centre.x) > half || std::abs(at.z - centre.z) > half);
+                }
+    }
 
     sight.playing = Game_Manager::islevelstart && !Game_Manager::isPause && !Game_Manager::isComplete &&
                     !Game_Manager::isFailed && !gm.islevelfail && !frozen_time && shown(gm.gamePlay) &&
                     !falling && !stopped && fuel_left;
 
     // What a sound game never shows.
-    const bool decided = Game_Manager::isComplete || Game_Manager::isFailed || gm.islevelfail;
     if (Game_Manager::isComplete && (Game_Manager::isFailed || gm.islevelfail))
         sight.faults.push_back("a completed run is marked failed");
     if (Game_Manager::isComplete && shown(gm.rewardedAdPanel))
         sight.faults.push_back("a completed run is offered a video for more time");
     if (shown(gm.failedDialogue) && !decided)
         sight.faults.push_back("the failure dialog shows over a run that is neither failed nor complete");
-    const bool blocked = shown(gm.loadingbar) || shown(gm.levelCompleteDisableImg) || shown(gm.rate_panel) ||
+    const bool blocked = shown(gm.levelCompleteDisableImg) || shown(gm.rate_panel) ||
                          engine.service<AdNetworks>().full_screen_ad().has_value();
     for (const Ref<SceneObject>* dialog : {&gm.completeDialogue, &gm.failedDialogue})
         if (shown(*dialog) && !blocked)
             for (const std::string& name : covered_buttons(engine, **dialog))
                 sight.faults.push_back("\"" + name + "\" of \"" + (*dialog)->name() +
                                        "\" lies under another layer");
-    if (plane && !Game_Manager::isFailed)
+    if (plane && !decided)
         for (SceneObject* water : engine.find_all_with_tag("Water"))
             if (plane->transform().position().y < water->transform().position().y - k_below_world) {
                 sight.faults.push_back("the aircraft has fallen through the world and the run goes on");
@@ -244,6 +253,16 @@ void add_actions(Engine& engine, ExploreSight& sight) {
         if (shortcut_applies(engine, s))
             sight.actions.push_back({ExploreAction::shortcut, 0, 0, {}, {shortcut_name(s)}});
     sight.actions.push_back({ExploreAction::wait});
+}
+
+// Runs the game until what it shows changes, at most `seconds`.
+void run_until_change(Engine& engine, const HomeTest& home, double seconds) {
+    const std::string before = observe(engine, home).key;
+    const int frames = int(seconds / k_frame + 0.5);
+    for (int f = 1; f <= frames && !engine.quit_requested(); ++f) {
+        engine.step_frame(k_frame);
+        if (f % k_wait_check_frames == 0 && observe(engine, home).key != before) break;
+    }
 }
 
 void settle(Engine& engine) {
@@ -345,12 +364,15 @@ void perform(Engine& engine, const ExploreAction& action, const HomeTest& home) 
     switch (action.kind) {
         case ExploreAction::boot:
             break;  // the explorer starts scenes itself
-        case ExploreAction::press:
+        case ExploreAction::press: {
+            const std::string before = observe(engine, home).key;
             if (SceneObject* o = object_at(engine, action.at))
                 if (auto* rect = o->get_component<UiRect>())
                     engine.service<Ui>().click_at(rect->rect().center());
             settle(engine);
+            if (observe(engine, home).key == before) run_until_change(engine, home, k_press_seconds);
             break;
+        }
         case ExploreAction::back: {
             Input& input = engine.service<Input>();
             input.key("escape", true);
@@ -368,15 +390,9 @@ void perform(Engine& engine, const ExploreAction& action, const HomeTest& home) 
                 if (!action.words.empty() && action.words[0] == shortcut_name(s)) apply_shortcut(engine, s);
             settle(engine);
             break;
-        case ExploreAction::wait: {
-            const std::string before = observe(engine, home).key;
-            const int frames = int(k_wait_seconds / k_frame + 0.5);
-            for (int f = 1; f <= frames && !engine.quit_requested(); ++f) {
-                engine.step_frame(k_frame);
-                if (f % k_wait_check_frames == 0 && observe(engine, home).key != before) break;
-            }
+        case ExploreAction::wait:
+            run_until_change(engine, home, k_wait_seconds);
             break;
-        }
     }
 }
 

@@ -13,7 +13,6 @@
 namespace rf {
 namespace {
 constexpr float k_clock_left = 1;  // seconds on the clock after the clock shortcut
-constexpr float k_low = 1.5f;      // height over the ground of the low shortcut: the probe's "close"
 
 Game_Manager* mission_manager() {
     Game_Manager* gm = Game_Manager::Instance();
@@ -48,13 +47,6 @@ std::string mission_shortcut(Engine& engine, Game_Manager& gm, RunShortcut s) {
             auto hit = engine.service<Physics>().raycast(at, Vec3(0, -1, 0));
             if (!hit) return "nothing lies below the aircraft";
             plane->transform().set_position(hit->point - Vec3(0, 0.3f, 0));
-            return {};
-        }
-        case RunShortcut::low: {
-            if (!plane) return "the mission has no aircraft";
-            auto hit = engine.service<Physics>().raycast(plane->transform().position(), Vec3(0, -1, 0));
-            if (!hit) return "nothing lies below the aircraft";
-            plane->transform().set_position(hit->point + Vec3(0, k_low, 0));
             return {};
         }
         case RunShortcut::empty_tank:
@@ -118,7 +110,7 @@ ConsoleReply run_command(Engine& engine, const std::vector<std::string>& args) {
                 return error.empty() ? ConsoleReply::done()
                                      : ConsoleReply::fail("run " + args[0] + ": " + error);
             }
-    return ConsoleReply::fail("run: expected clock, crash, low, empty-tank, complete or sea-edge");
+    return ConsoleReply::fail("run: expected clock, crash, empty-tank, complete or sea-edge");
 }
 }  // namespace
 
@@ -128,8 +120,6 @@ const char* shortcut_name(RunShortcut s) {
             return "clock";
         case RunShortcut::crash:
             return "crash";
-        case RunShortcut::low:
-            return "low";
         case RunShortcut::empty_tank:
             return "empty-tank";
         case RunShortcut::complete:
@@ -150,7 +140,6 @@ bool shortcut_applies(Engine& engine, RunShortcut s) {
                 return Game_Manager::islevelstart && !gm->one && gm->timercontrol > 2 * k_clock_left;
             case RunShortcut::crash:  // also after an unwatched video: the aircraft still flies
                 return !Game_Manager::isFailed && !Game_Manager::isComplete && aircraft(*gm);
-            case RunShortcut::low:
             case RunShortcut::sea_edge:
             case RunShortcut::complete:
                 return Game_Manager::islevelstart && !decided && aircraft(*gm);
@@ -181,8 +170,7 @@ std::string apply_shortcut(Engine& engine, RunShortcut s) {
     return "no mission is running";
 }
 
-RF_CONSOLE_COMMAND("run",
-                   "run clock|crash|low|empty-tank|complete|sea-edge: put the current run into that state",
+RF_CONSOLE_COMMAND("run", "run clock|crash|empty-tank|complete|sea-edge: put the current run into that state",
                    run_command)
 
 }  // namespace rf

@@ -1,5 +1,5 @@
 // Shortcuts that put the current run into a state a player would need minutes to reach: the
-// mission clock at one second, a crash, the aircraft just over the ground, an empty tank, a completed
+// mission clock at one second, a crash, an empty tank, a completed
 // mission, the aircraft past the sea's edge. Each works through the game's own paths (the clock the manager
 // counts down, a real contact with the ground, the fuel tick, the completion flag the level layout sets), so
 // what follows is what the game does. The console's `run` command and the explorer use them.
@@ -10,12 +10,12 @@ namespace rf {
 
 class Engine;
 
-enum class RunShortcut { clock, crash, low, empty_tank, complete, sea_edge };
-inline constexpr RunShortcut k_run_shortcuts[] = {RunShortcut::clock,    RunShortcut::crash,
-                                                  RunShortcut::low,      RunShortcut::empty_tank,
-                                                  RunShortcut::complete, RunShortcut::sea_edge};
+enum class RunShortcut { clock, crash, empty_tank, complete, sea_edge };
+inline constexpr RunShortcut k_run_shortcuts[] = {RunShortcut::clock, RunShortcut::crash,
+                                                  RunShortcut::empty_tank, RunShortcut::complete,
+                                                  RunShortcut::sea_edge};
 
-// The command word of a shortcut ("clock", "crash", "low", "empty-tank", "complete", "sea-edge").
+// The command word of a shortcut ("clock", "crash", "empty-tank", "complete", "sea-edge").
 const char* shortcut_name(RunShortcut s);
 // Whether the shortcut applies to the scene as it is now (a mission or an objective level is
 // running, and the shortcut would change something).
