@@ -57,6 +57,19 @@ bool receive(int fd, Json& message) {
     return !message.is_discarded();
 }
 
+// A first start of the app in the root's scene, with what the menu sets before it opens it.
+bool boot_root(Engine& engine, const ExploreAction& root) {
+    engine.reset_app();
+    Prefs& prefs = engine.service<Prefs>();
+    prefs.store().open_in_memory();  // a first start, every time
+    engine.service<App>().set_url_launcher([](const std::string&) { return true; });
+    if (root.mission > 0) prefs.set_int("LevelLoad", root.mission);
+    enter_scene_from_menu(root.scene);
+    if (!engine.service<Scenes>().load_now(root.scene)) return false;
+    for (int i = 0; i < k_boot_frames; ++i) engine.step_frame(k_frame);
+    return true;
+}
+
 // The side of the exploration that plays: every process holds one state of the game and tries
 // each action in a forked copy of itself. Only one process of a tree runs at a time (the others
 // wait for their child), so the two pipes to the coordinator are never shared at once.
@@ -72,14 +85,7 @@ class Walker {
 
   private:
     void boot(const ExploreAction& root) {
-        engine_.reset_app();
-        Prefs& prefs = engine_.service<Prefs>();
-        prefs.store().open_in_memory();  // a first start, every time
-        engine_.service<App>().set_url_launcher([](const std::string&) { return true; });
-        if (root.mission > 0) prefs.set_int("LevelLoad", root.mission);
-        enter_scene_from_menu(root.scene);  // what the menu sets before it opens the scene
-        if (!engine_.service<Scenes>().load_now(root.scene)) _exit(3);
-        for (int i = 0; i < k_boot_frames; ++i) engine_.step_frame(k_frame);
+        if (!boot_root(engine_, root)) _exit(3);
     }
 
     // Tells the coordinator what this process now shows; explores it when it is new.
@@ -124,8 +130,8 @@ class Walker {
 struct Node {
     ExploreSight sight;
     int parent = -1;
-    std::string via;                                // the action from the parent (the boot for a root)
-    std::vector<std::pair<int, std::string>> next;  // the states each action led to
+    ExploreAction via;                                // the action from the parent (the boot for a root)
+    std::vector<std::pair<int, ExploreAction>> next;  // the states each action led to
 };
 
 // The side that keeps the graph: it hears every transition and decides which states are new.
@@ -154,13 +160,16 @@ class Coordinator {
         r.states = nodes_.size();
         r.transitions = transitions_;
         r.complete = complete_;
+        // A state with a fault is reported on its own and not explored further: it counts as a way
+        // out here, so the states before it are judged by their other ways.
+        auto leaf = [](const Node& n) { return !n.sight.faults.empty(); };
         const std::vector<int> to_goal =
-            distances([](const Node& n) { return n.sight.home || n.sight.playing; });
-        const std::vector<int> to_home = distances([](const Node& n) { return n.sight.home; });
+            distances([&](const Node& n) { return n.sight.home || n.sight.playing || leaf(n); });
+        const std::vector<int> to_home = distances([&](const Node& n) { return n.sight.home || leaf(n); });
         for (size_t i = 0; i < nodes_.size(); ++i) {
             const Node& n = nodes_[i];
             auto stuck = [&](std::string why) {
-                r.stuck.push_back({std::move(why), n.sight.key, sequence(int(i))});
+                r.stuck.push_back({std::move(why), n.sight.key, sequence(int(i)), int(i)});
             };
             for (const std::string& fault : n.sight.faults) stuck(fault);
             if (n.sight.quit || !n.sight.faults.empty()) continue;
@@ -175,7 +184,7 @@ class Coordinator {
         for (const Crash& c : crashes_) {
             std::vector<std::string> seq = sequence(c.from);
             seq.push_back(c.action);
-            r.stuck.push_back({"the game ended with " + c.how, "", seq});
+            r.stuck.push_back({"the game ended with " + c.how, "", seq, -1});
         }
         return r;
     }
@@ -191,7 +200,7 @@ class Coordinator {
         if (from >= 0) ++transitions_;
         auto known = ids_.find(sight.key);
         if (known != ids_.end()) {
-            link(from, known->second, action.label());
+            link(from, known->second, action);
             return {{"id", known->second}, {"explore", false}};
         }
         if (nodes_.size() >= options_.max_states) {
@@ -205,17 +214,17 @@ class Coordinator {
         if (options_.trace)
             *options_.trace << "state " << id << " (from " << from << ", " << action.label()
                             << "): " << sight.key << '\n';
-        nodes_.push_back({std::move(sight), from, action.label(), {}});
-        link(from, id, action.label());
+        nodes_.push_back({std::move(sight), from, action, {}});
+        link(from, id, action);
         return {{"id", id}, {"explore", !leaf}};
     }
 
-    void link(int from, int to, const std::string& label) {
+    void link(int from, int to, const ExploreAction& action) {
         if (from < 0) return;
         auto& next = nodes_[size_t(from)].next;
         for (auto& [id, ignored] : next)
             if (id == to) return;
-        next.emplace_back(to, label);
+        next.emplace_back(to, action);
     }
 
     // Fewest actions from each state to one that passes the test (-1: none).
@@ -246,11 +255,43 @@ class Coordinator {
     // The actions that first led to the state from its boot: following them repeats it exactly.
     std::vector<std::string> sequence(int id) const {
         std::vector<std::string> out;
-        for (int at = id; at >= 0; at = nodes_[size_t(at)].parent) out.push_back(nodes_[size_t(at)].via);
+        for (int at = id; at >= 0; at = nodes_[size_t(at)].parent)
+            out.push_back(nodes_[size_t(at)].via.label());
         std::reverse(out.begin(), out.end());
         return out;
     }
 
+  public:
+    // The fewest actions from a boot to the state over the transitions seen: the boot first. Each
+    // step was seen from its state's first copy only, so it must be tried before it is printed.
+    std::vector<ExploreAction> shortest(int id) const {
+        std::vector<int> before(nodes_.size(), -2);
+        std::vector<const ExploreAction*> how(nodes_.size(), nullptr);
+        std::deque<int> queue;
+        for (size_t i = 0; i < nodes_.size(); ++i)
+            if (nodes_[i].parent < 0) {
+                before[i] = -1;
+                how[i] = &nodes_[i].via;
+                queue.push_back(int(i));
+            }
+        while (!queue.empty()) {
+            int at = queue.front();
+            queue.pop_front();
+            for (auto& [to, action] : nodes_[size_t(at)].next)
+                if (before[size_t(to)] == -2) {
+                    before[size_t(to)] = at;
+                    how[size_t(to)] = &action;
+                    queue.push_back(to);
+                }
+        }
+        std::vector<ExploreAction> out;
+        for (int at = id; at >= 0 && how[size_t(at)]; at = before[size_t(at)])
+            out.push_back(*how[size_t(at)]);
+        std::reverse(out.begin(), out.end());
+        return out;
+    }
+
+  private:
     const ExploreOptions& options_;
     std::vector<Node> nodes_;
     std::map<std::string, int> ids_;
@@ -289,6 +330,32 @@ std::vector<ExploreAction> default_roots() {
     for (int scene = 4; scene <= 7; ++scene) boot(scene, 0);
     return roots;
 }
+
+namespace {
+// Follows a sequence from its boot in a forked copy: the state key it ends in.
+std::string replay_key(Engine& engine, const std::vector<ExploreAction>& path, const HomeTest& home) {
+    int up[2];
+    if (path.empty() || pipe(up) != 0) return {};
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        ::close(up[0]);
+        boot_root(engine, path[0]);
+        for (size_t i = 1; i < path.size(); ++i) perform(engine, path[i], home);
+        send(up[1], {{"key", state_key(engine, home)}});
+        _exit(0);
+    }
+    ::close(up[1]);
+    Json answer;
+    const bool heard = pid > 0 && receive(up[0], answer);
+    ::close(up[0]);
+    int status = 0;
+    if (pid > 0)
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    return heard ? answer.value("key", std::string()) : std::string();
+}
+}  // namespace
 
 std::string ExploreResult::figure() const {
     std::string out = std::to_string(states) + " states, " + std::to_string(transitions) + " transitions, ";
@@ -346,6 +413,14 @@ ExploreResult explore(Engine& engine, const ExploreOptions& options, std::ostrea
         }
     }
     ExploreResult r = coordinator.result();
+    // A shorter way to a stuck state, when following it really ends there, reads better.
+    for (StuckState& s : r.stuck) {
+        if (s.node < 0) continue;
+        std::vector<ExploreAction> path = coordinator.shortest(s.node);
+        if (path.size() >= s.sequence.size() || replay_key(engine, path, options.home) != s.state) continue;
+        s.sequence.clear();
+        for (const ExploreAction& a : path) s.sequence.push_back(a.label());
+    }
     r.wall_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return r;
 }

@@ -28,6 +28,7 @@ struct StuckState {
     std::string why;
     std::string state;                  // the state's description
     std::vector<std::string> sequence;  // the actions from its boot
+    int node = -1;                      // the state's number in the exploration (-1: none)
 };
 
 struct ExploreResult {

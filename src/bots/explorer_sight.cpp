@@ -18,11 +18,12 @@
 namespace rf {
 namespace {
 constexpr double k_frame = 1.0 / 60;
-constexpr int k_settle_frames = 15;     // after a press, a key or an event: loads finish within this
-constexpr double k_press_seconds = 2;   // what a press sets off within this long belongs to it
-constexpr double k_wait_seconds = 10;   // the longest wait that counts as one action
-constexpr int k_wait_check_frames = 6;  // how often a wait looks for a change
-constexpr float k_below_world = 50;     // this far under the sea's surface the aircraft is lost
+constexpr int k_settle_frames = 15;        // after a press, a key or an event: loads finish within this
+constexpr double k_press_seconds = 2;      // what a press sets off within this long belongs to it
+constexpr double k_wait_seconds = 10;      // the longest wait that counts as one action
+constexpr double k_wait_frame = 1.0 / 20;  // waits run coarser frames: they are about timers
+constexpr int k_wait_check_frames = 4;     // how often a wait looks for a change (0.2 s)
+constexpr float k_below_world = 50;        // this far under the sea's surface the aircraft is lost
 
 bool shown(const Ref<SceneObject>& o) {
     return o && o->active_in_hierarchy();
@@ -65,6 +66,12 @@ bool pressable(Ui& ui, SceneObject& o, const Button& b) {
     SceneObject* over = ui.hit(rect->rect().center());
     for (; over; over = over->parent())
         if (over->get_component<Button>()) return over == &o;
+    return false;
+}
+
+bool on_scrolling_list(const SceneObject& o) {
+    for (const SceneObject* at = o.parent(); at; at = at->parent())
+        if (at->get_component<ScrollView>()) return true;
     return false;
 }
 
@@ -229,24 +236,27 @@ void add_actions(Engine& engine, ExploreSight& sight) {
         sight.actions.push_back(a);
     }
     sight.actions.push_back({ExploreAction::back});
-    // The video network's events, as its library would send them: ready while not ready, an end
-    // result only for the video on screen, an error while something is ready.
+    // The video network's events, as its library would send them: an end result only for the video
+    // on screen; ready (while not ready) and an error (while one is ready) come while the mission
+    // flies, which is when they decide what follows.
     AdNetworks& ads = engine.service<AdNetworks>();
-    if (VideoNetAds::Instance) {
+    Game_Manager* gm = Game_Manager::Instance();
+    // Only a mission acts on the video network's events; elsewhere they only set its flags.
+    if (VideoNetAds::Instance && gm && gm->object().active_in_hierarchy()) {
         const Json showing = ads.state()["videonet"]["showing"];
         bool any_ready = false;
         for (bool rewarded : {false, true}) {
             const std::string placement = video_placement(engine, rewarded);
             const bool ready = ads.video().is_ready(placement);
             any_ready = any_ready || ready;
-            if (!ready)
+            if (!ready && sight.playing)
                 sight.actions.push_back({ExploreAction::ad, 0, 0, {}, {"videonet", "ready", placement}});
             if (showing.is_string() && showing.get<std::string>() == placement)
                 for (const char* result : {"finished", "skipped", "failed"})
                     sight.actions.push_back(
                         {ExploreAction::ad, 0, 0, {}, {"videonet", "finish", placement, result}});
         }
-        if (any_ready)
+        if (any_ready && sight.playing)
             sight.actions.push_back({ExploreAction::ad, 0, 0, {}, {"videonet", "error", "explorer"}});
     }
     for (RunShortcut s : k_run_shortcuts)
@@ -257,11 +267,11 @@ void add_actions(Engine& engine, ExploreSight& sight) {
 
 // Runs the game until what it shows changes, at most `seconds`.
 void run_until_change(Engine& engine, const HomeTest& home, double seconds) {
-    const std::string before = observe(engine, home).key;
-    const int frames = int(seconds / k_frame + 0.5);
+    const std::string before = state_key(engine, home);
+    const int frames = int(seconds / k_wait_frame + 0.5);
     for (int f = 1; f <= frames && !engine.quit_requested(); ++f) {
-        engine.step_frame(k_frame);
-        if (f % k_wait_check_frames == 0 && observe(engine, home).key != before) break;
+        engine.step_frame(k_wait_frame);
+        if (f % k_wait_check_frames == 0 && state_key(engine, home) != before) break;
     }
 }
 
@@ -331,7 +341,8 @@ bool main_menu_shown(Engine&) {
     return menu && menu->object().active_in_hierarchy() && shown(menu->mainmenu);
 }
 
-ExploreSight observe(Engine& engine, const HomeTest& home) {
+namespace {
+ExploreSight see(Engine& engine, const HomeTest& home, bool with_actions) {
     ExploreSight sight;
     Seen seen;
     if (engine.quit_requested()) {
@@ -353,11 +364,23 @@ ExploreSight observe(Engine& engine, const HomeTest& home) {
         seen.flag("video ready", VideoNetAds::isloadedVideoAd);
         seen.flag("rewarded video ready", VideoNetAds::isloadedRewardedVideoAd);
     }
-    for (SceneObject* b : pressable_buttons(engine)) seen.add("button " + path_of(*b));
+    // Buttons on a scrolling list come and go with its position and the saved progress; they are
+    // offered as actions but do not make a state of their own.
+    for (SceneObject* b : pressable_buttons(engine))
+        if (!on_scrolling_list(*b)) seen.add("button " + path_of(*b));
     sight.home = home(engine);
     for (const std::string& p : seen.parts) sight.key += (sight.key.empty() ? "" : "; ") + p;
-    add_actions(engine, sight);
+    if (with_actions) add_actions(engine, sight);
     return sight;
+}
+}  // namespace
+
+ExploreSight observe(Engine& engine, const HomeTest& home) {
+    return see(engine, home, true);
+}
+
+std::string state_key(Engine& engine, const HomeTest& home) {
+    return see(engine, home, false).key;
 }
 
 void perform(Engine& engine, const ExploreAction& action, const HomeTest& home) {
@@ -365,12 +388,12 @@ void perform(Engine& engine, const ExploreAction& action, const HomeTest& home) 
         case ExploreAction::boot:
             break;  // the explorer starts scenes itself
         case ExploreAction::press: {
-            const std::string before = observe(engine, home).key;
+            const std::string before = state_key(engine, home);
             if (SceneObject* o = object_at(engine, action.at))
                 if (auto* rect = o->get_component<UiRect>())
                     engine.service<Ui>().click_at(rect->rect().center());
             settle(engine);
-            if (observe(engine, home).key == before) run_until_change(engine, home, k_press_seconds);
+            if (state_key(engine, home) == before) run_until_change(engine, home, k_press_seconds);
             break;
         }
         case ExploreAction::back: {

@@ -42,6 +42,8 @@ using HomeTest = std::function<bool(Engine&)>;
 bool main_menu_shown(Engine& engine);
 
 ExploreSight observe(Engine& engine, const HomeTest& home);
+// Only what identifies the state.
+std::string state_key(Engine& engine, const HomeTest& home);
 // Applies one action and lets the game settle (a wait runs until the state changes, at most 10 s).
 void perform(Engine& engine, const ExploreAction& action, const HomeTest& home);
 
