@@ -397,16 +397,19 @@ TEST_F(Controller, ProgressBarSlowsDownTowardsTheEnd) {
     EXPECT_NEAR(controller().counter, 90, 0.05f);
 }
 
+// The dialogs' actions that leave for the first scene; the hangar action asks the menu for its hangar.
+struct LeaveAction {
+    void (G::*menu)(int32_t);
+    int action;
+    bool to_hangar;
+};
+constexpr LeaveAction k_leave_actions[] = {{&G::pauseElements, 0, false},
+                                           {&G::levelClearMenu, 0, false},
+                                           {&G::levelClearMenu, 2, true},
+                                           {&G::gameOverMenu, 0, false}};
+
 TEST_F(Controller, MenuActionsLeaveForTheFirstScene) {
-    struct Case {
-        void (G::*menu)(int32_t);
-        int action;
-        bool to_hangar;
-    } cases[] = {{&G::pauseElements, 0, false},
-                 {&G::levelClearMenu, 0, false},
-                 {&G::levelClearMenu, 2, true},
-                 {&G::gameOverMenu, 0, false}};
-    for (const Case& c : cases) {
+    for (const LeaveAction& c : k_leave_actions) {
         menumanager::isLevelSelection = false;
         load(4);
         engine().service<Scenes>().set_minimum_load_frames(100000);
@@ -420,16 +423,8 @@ TEST_F(Controller, MenuActionsLeaveForTheFirstScene) {
 // A level opened from the carousel left its build index with the loader; every way out must still
 // end in the main menu (on its hangar page for the level-clear's hangar action), not in the level.
 TEST_F(Controller, LeavingALevelOpenedFromTheCarouselReachesTheMainMenu) {
-    struct Case {
-        void (G::*menu)(int32_t);
-        int action;
-        bool to_hangar;
-    } cases[] = {{&G::pauseElements, 0, false},
-                 {&G::levelClearMenu, 0, false},
-                 {&G::levelClearMenu, 2, true},
-                 {&G::gameOverMenu, 0, false}};
     int level = 4;
-    for (const Case& c : cases) {
+    for (const LeaveAction& c : k_leave_actions) {
         SCOPED_TRACE("build index " + std::to_string(level) + ", action " + std::to_string(c.action));
         engine_ptr.reset();
         engine_ptr = std::make_unique<Engine>(EngineOptions{});
