@@ -165,6 +165,7 @@ void Physics::sync_collider(Collider& c) {
 }
 
 void Physics::sync(bool measure) {
+    const double now = engine_.clock().frame_time();
     for (auto& [id, b] : bodies_) {
         world_.set_body_spec(id, spec_of(*b));
         uint64_t version = b->transform().world_version();
@@ -175,7 +176,6 @@ void Physics::sync(bool measure) {
             world_.set_body_pose(id, pose);
             b->seen_version_ = version;
         }
-        const double now = engine_.clock().frame_time();
         if (measure && now > b->measured_at_) {
             b->moved_velocity_ = b->code_shift_ / float(now - b->measured_at_);
             b->code_shift_ = Vec3(0);
