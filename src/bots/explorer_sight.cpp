@@ -148,6 +148,7 @@ void see_mission(Engine& engine, Game_Manager& gm, Seen& seen, ExploreSight& sig
     const bool falling = body && body->use_gravity && !body->freeze_all;
     const bool stopped = body && body->freeze_all;
     const bool fuel_left = !gm.fuelSlider || gm.fuelSlider->value() > 0;
+    const auto sea = sea_surface(engine);
     // Where the aircraft is and what is left in its tank matter only while the run is open.
     seen.flag("aircraft-falling", falling);
     seen.flag("aircraft-stopped", stopped);
@@ -155,15 +156,11 @@ void see_mission(Engine& engine, Game_Manager& gm, Seen& seen, ExploreSight& sig
         seen.flag("tank-empty", !fuel_left);
         seen.flag("tank-nearly-empty", fuel_left && gm.fuelSlider && gm.fuelSlider->value() < 1);
         seen.flag("aircraft-near-ground", rayCast::isLandDistance);
-        if (plane)
-            for (SceneObject* water : engine.find_all_with_tag("Water"))
-                if (const auto* box = water->get_component<BoxCollider>()) {
-                    const Vec3 centre = water->transform().transform_point(box->center);
-                    const Vec3 at = plane->transform().position();
-                    const float half = 0.5f * std::max(box->size.x, box->size.z);
-                    seen.flag("aircraft-past-the-sea's-edge",
-                              std::abs(at.x - centre.x) > half || std::abs(at.z - centre.z) > half);
-                }
+        if (plane && sea) {
+            const Vec3 at = plane->transform().position();
+            seen.flag("aircraft-past-the-sea's-edge", std::abs(at.x - sea->centre.x) > sea->half ||
+                                                          std::abs(at.z - sea->centre.z) > sea->half);
+        }
     }
 
     sight.playing = Game_Manager::islevelstart && !Game_Manager::isPause && !Game_Manager::isComplete &&
@@ -184,12 +181,8 @@ void see_mission(Engine& engine, Game_Manager& gm, Seen& seen, ExploreSight& sig
             for (const std::string& name : covered_buttons(engine, **dialog))
                 sight.faults.push_back("\"" + name + "\" of \"" + (*dialog)->name() +
                                        "\" lies under another layer");
-    if (plane && !decided)
-        for (SceneObject* water : engine.find_all_with_tag("Water"))
-            if (plane->transform().position().y < water->transform().position().y - k_below_world) {
-                sight.faults.push_back("the aircraft has fallen through the world and the run goes on");
-                break;
-            }
+    if (plane && sea && !decided && plane->transform().position().y < sea->centre.y - k_below_world)
+        sight.faults.push_back("the aircraft has fallen through the world and the run goes on");
 }
 
 void see_objective(Engine& engine, GameControllerScript& script, Seen& seen, ExploreSight& sight) {

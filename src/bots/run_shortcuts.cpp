@@ -27,13 +27,6 @@ SceneObject* aircraft(Game_Manager& gm) {
     return gm.aircraft_obj ? gm.aircraft_obj.get() : nullptr;
 }
 
-// The sea's surface collider: the object tagged "Water" with a box.
-const BoxCollider* sea_surface(Engine& engine) {
-    for (SceneObject* o : engine.find_all_with_tag("Water"))
-        if (const auto* box = o->get_component<BoxCollider>()) return box;
-    return nullptr;
-}
-
 std::string mission_shortcut(Engine& engine, Game_Manager& gm, RunShortcut s) {
     SceneObject* plane = aircraft(gm);
     switch (s) {
@@ -60,13 +53,12 @@ std::string mission_shortcut(Engine& engine, Game_Manager& gm, RunShortcut s) {
             Game_Manager::isComplete = true;
             return {};
         case RunShortcut::sea_edge: {
-            const BoxCollider* sea = sea_surface(engine);
+            const auto sea = sea_surface(engine);
             if (!plane) return "the mission has no aircraft";
             if (!sea) return "the scene has no sea (an object tagged \"Water\" with a box)";
-            const Vec3 centre = sea->object().transform().transform_point(sea->center);
-            const float half = 0.5f * sea->size.x * sea->object().transform().local_scale().x;
             Vec3 at = plane->transform().position();
-            plane->transform().set_position(Vec3(centre.x + half + 40, std::max(at.y, 20.0f), at.z));
+            plane->transform().set_position(
+                Vec3(sea->centre.x + sea->half + 40, std::max(at.y, 20.0f), at.z));
             plane->transform().set_euler(Vec3(0, 90, 0));  // heading out, away from the sea
             rayCast::isWater = true;                       // the last probe before the edge saw water
             return {};
@@ -161,6 +153,16 @@ bool shortcut_applies(Engine& engine, RunShortcut s) {
         }
     }
     return false;
+}
+
+std::optional<SeaSurface> sea_surface(Engine& engine) {
+    for (SceneObject* o : engine.find_all_with_tag("Water"))
+        if (const auto* box = o->get_component<BoxCollider>()) {
+            const Vec3 scale = o->transform().local_scale();
+            return SeaSurface{o->transform().transform_point(box->center),
+                              0.5f * std::max(box->size.x * scale.x, box->size.z * scale.z)};
+        }
+    return std::nullopt;
 }
 
 std::string apply_shortcut(Engine& engine, RunShortcut s) {

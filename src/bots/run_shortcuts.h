@@ -4,7 +4,10 @@
 // counts down, a real contact with the ground, the fuel tick, the completion flag the level layout sets), so
 // what follows is what the game does. The console's `run` command and the explorer use them.
 #pragma once
+#include <optional>
 #include <string>
+
+#include "platform/math.h"
 
 namespace rf {
 
@@ -22,5 +25,12 @@ const char* shortcut_name(RunShortcut s);
 bool shortcut_applies(Engine& engine, RunShortcut s);
 // Applies it; an empty string, or what is missing.
 std::string apply_shortcut(Engine& engine, RunShortcut s);
+
+// The sea's surface (the object tagged "Water" with a box): its centre and half its width.
+struct SeaSurface {
+    Vec3 centre;
+    float half = 0;
+};
+std::optional<SeaSurface> sea_surface(Engine& engine);
 
 }  // namespace rf
