@@ -44,6 +44,8 @@ bool main_menu_shown(Engine& engine);
 ExploreSight observe(Engine& engine, const HomeTest& home);
 // Only what identifies the state.
 std::string state_key(Engine& engine, const HomeTest& home);
+// The actions a player has in the state that `sight` describes (its `playing` already decided).
+void add_actions(Engine& engine, ExploreSight& sight);
 // Applies one action and lets the game settle (a wait runs until the state changes, at most 10 s).
 void perform(Engine& engine, const ExploreAction& action, const HomeTest& home);
 
