@@ -98,6 +98,9 @@ ConsoleReply run_command(Engine& engine, const std::vector<std::string>& args) {
     if (args.size() == 1)
         for (RunShortcut s : k_run_shortcuts)
             if (args[0] == shortcut_name(s)) {
+                if (!shortcut_applies(engine, s))
+                    return ConsoleReply::fail("run " + args[0] +
+                                              ": no running mission or objective level is open to it now");
                 std::string error = apply_shortcut(engine, s);
                 return error.empty() ? ConsoleReply::done()
                                      : ConsoleReply::fail("run " + args[0] + ": " + error);
