@@ -34,7 +34,8 @@ void collisionDetect::on_trigger_begin(Collider& other) {
 }
 
 void collisionDetect::on_contact_begin(Contact& contact) {
-    if (!contact.other) return;
+    // A won run stays won: an aircraft that falls onto the ground after the clear does not fail it.
+    if (!contact.other || Game_Manager::isComplete) return;
     const std::string& tag = contact_tag(contact);
     if (tag == "Environment") {
         engine().service<Prefs>().set_int("Failed", 1);

@@ -1,6 +1,7 @@
 // ringflight: the game's one executable. Plays in a window by default (headless when no display
 // can be opened); --headless runs the automation console; --check-scenes validates the scene
 // files; --screenshot renders off screen.
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 
@@ -9,6 +10,7 @@
 #include "app/options.h"
 #include "app/startup.h"
 #include "bots/demo.h"
+#include "bots/explorer.h"
 #include "frontend/scene_entry.h"
 #include "platform/app_service.h"
 #include "platform/backend/desktop/desktop_frontend.h"
@@ -26,6 +28,7 @@ rf::EngineOptions engine_options(const rf::AppOptions& o, bool headless) {
     e.config_path = o.config;
     e.screen_width = o.width;
     e.screen_height = o.height;
+    e.seed = o.seed;
     return e;
 }
 
@@ -54,6 +57,29 @@ int run_demo(rf::Engine& engine, int mission) {
     std::cout << result.summary() << '\n';
     return result.completed ? 0 : 1;
 }
+// Explores every screen for dead ends, prints the figure and every stuck state, and writes the
+// figure to the report page; the exit code says whether none is stuck.
+int run_explorer(rf::Engine& engine, const rf::AppOptions& o) {
+    rf::set_log_echo(o.verbose);
+    rf::ExploreOptions options;
+    if (o.verbose) options.trace = &std::cout;
+    if (o.scene >= 0) {  // one scene only
+        rf::ExploreAction root;
+        root.kind = rf::ExploreAction::boot;
+        root.scene = o.scene;
+        root.mission = o.scene == 3 ? -1 : std::max(o.mission, 0);
+        options.roots.push_back(root);
+    }
+    rf::ExploreResult result = rf::explore(engine, options, &std::cout);
+    std::cout << "explorer: " << result.figure() << " (seed " << o.seed << ", " << result.wall_seconds
+              << " s)\n";
+    result.print(std::cout);
+    const std::string page = o.report.empty() ? std::string(RF_SOURCE_DIR) + "/docs/explorer.md" : o.report;
+    std::ofstream out(page);
+    out << rf::explorer_page(result, o.seed);
+    if (!out) std::cout << "explorer: cannot write " << page << '\n';
+    return result.ok() && out ? 0 : 1;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -61,7 +87,7 @@ int main(int argc, char** argv) {
     if (!options) return rf::k_exit_usage;
     if (auto code = rf::run_before_engine(*options)) return *code;
     const bool windowed = !options->headless && !options->check_scenes && !options->demo &&
-                          options->screenshot.empty() && rf::desktop_available();
+                          !options->explore && options->screenshot.empty() && rf::desktop_available();
     rf::Engine engine(engine_options(*options, !windowed));
     // A bad configuration stops the game; its one line is already in the log.
     if (!engine.service<rf::App>().config_ok()) return 2;
@@ -69,6 +95,7 @@ int main(int argc, char** argv) {
     if (!rf::scene_choice_ok(engine, *options)) return rf::k_exit_usage;
     if (options->check_scenes) return rf::check_scenes(engine);
     if (options->headless) return run_console(engine, *options);
+    if (options->explore) return run_explorer(engine, *options);
     if (options->demo) return run_demo(engine, options->mission >= 0 ? options->mission : 1);
     if (!open_first_scene(engine, *options)) return 1;
     if (!options->screenshot.empty())

@@ -59,6 +59,15 @@ const std::vector<Option>& options() {
          [](O& o, auto&) { return o.verbose = true; }},
         {"--demo", nullptr, "the autopilot flies a mission headless and reports it", "",
          [](O& o, auto&) { return o.demo = true; }},
+        {"--explore", nullptr, "walk every screen and dialog headless looking for dead ends", "",
+         [](O& o, auto&) { return o.explore = true; }},
+        {"--report", "FILE", "where --explore writes its page (default docs/explorer.md)", "a file name",
+         [](O& o, auto& v) { return text_to(&O::report, o, v); }},
+        {"--seed", "N", "the engine's random seed (default 1)", "a whole number, 0 or more",
+         [](O& o, auto& v) {
+             auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), o.seed);
+             return ec == std::errc() && end == v.data() + v.size();
+         }},
         {"--scene", "N", "start in scene N of scenes/build.json instead of the splash",
          "a build index, 0 or more",
          [](O& o, auto& v) {

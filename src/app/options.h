@@ -1,5 +1,6 @@
 // Command-line options of ringflight.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -24,9 +25,12 @@ struct AppOptions {
     bool verbose = false;    // echo log lines to stderr in console mode
     std::string screenshot;  // render --frames frames off screen and write this PNG
     int width = 1280, height = 720;
-    int scene = -1;     // start in this build index instead of the splash scene
-    int mission = -1;   // with --scene or --demo: the mission to fly ("LevelLoad"); 0 is the tutorial
-    bool demo = false;  // fly a mission headless with the autopilot and report it
+    int scene = -1;        // start in this build index instead of the splash scene
+    int mission = -1;      // with --scene or --demo: the mission to fly ("LevelLoad"); 0 is the tutorial
+    bool demo = false;     // fly a mission headless with the autopilot and report it
+    bool explore = false;  // walk every screen and dialog looking for dead ends
+    uint64_t seed = 1;     // the engine's random seed
+    std::string report;    // --explore writes its page here (default: docs/explorer.md)
 };
 
 // Parses argv; on a bad option prints one line naming it (and what was expected) to stderr and

@@ -80,6 +80,14 @@ TEST_F(LandCrash, IntoTheTerrainFailsTheRunWithTheExplosion) {
     EXPECT_TRUE(heli().rig->use_gravity);
 }
 
+// Falling onto the ground after the clear (an empty tank, say) leaves the won run won.
+TEST_F(LandCrash, AContactAfterTheClearFailsNothing) {
+    Game_Manager::isComplete = true;
+    dive_at(land.x, land.y);
+    EXPECT_FALSE(Game_Manager::isFailed);
+    EXPECT_EQ(prefs().get_int("Failed"), 0);
+}
+
 TEST_F(LandCrash, EveryPartFallsAndIsPushedByTheDetectorsPosition) {
     plane().set_position({10, 50, 20});
     frame(Clock::fixed_delta_time);  // the jump there is not part of the push
