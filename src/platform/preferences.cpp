@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <map>
+#include <mutex>
 #include <string>
 
 #include "platform/log.h"
@@ -151,6 +152,7 @@ struct Preferences::Impl {
     ~Impl() { close(); }
 
     void close() {
+        checkpointer.reset();
         if (mode == Mode::file) checkpoint();
         release();
         lock.release();
@@ -170,6 +172,8 @@ struct Preferences::Impl {
     }
 
     bool checkpoint() {
+        std::unique_lock<std::mutex> no_pass;
+        if (checkpointer) no_pass = checkpointer->hold();
         int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
         if (rc == SQLITE_OK) return true;
         log_error(str("preferences: cannot flush ", path.string(), ": ", sqlite3_errmsg(db)));
