@@ -1,10 +1,14 @@
 #include "platform/notice.h"
 
+#include <algorithm>
+
 namespace rf {
 
 void add_notice(std::vector<OverlayItem>& overlay, int screen_width, std::string text, Color strip) {
+    // 520 pixels wide, narrower on a narrow screen.
+    const float width = std::min(520.0f, float(screen_width) - 40);
     OverlayQuad q;
-    q.rect = {float(screen_width) * 0.5f - 260, 40, 520, 64};
+    q.rect = {(float(screen_width) - width) * 0.5f, 40, width, 64};
     q.color = strip;
     overlay.emplace_back(q);
     OverlayText t;

@@ -153,7 +153,11 @@ struct Preferences::Impl {
 
     void close() {
         checkpointer.reset();
-        if (mode == Mode::file) checkpoint();
+        // A last try for values kept in memory: the app may be quitting.
+        if (mode == Mode::file) {
+            write_unsaved();
+            checkpoint();
+        }
         release();
         lock.release();
         unsaved.clear();

@@ -90,6 +90,15 @@ TEST_F(StoreFaults, WritesOnAFullDiskAreRefusedKeptInMemoryAndSavedWhenSpaceRetu
     EXPECT_EQ(reopened.get_int("Cash"), 1000);
     EXPECT_EQ(reopened.get_int("LockLevel"), 2);
     EXPECT_EQ(reopened.get_int("k100"), 100);
+
+    // Closing (the app quitting) is the last chance for values kept in memory.
+    FaultVfs::full = true;
+    EXPECT_FALSE(reopened.set_int("Cash", 1500));
+    FaultVfs::full = false;
+    reopened.open_in_memory();
+    Preferences last;
+    ASSERT_TRUE(last.open(folder.path()));
+    EXPECT_EQ(last.get_int("Cash"), 1500);
 }
 
 // At start, only a store proven damaged may be moved aside; every other failure leaves it as it is.
