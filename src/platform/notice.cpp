@@ -1,3 +1,4 @@
+// The platform's one-line notices.
 #include "platform/notice.h"
 
 #include <algorithm>
@@ -14,7 +15,8 @@ void add_notice(std::vector<OverlayItem>& overlay, int screen_width, std::string
     OverlayText t;
     t.text = std::move(text);
     t.rect = q.rect;
-    t.size = 30;
+    // The UI font's letters average under 0.45 of the line height: the line fits the strip.
+    t.size = std::min(30.0f, (width - 20) / (0.45f * float(std::max<size_t>(t.text.size(), 1))));
     t.alignment = TextAnchor::middle_center;
     overlay.emplace_back(t);
 }
