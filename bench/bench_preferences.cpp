@@ -2,8 +2,11 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/log.h"
 #include "platform/preferences.h"
@@ -24,7 +27,7 @@ class Folder {
     fs::path path;
 };
 
-// One upsert in autocommit, as the game writes; the log grows because nothing checkpoints.
+// One upsert in autocommit, as the game writes; past the log limit the background thread checkpoints.
 void BM_set_int_write_through(benchmark::State& state) {
     Folder folder;
     rf::Preferences prefs;
@@ -73,6 +76,35 @@ BENCHMARK(BM_flush_after_writes)
     ->Arg(100)
     ->Arg(1000)
     ->Iterations(100)
+    ->Unit(benchmark::kMicrosecond);
+
+// Frames that each write the given number of keys and never flush, as a long session does: the log
+// passes its limit again and again, and the background checkpoint must not show in any frame.
+// Reports the worst and the 99.9th percentile frame (the writes' share of it) in milliseconds.
+void BM_worst_frame_while_writing(benchmark::State& state) {
+    Folder folder;
+    rf::Preferences prefs;
+    if (!prefs.open(folder.path)) state.SkipWithError("cannot open the store");
+    const int writes = int(state.range(0));
+    std::vector<double> frames;
+    int32_t value = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < writes; ++i, ++value) prefs.set_int("key " + std::to_string(value % 64), value);
+        frames.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(frames.begin(), frames.end());
+    state.counters["worst_ms"] = frames.back();
+    state.counters["p999_ms"] = frames[frames.size() * 999 / 1000];
+    state.counters["log_limit_passes"] =
+        double(frames.size()) * writes * 4096 / double(rf::Preferences::log_limit_bytes);
+}
+BENCHMARK(BM_worst_frame_while_writing)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(50)
+    ->Iterations(20000)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

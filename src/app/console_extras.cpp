@@ -30,14 +30,17 @@ ConsoleReply prefs(Engine& engine, const std::vector<std::string>& args) {
     if (op == "get" && args.size() == 2) return ConsoleReply::with(store.get_int(args[1]));
     if (op == "has" && args.size() == 2) return ConsoleReply::with(store.has_key(args[1]));
     if (op == "flush" && args.size() == 1) {
-        store.flush();
+        if (!store.flush())
+            return ConsoleReply::fail("prefs flush: progress could not be saved (see the log)");
         return ConsoleReply::done();
     }
     if (op == "set" && args.size() == 3) {
         long v = 0;
         if (!whole(args[2], v) || v < INT32_MIN || v > INT32_MAX)
             return ConsoleReply::fail("prefs set: the value must be a 32-bit whole number");
-        store.set_int(args[1], int32_t(v));
+        if (!store.set_int(args[1], int32_t(v)))
+            return ConsoleReply::fail("prefs set: \"" + args[1] +
+                                      "\" could not be saved; it is kept in memory");
         return ConsoleReply::done();
     }
     return ConsoleReply::fail("prefs: expected get K, set K V, has K or flush");

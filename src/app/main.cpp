@@ -89,6 +89,11 @@ int main(int argc, char** argv) {
     const bool windowed = !options->headless && !options->check_scenes && !options->demo &&
                           !options->explore && options->screenshot.empty() && rf::desktop_available();
     rf::Engine engine(engine_options(*options, !windowed));
+    if (engine.service<rf::Prefs>().folder_in_use()) {
+        std::cerr << "ringflight: another copy of the game is using the data folder "
+                  << engine.options().data_dir << '\n';
+        return 1;
+    }
     // A bad configuration stops the game; its one line is already in the log.
     if (!engine.service<rf::App>().config_ok()) return 2;
     if (!options->scene_root.empty()) engine.service<rf::Scenes>().set_root(options->scene_root);

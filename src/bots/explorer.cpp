@@ -384,6 +384,9 @@ void ExploreResult::print(std::ostream& out) const {
 ExploreResult explore(Engine& engine, const ExploreOptions& options, std::ostream* progress) {
     const auto started = std::chrono::steady_clock::now();
     const std::vector<ExploreAction> roots = options.roots.empty() ? default_roots() : options.roots;
+    // Before the first fork: a store on disk runs a background thread that a forked copy would not
+    // have, and closing it there would wait for that thread for ever.
+    engine.service<Prefs>().store().open_in_memory();
     warm_up(engine, roots);
     Coordinator coordinator(options);
     for (const ExploreAction& root : roots) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/gui.h"
+#include "platform/prefs_service.h"
 #include "platform/render.h"
 #include "platform/widgets.h"
 
@@ -72,6 +73,7 @@ void Renderer::end_gui() {
     if (Gui* gui = engine_.find_service<Gui>())
         for (const OverlayItem& item : gui->draw_list()) building_.overlay.push_back(item);
     if (Ui* ui = engine_.find_service<Ui>()) ui->draw_above_gui_pass(building_.overlay);
+    if (Prefs* prefs = engine_.find_service<Prefs>()) prefs->draw_notice(building_.overlay, building_.width);
     frame_ = std::move(building_);
     building_ = {};
     if (present) present(frame_);

@@ -102,15 +102,17 @@ TEST_F(SoundManager, ToggleTwiceWithoutARefreshStoresOffBothTimesAndEffectsKeepP
 }
 
 TEST_F(SoundManager, ToggleFlushesTheStore) {
-    test::TempFolder folder;
+    test::TempFolder folder, copy;
     restart({.data_dir = folder.path().string()});
     auto wal = folder / (std::string(Preferences::file_name) + "-wal");
     prefs().set_int("Cash", 500);
     ASSERT_GT(std::filesystem::file_size(wal), 0u) << "a write waits in the log until a flush";
     EXPECT_EQ(MyAudioSettings::ToggleSaveBackgroundSoundSettings(), 0);
     EXPECT_EQ(std::filesystem::file_size(wal), 0u);
+    // The running game holds its folder; the database file alone must hold the flushed value.
+    std::filesystem::copy_file(folder / Preferences::file_name, copy / Preferences::file_name);
     Preferences reopened;
-    ASSERT_TRUE(reopened.open(folder.path()));
+    ASSERT_TRUE(reopened.open(copy.path()));
     EXPECT_EQ(reopened.get_int("BackgroundSound"), 0);
 }
 

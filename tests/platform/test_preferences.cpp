@@ -149,6 +149,29 @@ TEST_F(PreferencesFile, FlushCheckpointsIntoTheDatabaseFile) {
     EXPECT_EQ(main_file_alone("after"), 49);
 }
 
+// Without flushes the log must not grow with every write: a background checkpoint bounds it.
+TEST_F(PreferencesFile, TheLogStaysBoundedWithoutFlushes) {
+    Preferences prefs;
+    ASSERT_TRUE(prefs.open(folder.path()));
+    const fs::path wal = file().string() + "-wal";
+    for (int i = 0; i < 3000; ++i) ASSERT_TRUE(prefs.set_int("key " + std::to_string(i % 500), i));
+    // The checkpoint runs beside the writes; once it is through, the next write starts the log anew.
+    uintmax_t size = 0;
+    for (int attempt = 0; attempt < 500; ++attempt) {
+        ASSERT_TRUE(prefs.set_int("Cash", attempt));
+        size = fs::file_size(wal);
+        if (size <= uintmax_t(Preferences::log_limit_bytes)) break;
+        ::usleep(10000);
+    }
+    EXPECT_LE(size, uintmax_t(Preferences::log_limit_bytes));
+    // What the checkpoints wrote into the database file is readable from it alone.
+    fs::create_directory(folder / "copy");
+    fs::copy_file(file(), folder / "copy" / "prefs.sqlite3");
+    Preferences copy;
+    ASSERT_TRUE(copy.open(folder / "copy"));
+    EXPECT_GT(copy.get_int("key 499"), 0);
+}
+
 TEST_F(PreferencesFile, KilledWriterLosesNoAcknowledgedWrite) {
     std::mt19937 rng(20261223);
     const int rounds = 300;

@@ -14,6 +14,7 @@
 #include "platform/console_commands.h"
 #include "platform/engine.h"
 #include "platform/input.h"
+#include "platform/notice.h"
 #include "platform/render.h"
 
 namespace rf {
@@ -43,17 +44,7 @@ class ClipboardShareSheet final : public ShareSheet {
 
 void add_share_notice(const ClipboardShareSheet* sheet, RenderFrame& frame) {
     if (!sheet || !sheet->notice_showing()) return;
-    const float w = float(frame.width);
-    OverlayQuad q;
-    q.rect = {w * 0.5f - 260, 40, 520, 64};
-    q.color = {0.05f, 0.05f, 0.08f, 0.85f};
-    frame.overlay.emplace_back(q);
-    OverlayText t;
-    t.text = "Link copied to the clipboard";
-    t.rect = q.rect;
-    t.size = 30;
-    t.alignment = TextAnchor::middle_center;
-    frame.overlay.emplace_back(t);
+    add_notice(frame.overlay, frame.width, "Link copied to the clipboard", {0.05f, 0.05f, 0.08f, 0.85f});
 }
 
 // The simulated networks' "Test ad" overlay and "Test banner" strips, over everything the game drew.
