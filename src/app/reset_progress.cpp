@@ -8,6 +8,7 @@
 #include "app/options.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
+#include "platform/preferences_files.h"
 
 namespace rf {
 namespace fs = std::filesystem;
@@ -48,6 +49,12 @@ int reset_progress(const fs::path& folder, const ConfirmReset& confirm) {
     if (files.empty()) {
         std::cout << "ringflight: no saved progress in " << folder.string() << '\n';
         return k_exit_ok;
+    }
+    // A game running on the folder would go on writing into the store after it was moved.
+    prefs_files::FolderLock lock;
+    if (!lock.acquire(folder)) {
+        log_error(str("ringflight: another copy of the game is using ", folder.string(), "; close it first"));
+        return k_exit_failure;
     }
     const fs::path aside = aside_name(folder);
     if (confirm && !confirm(str("Start again from the beginning? The saved progress in ", folder.string(),

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "app/reset_progress.h"
+#include "platform/preferences_files.h"
 #include "platform/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -67,6 +68,19 @@ TEST(ResetProgress, NothingToMoveAsksNothing) {
         EXPECT_EQ(reset_progress(folder, ask), 0) << folder;
         EXPECT_FALSE(asked) << folder;
     }
+}
+
+TEST(ResetProgress, AFolderInUseByARunningGameIsLeftAlone) {
+    test::TempFolder data;
+    write(data / "prefs.sqlite3", "store");
+    prefs_files::FolderLock running;
+    ASSERT_TRUE(running.acquire(data.path()));
+    bool asked = false;
+    EXPECT_EQ(reset_progress(data.path(), [&](const std::string&) { return asked = true; }), 1);
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(read(data / "prefs.sqlite3"), "store");
+    running.release();
+    EXPECT_EQ(reset_progress(data.path(), {}), 0);
 }
 
 }  // namespace
