@@ -10,10 +10,14 @@ import tempfile
 
 ringflight, source = sys.argv[1], sys.argv[2]
 failures = []
+# Runs without --data-dir keep their progress here, never in the user's own folder (whose lock a
+# game running beside the tests holds).
+xdg_home = tempfile.TemporaryDirectory()
 
 
 def run(args, stdin="", env=None):
     full_env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "RINGFLIGHT_DATA_ROOT")}
+    full_env["XDG_DATA_HOME"] = xdg_home.name
     full_env.update(env or {})
     p = subprocess.run([ringflight, *args], input=stdin, capture_output=True, text=True, env=full_env, timeout=120)
     return p.returncode, p.stdout + p.stderr
