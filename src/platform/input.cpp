@@ -43,8 +43,8 @@ void Input::begin_frame() {
         t.phase = TouchPhase::stationary;
         t.delta = Vec2(0);
     }
-    std::vector<TouchEvent> events = std::move(deferred_ends_);
-    deferred_ends_.clear();
+    std::vector<TouchEvent> events = std::move(deferred_);
+    deferred_.clear();
     events.insert(events.end(), touch_events_.begin(), touch_events_.end());
     for (const TouchEvent& e : events) {
         auto it = std::find_if(touches_.begin(), touches_.end(),
@@ -54,8 +54,11 @@ void Input::begin_frame() {
             if (!ending) touches_.push_back({e.finger, e.position, Vec2(0), TouchPhase::began, 1});
             continue;
         }
-        if (ending && it->phase == TouchPhase::began) {
-            deferred_ends_.push_back(e);  // every touch is seen down for at least one frame
+        const bool ended_now = it->phase == TouchPhase::ended || it->phase == TouchPhase::cancelled;
+        // Every touch is seen down for at least one frame, and an ended one up for one frame: a
+        // finger's events after its end (a new press) wait for the next frame.
+        if ((ending && it->phase == TouchPhase::began) || ended_now) {
+            deferred_.push_back(e);
             continue;
         }
         it->delta += e.position - it->position;
@@ -106,7 +109,7 @@ float Input::axis(std::string_view name) const {
 
 void Input::app_reset() {
     touch_events_.clear();
-    deferred_ends_.clear();
+    deferred_.clear();
     button_events_.clear();
     key_events_.clear();
     touches_.clear();

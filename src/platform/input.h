@@ -63,7 +63,7 @@ class Input : public Service, public InputSink {
         Vec2 position;
     };
     std::vector<TouchEvent> touch_events_;
-    std::vector<TouchEvent> deferred_ends_;
+    std::vector<TouchEvent> deferred_;
     std::vector<std::pair<int, bool>> button_events_;
     std::vector<std::pair<std::string, bool>> key_events_;
     Vec2 pending_mouse_{0};

@@ -40,6 +40,36 @@ TEST_F(InputTest, ATapWithinOneFrameIsSeenDownThenUp) {
     EXPECT_EQ(input.touches()[0].phase, TouchPhase::ended);
 }
 
+// A finger lifted and put down again between two frames (or a one-frame tap followed by a
+// press) is two touches: the first is seen up, then the second begins where it was pressed.
+TEST_F(InputTest, AnEndAndANewPressOfOneFingerAreNotMerged) {
+    input.touch(1, TouchPhase::began, {5, 5});
+    frame();
+    input.touch(1, TouchPhase::ended, {5, 5});
+    input.touch(1, TouchPhase::began, {300, 40});
+    frame();
+    ASSERT_EQ(input.touch_count(), 1);
+    EXPECT_EQ(input.touches()[0].phase, TouchPhase::ended);
+    EXPECT_EQ(input.touches()[0].position, Vec2(5, 5));
+    frame();
+    ASSERT_EQ(input.touch_count(), 1);
+    EXPECT_EQ(input.touches()[0].phase, TouchPhase::began);
+    EXPECT_EQ(input.touches()[0].position, Vec2(300, 40));
+
+    input.touch(1, TouchPhase::ended, {300, 40});
+    frame();
+    input.touch(2, TouchPhase::began, {9, 9});  // a tap within one frame, then a press next frame
+    input.touch(2, TouchPhase::ended, {9, 9});
+    frame();
+    input.touch(2, TouchPhase::began, {50, 60});
+    frame();
+    ASSERT_EQ(input.touch_count(), 1);
+    EXPECT_EQ(input.touches()[0].phase, TouchPhase::ended) << "the tap is seen up";
+    frame();
+    EXPECT_EQ(input.touches()[0].phase, TouchPhase::began);
+    EXPECT_EQ(input.touches()[0].position, Vec2(50, 60));
+}
+
 TEST_F(InputTest, ButtonsAndKeysGoDownAndUpForOneFrame) {
     input.mouse_button(0, true, {10, 20});
     input.key("escape", true);
