@@ -1,8 +1,8 @@
 // Ad networks: what their idle frame start costs, and delivering a burst of library events.
 #include <benchmark/benchmark.h>
 
-#include "platform/ads.h"
-#include "platform/engine.h"
+#include "platform/ads/ad_networks.h"
+#include "platform/core/engine.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "platform/audio_device.h"
+#include "platform/audio/audio_device.h"
 #include "platform/backend/headless/headless_audio.h"
 #include "platform/backend/openal/openal_audio.h"
 

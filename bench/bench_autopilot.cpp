@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bots/demo.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace {
 void BM_FlyMission8(benchmark::State& state) {

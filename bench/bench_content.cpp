@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "content/terrain.h"
-#include "platform/font.h"
+#include "platform/render/font.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Frame loop cost: 10,000 components of which 1,000 override the per-frame hook.
 #include <benchmark/benchmark.h>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace {
 class Stepped : public rf::Component {

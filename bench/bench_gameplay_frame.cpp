@@ -8,10 +8,10 @@
 
 #include "platform/backend/desktop/gl_renderer.h"
 #include "platform/backend/desktop/window.h"
-#include "platform/input_sink.h"
-#include "platform/prefs_service.h"
-#include "platform/render.h"
-#include "platform/scenes.h"
+#include "platform/render/render.h"
+#include "platform/scene/scenes.h"
+#include "platform/services/input_sink.h"
+#include "platform/services/prefs_service.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "frontend/scroll_rect_snap.h"
-#include "platform/engine.h"
-#include "platform/prefs_service.h"
-#include "platform/scenes.h"
+#include "platform/core/engine.h"
+#include "platform/scene/scenes.h"
+#include "platform/services/prefs_service.h"
 
 namespace {
 

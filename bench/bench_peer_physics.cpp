@@ -9,7 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 
 namespace {
 

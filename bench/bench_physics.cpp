@@ -2,7 +2,7 @@
 // aircraft crossing them, 20 falling bodies on a ground box; and of one downward ray cast.
 #include <benchmark/benchmark.h>
 
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/preferences.h"
+#include "platform/core/log.h"
+#include "platform/services/preferences.h"
 
 namespace {
 namespace fs = std::filesystem;

@@ -4,9 +4,9 @@
 
 #include <fstream>
 
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/scenes.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
+#include "platform/scene/scenes.h"
 
 namespace {
 std::string generated_scene(int objects) {

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "audio/play_sound.h"
-#include "platform/asset_data.h"
+#include "platform/scene/asset_data.h"
 
 namespace {
 

@@ -2,8 +2,13 @@
 // image with a label and an icon), and a whole headless frame with a finger dragging over it.
 #include <benchmark/benchmark.h>
 
-#include "platform/input.h"
-#include "platform/widgets.h"
+#include "platform/services/input.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/widget.h"
 
 namespace {
 using namespace rf;

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/object.h"
-#include "platform/scene_file.h"
+#include "platform/core/object.h"
+#include "platform/scene/scene_file.h"
 
 namespace {
 void decode_fields(const rf::ObjectDesc& object) {

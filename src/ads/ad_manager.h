@@ -1,6 +1,6 @@
 // AdManager: the one place game code asks for ads; picks which network is asked first.
 #pragma once
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace rf {
 

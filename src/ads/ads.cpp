@@ -1,7 +1,7 @@
 // Ads: the timed link-button panel.
 #include "ads/ads.h"
 
-#include "platform/app_service.h"
+#include "platform/services/app_service.h"
 
 namespace rf {
 

@@ -1,7 +1,7 @@
 // FacebookAds: the Facebook Audience Network adapter.
 #include "ads/facebook_ads.h"
 
-#include "platform/render.h"
+#include "platform/render/render.h"
 
 namespace rf {
 

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/ads.h"
-#include "platform/engine.h"
-#include "platform/screen_orientation.h"
+#include "platform/ads/ad_networks.h"
+#include "platform/core/engine.h"
+#include "platform/services/screen_orientation.h"
 
 namespace rf {
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/ads.h"
-#include "platform/engine.h"
+#include "platform/ads/ad_networks.h"
+#include "platform/core/engine.h"
 
 namespace rf {
 

@@ -3,8 +3,8 @@
 #pragma once
 #include <string>
 
-#include "platform/ads.h"
-#include "platform/engine.h"
+#include "platform/ads/ad_networks.h"
+#include "platform/core/engine.h"
 
 namespace rf {
 

@@ -1,7 +1,7 @@
 // Tilt calibration on the aircraft root.
 #include "aircraft/accelerometer_calibrator.h"
 
-#include "platform/input.h"
+#include "platform/services/input.h"
 
 namespace rf {
 

@@ -1,6 +1,6 @@
 // Tilt relative to a resting pose: the device's acceleration minus the one stored at calibration.
 #pragma once
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace rf {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "aircraft/heli_controller.h"
-#include "platform/input.h"
-#include "platform/render.h"
+#include "platform/render/render.h"
+#include "platform/services/input.h"
 
 namespace rf {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/widgets.h"
+#include "platform/ui/gui_texture.h"
 
 namespace rf {
 

@@ -2,7 +2,7 @@
 
 #include "aircraft/heli_controller.h"
 #include "mission/game_manager.h"
-#include "platform/prefs_service.h"
+#include "platform/services/prefs_service.h"
 
 namespace rf {
 namespace {

@@ -1,7 +1,7 @@
 // Turns a solid hit into a crash: "Environment" counts as water, "Coll" as land (the aircraft's
 // parts then fall apart); also the tutorial's "Speed" trigger and the wrong-way "Direction" warning.
 #pragma once
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 
 namespace rf {
 

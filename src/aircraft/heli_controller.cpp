@@ -7,7 +7,7 @@
 #include "aircraft/ray_cast.h"
 #include "audio/play_sound.h"
 #include "mission/game_manager.h"
-#include "platform/prefs_service.h"
+#include "platform/services/prefs_service.h"
 
 namespace rf {
 namespace {

@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "aircraft/accelerometer_calibrator.h"
-#include "platform/audio.h"
-#include "platform/physics.h"
-#include "platform/render.h"
-#include "platform/widgets.h"
+#include "platform/audio/audio.h"
+#include "platform/physics/physics.h"
+#include "platform/render/render.h"
+#include "platform/ui/animator.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
 
 namespace rf {
 

@@ -1,6 +1,6 @@
 // Probes the surface under the aircraft every 0.7 s: water or land, and whether land is close.
 #pragma once
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 
 namespace rf {
 

@@ -1,6 +1,6 @@
 // An image of a given size centred on its object's local position (GUI pixels), rotated by an angle.
 #pragma once
-#include "platform/gui.h"
+#include "platform/render/gui.h"
 
 namespace rf {
 

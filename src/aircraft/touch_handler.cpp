@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "platform/app_service.h"
-#include "platform/input.h"
-#include "platform/render.h"
+#include "platform/render/render.h"
+#include "platform/services/app_service.h"
+#include "platform/services/input.h"
 
 namespace rf {
 

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "platform/engine.h"
-#include "platform/scenes.h"
+#include "platform/core/engine.h"
+#include "platform/scene/scenes.h"
 
 namespace rf {
 

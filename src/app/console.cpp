@@ -6,10 +6,10 @@
 #include <map>
 
 #include "frontend/scene_entry.h"
-#include "platform/console_commands.h"
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/scenes.h"
+#include "platform/console/console_commands.h"
+#include "platform/core/engine.h"
+#include "platform/scene/scenes.h"
+#include "platform/services/input.h"
 
 namespace rf {
 namespace {

@@ -1,8 +1,8 @@
 // Console commands for the screen size and the preference store.
-#include "platform/console_commands.h"
-#include "platform/engine.h"
-#include "platform/prefs_service.h"
-#include "platform/render.h"
+#include "platform/console/console_commands.h"
+#include "platform/core/engine.h"
+#include "platform/render/render.h"
+#include "platform/services/prefs_service.h"
 
 namespace rf {
 namespace {

@@ -12,12 +12,12 @@
 #include "bots/demo.h"
 #include "bots/explorer.h"
 #include "frontend/scene_entry.h"
-#include "platform/app_service.h"
 #include "platform/backend/desktop/desktop_frontend.h"
-#include "platform/engine.h"
-#include "platform/preferences.h"
-#include "platform/prefs_service.h"
-#include "platform/scenes.h"
+#include "platform/core/engine.h"
+#include "platform/scene/scenes.h"
+#include "platform/services/app_service.h"
+#include "platform/services/preferences.h"
+#include "platform/services/prefs_service.h"
 
 namespace {
 rf::EngineOptions engine_options(const rf::AppOptions& o, bool headless) {

@@ -6,8 +6,8 @@
 #include <iostream>
 #include <vector>
 
-#include "platform/data_root.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
+#include "platform/scene/data_root.h"
 
 namespace rf {
 

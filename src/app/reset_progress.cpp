@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "app/options.h"
-#include "platform/log.h"
-#include "platform/preferences.h"
-#include "platform/preferences_files.h"
+#include "platform/core/log.h"
+#include "platform/services/preferences.h"
+#include "platform/services/preferences_files.h"
 
 namespace rf {
 namespace fs = std::filesystem;

@@ -5,11 +5,11 @@
 #include "app/reset_progress.h"
 #include "platform/backend/desktop/confirm_dialog.h"
 #include "platform/backend/desktop/desktop_frontend.h"
-#include "platform/data_root.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/preferences.h"
-#include "platform/scenes.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/scene/data_root.h"
+#include "platform/scene/scenes.h"
+#include "platform/services/preferences.h"
 
 namespace rf {
 

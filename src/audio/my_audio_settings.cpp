@@ -1,8 +1,8 @@
 // The audio switches: read from the store when a settings component is created, toggled in the store.
 #include "audio/my_audio_settings.h"
 
-#include "platform/audio.h"
-#include "platform/prefs_service.h"
+#include "platform/audio/audio.h"
+#include "platform/services/prefs_service.h"
 
 namespace rf {
 namespace {

@@ -2,7 +2,7 @@
 #include "audio/play_sound.h"
 
 #include "audio/my_audio_settings.h"
-#include "platform/prefs_service.h"
+#include "platform/services/prefs_service.h"
 
 namespace rf {
 namespace {

@@ -3,7 +3,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/audio.h"
+#include "platform/audio/audio.h"
 
 namespace rf {
 

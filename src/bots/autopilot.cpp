@@ -4,12 +4,12 @@
 #include <cctype>
 #include <cmath>
 
-#include "platform/console_commands.h"
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/physics.h"
-#include "platform/render.h"
-#include "platform/widgets.h"
+#include "platform/console/console_commands.h"
+#include "platform/core/engine.h"
+#include "platform/physics/physics.h"
+#include "platform/render/render.h"
+#include "platform/services/input.h"
+#include "platform/ui/canvas.h"
 
 namespace rf {
 namespace {

@@ -4,8 +4,8 @@
 #pragma once
 #include <string>
 
-#include "platform/math.h"
-#include "platform/service.h"
+#include "platform/core/math.h"
+#include "platform/core/service.h"
 
 namespace rf {
 

@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "bots/autopilot.h"
-#include "platform/engine.h"
-#include "platform/prefs_service.h"
-#include "platform/scenes.h"
-#include "platform/widgets.h"
+#include "platform/core/engine.h"
+#include "platform/scene/scenes.h"
+#include "platform/services/prefs_service.h"
+#include "platform/ui/slider.h"
 
 namespace rf {
 namespace {

@@ -12,10 +12,10 @@
 #include <sstream>
 
 #include "frontend/scene_entry.h"
-#include "platform/app_service.h"
-#include "platform/engine.h"
-#include "platform/prefs_service.h"
-#include "platform/scenes.h"
+#include "platform/core/engine.h"
+#include "platform/scene/scenes.h"
+#include "platform/services/app_service.h"
+#include "platform/services/prefs_service.h"
 
 namespace rf {
 namespace {

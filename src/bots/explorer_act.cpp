@@ -6,10 +6,11 @@
 #include "bots/explorer_sight.h"
 #include "bots/run_shortcuts.h"
 #include "mission/game_manager.h"
-#include "platform/ads.h"
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/widgets.h"
+#include "platform/ads/ad_networks.h"
+#include "platform/core/engine.h"
+#include "platform/services/input.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui.h"
 
 namespace rf {
 namespace {

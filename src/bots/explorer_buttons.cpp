@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <functional>
 
-#include "platform/engine.h"
-#include "platform/widgets.h"
+#include "platform/core/engine.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/scroll_view.h"
+#include "platform/ui/ui.h"
 
 namespace rf {
 

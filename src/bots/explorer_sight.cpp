@@ -11,10 +11,10 @@
 #include "mission/game_manager.h"
 #include "objective/game_controller_script.h"
 #include "objective/objective_stick.h"
-#include "platform/ads.h"
-#include "platform/engine.h"
-#include "platform/physics.h"
-#include "platform/widgets.h"
+#include "platform/ads/ad_networks.h"
+#include "platform/core/engine.h"
+#include "platform/physics/physics.h"
+#include "platform/ui/canvas.h"
 
 namespace rf {
 namespace {

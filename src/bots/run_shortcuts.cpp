@@ -5,10 +5,10 @@
 #include "objective/game_controller_script.h"
 #include "objective/objective_goal.h"
 #include "objective/objective_hazard.h"
-#include "platform/console_commands.h"
-#include "platform/engine.h"
-#include "platform/physics.h"
-#include "platform/widgets.h"
+#include "platform/console/console_commands.h"
+#include "platform/core/engine.h"
+#include "platform/physics/physics.h"
+#include "platform/ui/canvas.h"
 
 namespace rf {
 namespace {

@@ -1,7 +1,7 @@
 // A small aircraft part set: fuselage, wing, tail and propeller, nose towards +z, y up.
 #include "content/mesh_builder.h"
 #include "content/primitives.h"
-#include "platform/assets.h"
+#include "platform/scene/assets.h"
 
 namespace rf {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/asset_data.h"
-#include "platform/math.h"
+#include "platform/core/math.h"
+#include "platform/scene/asset_data.h"
 
 namespace rf {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "content/synth.h"
-#include "platform/assets.h"
+#include "platform/scene/assets.h"
 
 namespace rf {
 

@@ -5,8 +5,8 @@
 #include <initializer_list>
 #include <vector>
 
-#include "platform/asset_data.h"
-#include "platform/math.h"
+#include "platform/core/math.h"
+#include "platform/scene/asset_data.h"
 
 namespace rf {
 

@@ -5,7 +5,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include "content/mesh_builder.h"
-#include "platform/assets.h"
+#include "platform/scene/assets.h"
 
 namespace rf {
 

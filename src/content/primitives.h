@@ -2,8 +2,8 @@
 #pragma once
 #include <vector>
 
-#include "platform/asset_data.h"
-#include "platform/math.h"
+#include "platform/core/math.h"
+#include "platform/scene/asset_data.h"
 
 namespace rf {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/asset_data.h"
+#include "platform/scene/asset_data.h"
 
 namespace rf::synth {
 

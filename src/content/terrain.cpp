@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 #include "content/mesh_builder.h"
-#include "platform/assets.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
+#include "platform/scene/assets.h"
 
 namespace rf {
 

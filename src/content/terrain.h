@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/asset_data.h"
+#include "platform/scene/asset_data.h"
 
 namespace rf {
 

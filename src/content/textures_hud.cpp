@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "content/painter.h"
-#include "platform/assets.h"
+#include "platform/scene/assets.h"
 
 namespace rf {
 

@@ -1,7 +1,7 @@
 // Menu and HUD control textures: button and panel backgrounds, icons (white, for tinting),
 // a white pixel and a debugging checker.
 #include "content/painter.h"
-#include "platform/assets.h"
+#include "platform/scene/assets.h"
 
 namespace rf {
 

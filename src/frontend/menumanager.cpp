@@ -7,10 +7,10 @@
 #include "audio/play_sound.h"
 #include "frontend/scene_entry.h"
 #include "mission/game_manager.h"
-#include "platform/app_service.h"
-#include "platform/input.h"
-#include "platform/prefs_service.h"
-#include "platform/scenes.h"
+#include "platform/scene/scenes.h"
+#include "platform/services/app_service.h"
+#include "platform/services/input.h"
+#include "platform/services/prefs_service.h"
 
 namespace rf {
 namespace {

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/widgets.h"
+#include "platform/audio/audio.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_image.h"
 
 namespace rf {
 

@@ -7,7 +7,7 @@
 
 #include "audio/play_sound.h"
 #include "frontend/slider_mgr.h"
-#include "platform/prefs_service.h"
+#include "platform/services/prefs_service.h"
 
 namespace rf {
 namespace {

@@ -4,7 +4,8 @@
 #pragma once
 #include <vector>
 
-#include "platform/widgets.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/scroll_view.h"
 
 namespace rf {
 

@@ -1,7 +1,7 @@
 // The level list's scrollbar stepper.
 #include "frontend/scrollbar_incrementer.h"
 
-#include "platform/prefs_service.h"
+#include "platform/services/prefs_service.h"
 
 namespace rf {
 

@@ -1,7 +1,8 @@
 // An arrow button beside the level list's scrollbar: each press moves the bar by a fixed step and
 // greys the button that reached its end; on the first frame it scrolls to the newest open mission.
 #pragma once
-#include "platform/widgets.h"
+#include "platform/ui/button.h"
+#include "platform/ui/scrollbar.h"
 
 namespace rf {
 

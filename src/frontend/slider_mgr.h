@@ -4,8 +4,9 @@
 #pragma once
 #include <memory>
 
-#include "platform/scenes.h"
-#include "platform/widgets.h"
+#include "platform/scene/scenes.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
 
 namespace rf {
 

@@ -1,6 +1,6 @@
 // A balloon's marker component; the aircraft finds balloons by tag, so it has no behaviour.
 #pragma once
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace rf {
 

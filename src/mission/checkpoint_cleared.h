@@ -1,6 +1,6 @@
 // The checkpoint-cleared marker's component; it has no behaviour of its own.
 #pragma once
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace rf {
 

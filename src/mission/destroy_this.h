@@ -1,6 +1,6 @@
 // Removes its own object 2 s after it starts.
 #pragma once
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace rf {
 

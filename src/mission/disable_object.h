@@ -1,6 +1,6 @@
 // Hides one object when the scene calls Disable (an animation's end, a button).
 #pragma once
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace rf {
 

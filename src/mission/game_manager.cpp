@@ -11,11 +11,11 @@
 #include "audio/play_sound.h"
 #include "frontend/menumanager.h"
 #include "frontend/slider_mgr.h"
-#include "platform/app_service.h"
-#include "platform/input.h"
-#include "platform/prefs_service.h"
-#include "platform/render.h"
-#include "platform/scenes.h"
+#include "platform/render/render.h"
+#include "platform/scene/scenes.h"
+#include "platform/services/app_service.h"
+#include "platform/services/input.h"
+#include "platform/services/prefs_service.h"
 
 namespace rf {
 namespace {

@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "mission/game_manager_outcome.h"
-#include "platform/audio.h"
-#include "platform/physics.h"
-#include "platform/widgets.h"
+#include "platform/audio/audio.h"
+#include "platform/physics/physics.h"
+#include "platform/ui/animator.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_image.h"
 
 namespace rf {
 

@@ -1,7 +1,7 @@
 // What the ad adapters reach of the mission manager: a rewarded video's outcome, delivered to the
 // live Game_Manager (it publishes itself when created, as its Instance).
 #pragma once
-#include "platform/object.h"
+#include "platform/core/object.h"
 
 namespace rf {
 

@@ -1,6 +1,6 @@
 #include "mission/level_manager.h"
 
-#include "platform/prefs_service.h"
+#include "platform/services/prefs_service.h"
 
 namespace rf {
 

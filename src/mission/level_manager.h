@@ -3,7 +3,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace rf {
 

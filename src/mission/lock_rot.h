@@ -1,6 +1,6 @@
 // A scene-set triple that nothing reads; kept so the layouts that carry it load.
 #pragma once
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace rf {
 

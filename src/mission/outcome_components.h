@@ -1,6 +1,7 @@
 // The loading screen's timed bar and the time-up offer's real-time countdown.
 #pragma once
-#include "platform/widgets.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_image.h"
 
 namespace rf {
 

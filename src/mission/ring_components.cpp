@@ -2,7 +2,7 @@
 
 #include "aircraft/heli_controller.h"
 #include "mission/game_manager.h"
-#include "platform/scenes.h"
+#include "platform/scene/scenes.h"
 
 namespace rf {
 

@@ -3,9 +3,9 @@
 #pragma once
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/physics.h"
-#include "platform/render.h"
+#include "platform/audio/audio.h"
+#include "platform/physics/physics.h"
+#include "platform/render/render.h"
 
 namespace rf {
 

@@ -1,6 +1,6 @@
 // Spins a prop at a fixed rate about its own axes.
 #pragma once
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace rf {
 

@@ -1,6 +1,6 @@
 // Holds references to the mission's three dialog panels; nothing reads them.
 #pragma once
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace rf {
 

@@ -1,6 +1,6 @@
 // Spins and drifts a prop by fixed amounts every frame, about and along its own axes.
 #pragma once
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace rf {
 

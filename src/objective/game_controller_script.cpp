@@ -8,9 +8,9 @@
 #include "frontend/menumanager.h"
 #include "frontend/slider_mgr.h"
 #include "objective/objective_stick.h"
-#include "platform/gui.h"
-#include "platform/input.h"
-#include "platform/prefs_service.h"
+#include "platform/render/gui.h"
+#include "platform/services/input.h"
+#include "platform/services/prefs_service.h"
 
 namespace rf {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/scenes.h"
-#include "platform/widgets.h"
+#include "platform/audio/audio.h"
+#include "platform/scene/scenes.h"
+#include "platform/ui/text.h"
 
 namespace rf {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "objective/objective_stick.h"
-#include "platform/input.h"
+#include "platform/services/input.h"
 
 namespace rf {
 

@@ -1,7 +1,7 @@
 // A gate of an objective course: it hides itself once the player flies through it in play.
 #pragma once
 #include "objective/game_controller_script.h"
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 
 namespace rf {
 

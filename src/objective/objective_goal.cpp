@@ -3,8 +3,8 @@
 #include "objective/objective_goal.h"
 
 #include "objective/objective_player.h"
-#include "platform/prefs_service.h"
-#include "platform/scenes.h"
+#include "platform/scene/scenes.h"
+#include "platform/services/prefs_service.h"
 
 namespace rf {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "objective/game_controller_script.h"
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 
 namespace rf {
 

@@ -1,7 +1,7 @@
 // A hazard of an objective level (water, rock, a no-fly wall): touching it in play loses the level.
 #pragma once
 #include "objective/game_controller_script.h"
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 
 namespace rf {
 

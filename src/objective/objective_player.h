@@ -1,6 +1,6 @@
 // Whether a collider belongs to the player's vehicle: the vehicle's root carries the tag "Player".
 #pragma once
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 
 namespace rf {
 

@@ -2,7 +2,7 @@
 // next gate still to pass, or to the finish once every gate is passed, with the distance to it.
 #pragma once
 #include "objective/game_controller_script.h"
-#include "platform/widgets.h"
+#include "platform/ui/text.h"
 
 namespace rf {
 

@@ -2,7 +2,8 @@
 // The vehicle is created at run time, so the buttons talk to this scene component and the vehicle
 // reads its class-level state.
 #pragma once
-#include "platform/widgets.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_image.h"
 
 namespace rf {
 

@@ -2,8 +2,8 @@
 #include "view/cam_controller.h"
 
 #include "aircraft/accelerometer_calibrator.h"
-#include "platform/app_service.h"
-#include "platform/input.h"
+#include "platform/services/app_service.h"
+#include "platform/services/input.h"
 
 namespace rf {
 

@@ -1,7 +1,7 @@
 // Holds its object's local rotation at its starting angles while the object is at or below
 // height 20. It also eases tilt angles from the player's tilt, which nothing uses yet.
 #pragma once
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace rf {
 

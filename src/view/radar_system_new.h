@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gui.h"
+#include "platform/render/gui.h"
 
 namespace rf {
 

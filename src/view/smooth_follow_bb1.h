@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace rf {
 

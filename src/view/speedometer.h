@@ -1,8 +1,8 @@
 // The speed of the rigid body it sits on, as a label and as a needle on a dial in the GUI pass.
 #pragma once
-#include "platform/gui.h"
-#include "platform/physics.h"
-#include "platform/widgets.h"
+#include "platform/physics/physics.h"
+#include "platform/render/gui.h"
+#include "platform/ui/text.h"
 
 namespace rf {
 

@@ -10,8 +10,8 @@
 #include "ads/google_ads.h"
 #include "ads/video_net_ads.h"
 #include "mission/game_manager_outcome.h"
-#include "platform/console_commands.h"
-#include "platform/widgets.h"
+#include "platform/console/console_commands.h"
+#include "platform/ui/canvas.h"
 #include "support/spy.h"
 
 namespace rf::test {

@@ -6,9 +6,9 @@
 
 #include "ads/ad_manager.h"
 #include "ads/google_ads.h"
-#include "platform/ads.h"
-#include "platform/console_commands.h"
-#include "platform/scenes.h"
+#include "platform/ads/ad_networks.h"
+#include "platform/console/console_commands.h"
+#include "platform/scene/scenes.h"
 #include "support/spy.h"
 
 namespace rf::test {

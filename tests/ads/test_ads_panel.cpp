@@ -4,7 +4,7 @@
 #include <set>
 
 #include "ads/ads.h"
-#include "platform/app_service.h"
+#include "platform/services/app_service.h"
 #include "support/spy.h"
 
 namespace rf::test {

@@ -1,8 +1,8 @@
 // The simulated networks: load latency on real time, fill (always, never, a seeded chance), id
 // checks, shown ads ending by themselves while the game is held, and the overlay's close button.
 #include "ads_fixture.h"
-#include "platform/app_service.h"
-#include "platform/config.h"
+#include "platform/services/app_service.h"
+#include "platform/services/config.h"
 
 namespace rf::test {
 namespace {

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "app/reset_progress.h"
-#include "platform/preferences_files.h"
+#include "platform/services/preferences_files.h"
 #include "platform/temp_folder.h"
 
 namespace fs = std::filesystem;

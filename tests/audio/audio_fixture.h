@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/clips.h"
-#include "platform/audio.h"
+#include "platform/audio/audio.h"
 #include "support/spy.h"
 
 namespace rf::test {

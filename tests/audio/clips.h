@@ -5,7 +5,7 @@
 #include <numbers>
 #include <vector>
 
-#include "platform/asset_data.h"
+#include "platform/scene/asset_data.h"
 
 namespace rf::test {
 

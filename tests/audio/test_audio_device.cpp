@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "audio/clips.h"
-#include "platform/audio_device.h"
+#include "platform/audio/audio_device.h"
 #include "platform/backend/headless/headless_audio.h"
 #include "platform/backend/openal/openal_audio.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace rf {
 namespace {

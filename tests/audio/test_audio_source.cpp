@@ -1,6 +1,6 @@
 // AudioSource: what plays follows play, pause, stop, the fields and the component's enabled state.
 #include "audio/audio_fixture.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace rf {
 namespace {

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "audio/clips.h"
-#include "platform/audio_device.h"
+#include "platform/audio/audio_device.h"
 #include "platform/backend/openal/openal_audio.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace rf {
 namespace {

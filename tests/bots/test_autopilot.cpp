@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "bots/demo.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace rf {
 namespace {

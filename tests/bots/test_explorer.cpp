@@ -5,9 +5,9 @@
 #include "bots/explorer.h"
 #include "bots/run_shortcuts.h"
 #include "mission/game_manager.h"
-#include "platform/engine.h"
-#include "platform/prefs_service.h"
-#include "platform/scenes.h"
+#include "platform/core/engine.h"
+#include "platform/scene/scenes.h"
+#include "platform/services/prefs_service.h"
 
 namespace rf {
 namespace {

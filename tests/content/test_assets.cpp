@@ -4,7 +4,7 @@
 #include <atomic>
 #include <thread>
 
-#include "platform/assets.h"
+#include "platform/scene/assets.h"
 
 namespace rf {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <map>
 
-#include "platform/assets.h"
+#include "platform/scene/assets.h"
 
 namespace rf {
 namespace {

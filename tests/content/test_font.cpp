@@ -1,7 +1,7 @@
 // Font atlas baking, measuring and layout.
 #include <gtest/gtest.h>
 
-#include "platform/font.h"
+#include "platform/render/font.h"
 
 namespace rf {
 namespace {

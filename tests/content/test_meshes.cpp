@@ -6,7 +6,7 @@
 #include <tuple>
 
 #include "content/primitives.h"
-#include "platform/assets.h"
+#include "platform/scene/assets.h"
 
 namespace rf {
 namespace {

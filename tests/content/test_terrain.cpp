@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "content/terrain.h"
-#include "platform/assets.h"
+#include "platform/scene/assets.h"
 
 namespace rf {
 namespace {

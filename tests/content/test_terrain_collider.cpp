@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "content/terrain.h"
-#include "platform/physics_world.h"
+#include "platform/physics/physics_world.h"
 
 namespace rf {
 namespace {

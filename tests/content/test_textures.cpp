@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <map>
 
-#include "platform/assets.h"
-#include "platform/png.h"
+#include "platform/render/png.h"
+#include "platform/scene/assets.h"
 
 namespace rf {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/backend/desktop/window.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace rf {
 namespace {

@@ -2,7 +2,7 @@
 // or game time moves; services get held_frame instead of their frame start.
 #include <gtest/gtest.h>
 
-#include "platform/input.h"
+#include "platform/services/input.h"
 #include "support/spy.h"
 
 namespace rf {

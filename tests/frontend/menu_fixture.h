@@ -12,12 +12,13 @@
 
 #include "audio/play_sound.h"
 #include "frontend/menumanager.h"
-#include "platform/app_service.h"
-#include "platform/audio.h"
-#include "platform/input.h"
-#include "platform/prefs_service.h"
-#include "platform/scenes.h"
+#include "platform/audio/audio.h"
+#include "platform/scene/scenes.h"
+#include "platform/services/app_service.h"
+#include "platform/services/input.h"
+#include "platform/services/prefs_service.h"
 #include "platform/temp_folder.h"
+#include "platform/ui/ui.h"
 #include "support/spy.h"
 
 namespace rf::test {

@@ -3,6 +3,7 @@
 #include "frontend/scroll_rect_snap.h"
 #include "frontend/slider_mgr.h"
 #include "menu_fixture.h"
+#include "platform/ui/ui.h"
 
 namespace rf::test {
 namespace {

@@ -1,6 +1,7 @@
 // The hangar (browsing, bars, buying, confirming) and the level selection (locks, cards, loads).
 #include "menu_fixture.h"
-#include "platform/render.h"
+#include "platform/render/render.h"
+#include "platform/ui/ui.h"
 #include "support/overlay.h"
 
 namespace rf::test {
@@ -238,8 +239,9 @@ TEST_F(Hangar, LocksLeaveTheMissionNumbersInViewAndTheTitlesReadable) {
     object(level_page).set_active(true);
     step();
     const auto& items = engine().service<Renderer>().last_frame().overlay;
-    const char* const titles[] = {"Harbour Rings", "Coastal Run", "Hill Hopper", "Balloon Hunt", "Valley Pass",
-                                  "Ridge Racer", "Storm Front", "Island Loop", "Grand Tour"};
+    const char* const titles[] = {"Harbour Rings", "Coastal Run", "Hill Hopper",
+                                  "Balloon Hunt",  "Valley Pass", "Ridge Racer",
+                                  "Storm Front",   "Island Loop", "Grand Tour"};
     for (int mission = 2; mission <= 10; ++mission) {
         SCOPED_TRACE(mission);
         ASSERT_TRUE(shown(level_page + "/LevelList/Content/Mission" + std::to_string(mission) + "/Lock"));

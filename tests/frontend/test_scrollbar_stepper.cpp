@@ -1,6 +1,7 @@
 // The level list's scrollbar stepper: steps, clamping, greyed ends and the first-frame position.
 #include "frontend/scrollbar_incrementer.h"
 #include "menu_fixture.h"
+#include "platform/ui/scroll_view.h"
 
 namespace rf::test {
 namespace {

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "audio/clips.h"
-#include "platform/app_service.h"
-#include "platform/audio.h"
-#include "platform/input.h"
-#include "platform/prefs_service.h"
-#include "platform/scenes.h"
+#include "platform/audio/audio.h"
+#include "platform/scene/scenes.h"
+#include "platform/services/app_service.h"
+#include "platform/services/input.h"
+#include "platform/services/prefs_service.h"
 #include "support/spy.h"
 
 namespace rf::test {

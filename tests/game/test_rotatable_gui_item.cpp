@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "aircraft/rotatable_gui_item.h"
-#include "platform/engine.h"
-#include "platform/gui.h"
+#include "platform/core/engine.h"
+#include "platform/render/gui.h"
 
 namespace rf {
 namespace {

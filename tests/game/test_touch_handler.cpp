@@ -1,7 +1,7 @@
 // The shared touch handler: touch and mouse dispatch into its five callback lists.
 #include "aircraft/touch_handler.h"
 #include "game_fixture.h"
-#include "platform/render.h"
+#include "platform/render/render.h"
 
 namespace rf {
 namespace {

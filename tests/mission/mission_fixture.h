@@ -10,13 +10,14 @@
 #include "aircraft/heli_controller.h"
 #include "frontend/menumanager.h"
 #include "mission/game_manager.h"
-#include "platform/ads.h"
-#include "platform/app_service.h"
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/prefs_service.h"
-#include "platform/scenes.h"
-#include "platform/widgets.h"
+#include "platform/ads/ad_networks.h"
+#include "platform/core/engine.h"
+#include "platform/scene/scenes.h"
+#include "platform/services/app_service.h"
+#include "platform/services/input.h"
+#include "platform/services/prefs_service.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/slider.h"
 
 namespace rf::test {
 

@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "mission_fixture.h"
-#include "platform/app_service.h"
-#include "platform/preferences.h"
+#include "platform/services/app_service.h"
+#include "platform/services/preferences.h"
 #include "platform/temp_folder.h"
 
 namespace rf {

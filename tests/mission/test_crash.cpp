@@ -5,7 +5,7 @@
 #include "aircraft/collision_detect.h"
 #include "aircraft/ray_cast.h"
 #include "mission_fixture.h"
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 
 namespace rf {
 namespace {

@@ -2,8 +2,8 @@
 #include <cmath>
 
 #include "mission_fixture.h"
-#include "platform/gui.h"
-#include "platform/render.h"
+#include "platform/render/gui.h"
+#include "platform/render/render.h"
 #include "view/radar_system_new.h"
 #include "view/speedometer.h"
 

@@ -2,8 +2,11 @@
 // buttons lie above everything else (the GUI pass's dial and radar included) and take the taps, and
 // no HUD item or instrument leaves the screen.
 #include "mission_fixture.h"
-#include "platform/gui.h"
-#include "platform/render.h"
+#include "platform/render/gui.h"
+#include "platform/render/render.h"
+#include "platform/ui/button.h"
+#include "platform/ui/gui_texture.h"
+#include "platform/ui/ui.h"
 #include "support/overlay.h"
 
 namespace rf {

@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "mission_fixture.h"
-#include "platform/render.h"
+#include "platform/render/render.h"
 
 namespace rf {
 namespace {

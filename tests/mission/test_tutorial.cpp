@@ -2,8 +2,8 @@
 // pulled down, and the pause before the last ring.
 #include "aircraft/aircraft_handle.h"
 #include "mission_fixture.h"
-#include "platform/font.h"
-#include "platform/render.h"
+#include "platform/render/font.h"
+#include "platform/render/render.h"
 #include "support/overlay.h"
 
 namespace rf {

@@ -8,7 +8,7 @@
 #include "objective/objective_flight.h"
 #include "objective/objective_stick.h"
 #include "objective_fixture.h"
-#include "platform/gui.h"
+#include "platform/render/gui.h"
 #include "platform/temp_folder.h"
 
 namespace rf {

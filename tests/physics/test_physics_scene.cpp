@@ -1,7 +1,7 @@
 // Colliders, rigid bodies and the Physics service on a headless engine stepped at 60 frames a second.
 #include <gtest/gtest.h>
 
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 #include "support/spy.h"
 
 namespace rf {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/physics_world.h"
+#include "platform/physics/physics_world.h"
 
 namespace rf {
 namespace {

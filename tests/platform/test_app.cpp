@@ -11,11 +11,11 @@
 #include <thread>
 #include <vector>
 
-#include "platform/app.h"
-#include "platform/app_service.h"
-#include "platform/config.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/services/app.h"
+#include "platform/services/app_service.h"
+#include "platform/services/config.h"
 #include "temp_folder.h"
 
 namespace rf {

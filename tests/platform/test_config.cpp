@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "platform/config.h"
+#include "platform/services/config.h"
 
 namespace rf {
 namespace {

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/preferences.h"
+#include "platform/core/log.h"
+#include "platform/services/preferences.h"
 #include "temp_folder.h"
 
 namespace rf {

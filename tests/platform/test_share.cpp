@@ -1,8 +1,8 @@
 // Headless share sheet keeps what was shared.
 #include <gtest/gtest.h>
 
-#include "platform/log.h"
-#include "platform/share.h"
+#include "platform/core/log.h"
+#include "platform/services/share.h"
 
 namespace rf {
 namespace {

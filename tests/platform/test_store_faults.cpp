@@ -13,11 +13,11 @@
 #include <variant>
 
 #include "fault_vfs.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/preferences.h"
-#include "platform/prefs_service.h"
-#include "platform/render.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/render/render.h"
+#include "platform/services/preferences.h"
+#include "platform/services/prefs_service.h"
 #include "temp_folder.h"
 
 namespace rf {

@@ -8,7 +8,7 @@
 
 #include "platform/backend/desktop/gl_renderer.h"
 #include "platform/backend/desktop/window.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "support/mesh_shapes.h"
 
 namespace rf {

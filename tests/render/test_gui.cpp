@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/gui.h"
+#include "platform/render/gui.h"
 #include "support/spy.h"
 
 namespace rf {

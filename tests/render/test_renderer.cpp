@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "platform/console_commands.h"
-#include "platform/gui.h"
-#include "platform/scenes.h"
-#include "platform/widgets.h"
+#include "platform/console/console_commands.h"
+#include "platform/render/gui.h"
+#include "platform/scene/scenes.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_image.h"
 #include "support/spy.h"
 
 namespace rf {

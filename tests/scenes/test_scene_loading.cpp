@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-#include "platform/scenes.h"
+#include "platform/scene/scenes.h"
 #include "platform/temp_folder.h"
 #include "support/spy.h"
 

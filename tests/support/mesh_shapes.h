@@ -3,7 +3,7 @@
 #include <memory>
 #include <utility>
 
-#include "platform/asset_data.h"
+#include "platform/scene/asset_data.h"
 
 namespace rf::test {
 

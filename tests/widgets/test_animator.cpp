@@ -1,3 +1,4 @@
+#include "platform/ui/animator.h"
 #include "widgets/widget_fixture.h"
 
 namespace rf::test {

@@ -1,3 +1,4 @@
+#include "platform/ui/text.h"
 #include "widgets/widget_fixture.h"
 
 namespace rf::test {

@@ -1,4 +1,8 @@
-#include "platform/scenes.h"
+#include "platform/scene/scenes.h"
+#include "platform/ui/animator.h"
+#include "platform/ui/scroll_view.h"
+#include "platform/ui/scrollbar.h"
+#include "platform/ui/slider.h"
 #include "widgets/widget_fixture.h"
 
 namespace rf::test {

@@ -1,5 +1,8 @@
 #include <cmath>
 
+#include "platform/ui/scroll_view.h"
+#include "platform/ui/scrollbar.h"
+#include "platform/ui/text.h"
 #include "widgets/widget_fixture.h"
 
 namespace rf::test {

@@ -3,8 +3,11 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "platform/input.h"
-#include "platform/widgets.h"
+#include "platform/services/input.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_image.h"
 #include "support/spy.h"
 
 namespace rf::test {

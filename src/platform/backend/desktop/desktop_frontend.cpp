@@ -6,16 +6,16 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/ads.h"
-#include "platform/app_service.h"
-#include "platform/audio.h"
+#include "platform/ads/ad_networks.h"
+#include "platform/audio/audio.h"
 #include "platform/backend/desktop/gl_renderer.h"
 #include "platform/backend/desktop/window.h"
-#include "platform/console_commands.h"
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/notice.h"
-#include "platform/render.h"
+#include "platform/console/console_commands.h"
+#include "platform/core/engine.h"
+#include "platform/render/notice.h"
+#include "platform/render/render.h"
+#include "platform/services/app_service.h"
+#include "platform/services/input.h"
 
 namespace rf {
 namespace {

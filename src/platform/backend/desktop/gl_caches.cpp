@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace rf {
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "platform/asset_data.h"
+#include "platform/scene/asset_data.h"
 
 namespace rf {
 

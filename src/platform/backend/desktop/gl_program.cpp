@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace rf {
 namespace {

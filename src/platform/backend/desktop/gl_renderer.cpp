@@ -9,8 +9,8 @@
 #include "platform/backend/desktop/gl_program.h"
 #include "platform/backend/desktop/gl_renderer_impl.h"
 #include "platform/backend/desktop/gl_shaders.h"
-#include "platform/data_root.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
+#include "platform/scene/data_root.h"
 
 namespace rf {
 

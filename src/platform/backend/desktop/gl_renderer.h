@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/render_frame.h"
+#include "platform/render/render_frame.h"
 
 namespace rf {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/render_frame.h"
+#include "platform/render/render_frame.h"
 
 namespace rf {
 

@@ -7,7 +7,7 @@
 #include <set>
 #include <utility>
 
-#include "platform/input_sink.h"
+#include "platform/services/input_sink.h"
 
 union SDL_Event;
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/backend/desktop/sdl_input.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace rf {
 namespace {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/input_sink.h"
+#include "platform/services/input_sink.h"
 
 namespace rf {
 

@@ -1,6 +1,6 @@
 // Headless audio back end: no sound, only the clock of every voice, advanced with real time.
 #pragma once
-#include "platform/audio_device.h"
+#include "platform/audio/audio_device.h"
 
 namespace rf {
 

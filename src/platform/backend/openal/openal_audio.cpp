@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace rf {
 

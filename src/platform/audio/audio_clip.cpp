@@ -1,0 +1,45 @@
+// Named audio clips and how scene fields read and write them.
+#include <map>
+
+#include "platform/audio/audio.h"
+#include "platform/scene/assets.h"
+
+namespace rf {
+
+namespace {
+std::map<std::string, AudioClip, std::less<>>& clip_table() {
+    static std::map<std::string, AudioClip, std::less<>> table;
+    return table;
+}
+}  // namespace
+
+void register_audio_clip(const AudioClip& clip) {
+    clip_table()[clip.name()] = clip;
+}
+
+AudioClip find_audio_clip(std::string_view name) {
+    auto it = clip_table().find(name);
+    if (it != clip_table().end()) return it->second;
+    // Otherwise the named asset ("clip:click"), made by the content generators.
+    try {
+        AssetId id = parse_asset_name(name);
+        if (id.kind == AssetKind::clip) return AudioClip(std::string(name), Assets::instance().clip(id.name));
+    } catch (const AssetError&) {
+    }
+    return AudioClip{};
+}
+
+bool Codec<AudioClip>::decode(const Json& j, AudioClip& v, const CodecContext&, std::string& e) {
+    if (j.is_null()) return v = {}, true;
+    if (!j.is_string()) return e = "expected a clip name like \"clip:click\"", false;
+    const std::string& name = j.get_ref<const std::string&>();
+    v = find_audio_clip(name);
+    if (!v.data()) return e = "no audio clip named \"" + name + "\"", false;
+    return true;
+}
+
+Json Codec<AudioClip>::encode(const AudioClip& v, const CodecContext&) {
+    return v.name().empty() ? Json(nullptr) : Json(v.name());
+}
+
+}  // namespace rf

@@ -1,0 +1,132 @@
+// Audio sources: one main voice for the clip, any number of one-shots over it.
+#include "platform/audio/audio.h"
+
+namespace rf {
+
+void AudioSource::bind(TypeBuilder<AudioSource>& t) {
+    t.field("clip", &AudioSource::clip);
+    t.field("play_on_create", &AudioSource::play_on_create);
+    t.field("loop", &AudioSource::loop);
+    t.field("mute", &AudioSource::mute);
+    t.field("volume", &AudioSource::volume);
+    t.field("pitch", &AudioSource::pitch);
+    t.field("spatial", &AudioSource::spatial);
+    t.method("play", &AudioSource::play);
+    t.method("pause", &AudioSource::pause);
+    t.method("unpause", &AudioSource::unpause);
+    t.method("stop", &AudioSource::stop);
+    t.method(
+        "is_playing", +[](AudioSource& s) { return s.is_playing(); });
+    t.method("play_one_shot", &AudioSource::play_one_shot);
+}
+RF_COMPONENT(AudioSource)
+
+AudioDevice& AudioSource::device() const {
+    return engine().service<Audio>().device();
+}
+
+bool AudioSource::can_play(const char* what) const {
+    if (active_and_enabled()) return true;
+    log_warning(str("audio: ", object().path(), ": cannot ", what, " on a disabled audio source"));
+    return false;
+}
+
+VoiceSettings AudioSource::settings_for(const Voice& v, bool main) const {
+    VoiceSettings s;
+    s.volume = volume * v.volume_scale;
+    s.pitch = pitch;
+    s.loop = main && loop;
+    s.muted = mute;
+    s.spatial = spatial;
+    if (spatial) s.position = transform().position();
+    return s;
+}
+
+void AudioSource::start_voice(const AudioClip& c, float volume_scale, bool main) {
+    Voice v{0, volume_scale, {}};
+    v.sent = settings_for(v, main);
+    v.id = device().play(c.data(), v.sent);
+    if (!v.id) return;
+    if (main)
+        main_ = v;
+    else
+        one_shots_.push_back(v);
+    engine().service<Audio>().track(*this);
+}
+
+void AudioSource::play() {
+    if (!can_play("play")) return;
+    if (paused_) {
+        unpause();
+        if (device().voice(main_.id)) return;
+    }
+    device().stop(main_.id);
+    main_ = {};
+    if (clip) start_voice(clip, 1, true);
+}
+
+void AudioSource::pause() {
+    paused_ = true;
+    device().set_paused(main_.id, true);
+    for (const Voice& v : one_shots_) device().set_paused(v.id, true);
+}
+
+void AudioSource::unpause() {
+    paused_ = false;
+    device().set_paused(main_.id, false);
+    for (const Voice& v : one_shots_) device().set_paused(v.id, false);
+}
+
+void AudioSource::stop() {
+    paused_ = false;
+    device().stop(main_.id);
+    main_ = {};
+    for (const Voice& v : one_shots_) device().stop(v.id);
+    one_shots_.clear();
+}
+
+bool AudioSource::is_playing() const {
+    auto plays = [&](VoiceId id) {
+        const VoiceState* v = device().voice(id);
+        return v && !v->paused;
+    };
+    if (plays(main_.id)) return true;
+    for (const Voice& v : one_shots_)
+        if (plays(v.id)) return true;
+    return false;
+}
+
+void AudioSource::play_one_shot(const AudioClip& one_shot, float volume_scale) {
+    if (!can_play("play a one-shot")) return;
+    if (one_shot) start_voice(one_shot, volume_scale, false);
+}
+
+double AudioSource::time() const {
+    const VoiceState* v = device().voice(main_.id);
+    return v ? v->cursor : 0.0;
+}
+
+void AudioSource::on_enable() {
+    if (play_on_create) play();
+}
+
+void AudioSource::on_disable() {
+    stop();
+}
+
+bool AudioSource::sync(AudioDevice& d) {
+    auto refresh = [&](Voice& v, bool main) {
+        if (!d.voice(v.id)) return false;
+        const VoiceSettings s = settings_for(v, main);
+        if (!(s == v.sent)) {
+            d.change(v.id, s);
+            v.sent = s;
+        }
+        return true;
+    };
+    if (main_.id && !refresh(main_, true)) main_ = {};
+    std::erase_if(one_shots_, [&](Voice& v) { return !refresh(v, false); });
+    return main_.id || !one_shots_.empty();
+}
+
+}  // namespace rf

@@ -1,0 +1,109 @@
+// Collider components: their scene fields and their shapes in world units.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/physics.h"
+#include "platform/scene/assets.h"
+
+namespace rf {
+namespace {
+
+float max_abs(float a, float b) {
+    return std::max(std::abs(a), std::abs(b));
+}
+
+}  // namespace
+
+void Collider::bind(TypeBuilder<Collider>& t) {
+    t.field("is_trigger", &Collider::is_trigger);
+    t.field("center", &Collider::center);
+}
+RF_COMPONENT(Collider)
+
+void Collider::on_enable() {
+    if (Physics* physics = engine().find_service<Physics>()) physics->join(*this);
+}
+
+void Collider::on_disable() {
+    if (physics_) physics_->leave(*this);
+}
+
+void BoxCollider::bind(TypeBuilder<BoxCollider>& t) {
+    t.inherit<Collider>();
+    t.field("size", &BoxCollider::size);
+}
+RF_COMPONENT(BoxCollider)
+
+ShapeSpec BoxCollider::shape(Vec3 scale) const {
+    return {.kind = ShapeKind::box, .size = size * glm::abs(scale)};
+}
+
+void SphereCollider::bind(TypeBuilder<SphereCollider>& t) {
+    t.inherit<Collider>();
+    t.field("radius", &SphereCollider::radius);
+}
+RF_COMPONENT(SphereCollider)
+
+ShapeSpec SphereCollider::shape(Vec3 scale) const {
+    return {.kind = ShapeKind::sphere,
+            .radius = radius * std::max(max_abs(scale.x, scale.y), std::abs(scale.z))};
+}
+
+void CapsuleCollider::bind(TypeBuilder<CapsuleCollider>& t) {
+    t.inherit<Collider>();
+    t.field("radius", &CapsuleCollider::radius);
+    t.field("height", &CapsuleCollider::height);
+    t.field("direction", &CapsuleCollider::direction);
+}
+RF_COMPONENT(CapsuleCollider)
+
+ShapeSpec CapsuleCollider::shape(Vec3 scale) const {
+    ShapeSpec s{.kind = ShapeKind::capsule, .radius = radius, .height = height, .axis = direction};
+    if (direction >= 0 && direction <= 2) {
+        int across = (direction + 1) % 3, other = (direction + 2) % 3;
+        s.radius = radius * max_abs(scale[across], scale[other]);
+        s.height = height * std::abs(scale[direction]);
+    }
+    return s;
+}
+
+void MeshCollider::bind(TypeBuilder<MeshCollider>& t) {
+    t.inherit<Collider>();
+    t.field("mesh", &MeshCollider::mesh);
+}
+RF_COMPONENT(MeshCollider)
+
+namespace {
+// Data set in code wins; otherwise the named asset.
+template <class Data, class Load>
+std::shared_ptr<const Data> data_or_asset(const std::shared_ptr<const Data>& given, const std::string& name,
+                                          const char* what, Load load) {
+    if (given) return given;
+    if (name.empty()) throw std::invalid_argument(std::string(what) + ": none given");
+    try {
+        return load(parse_asset_name(name).name);
+    } catch (const AssetError& e) {
+        throw std::invalid_argument(std::string(what) + ": " + e.what());
+    }
+}
+}  // namespace
+
+ShapeSpec MeshCollider::shape(Vec3 scale) const {
+    auto data = data_or_asset(mesh_data, mesh, "mesh collider",
+                              [](const std::string& n) { return Assets::instance().mesh(n); });
+    return {.kind = ShapeKind::mesh, .mesh = data, .scale = scale};
+}
+
+void TerrainCollider::bind(TypeBuilder<TerrainCollider>& t) {
+    t.inherit<Collider>();
+    t.field("terrain", &TerrainCollider::terrain);
+}
+RF_COMPONENT(TerrainCollider)
+
+ShapeSpec TerrainCollider::shape(Vec3 scale) const {
+    auto data = data_or_asset(heightfield, terrain, "terrain collider",
+                              [](const std::string& n) { return Assets::instance().heightfield(n); });
+    return {.kind = ShapeKind::heightfield, .heightfield = data, .scale = scale};
+}
+
+}  // namespace rf

@@ -1,0 +1,191 @@
+// The render model: named texture and mesh handles, mesh renderers, cameras, the light and the
+// environment, the screen, and the Renderer service that turns them into one RenderFrame per frame.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/render/render_frame.h"
+#include "platform/scene/asset_data.h"
+
+namespace rf {
+
+// An image asset by name ("tex:handle"); empty when no texture is set.
+class TextureRef {
+  public:
+    TextureRef() = default;
+    TextureRef(std::string name, std::shared_ptr<const Image> image)
+        : name_(std::move(name)), image_(std::move(image)) {}
+    // The registered image "tex:<name>" (the prefix is optional); throws AssetError when unknown.
+    static TextureRef load(std::string_view name);
+
+    const std::string& name() const { return name_; }
+    const std::shared_ptr<const Image>& image() const { return image_; }
+    int width() const { return image_ ? image_->width : 0; }
+    int height() const { return image_ ? image_->height : 0; }
+    explicit operator bool() const { return image_ != nullptr; }
+    bool operator==(const TextureRef& other) const { return image_ == other.image_; }
+
+  private:
+    std::string name_;
+    std::shared_ptr<const Image> image_;
+};
+
+// A mesh asset by name ("mesh:torus"); empty when no mesh is set.
+class MeshRef {
+  public:
+    MeshRef() = default;
+    MeshRef(std::string name, std::shared_ptr<const MeshData> mesh)
+        : name_(std::move(name)), mesh_(std::move(mesh)) {}
+    // The registered mesh "mesh:<name>" (the prefix is optional); throws AssetError when unknown.
+    static MeshRef load(std::string_view name);
+
+    const std::string& name() const { return name_; }
+    const std::shared_ptr<const MeshData>& mesh() const { return mesh_; }
+    explicit operator bool() const { return mesh_ != nullptr; }
+    bool operator==(const MeshRef& other) const { return mesh_ == other.mesh_; }
+
+  private:
+    std::string name_;
+    std::shared_ptr<const MeshData> mesh_;
+};
+
+template <>
+struct Codec<TextureRef> {
+    static std::string name() { return "texture"; }
+    static bool decode(const Json& j, TextureRef& v, const CodecContext& ctx, std::string& e);
+    static Json encode(const TextureRef& v, const CodecContext& ctx);
+};
+template <>
+struct Codec<MeshRef> {
+    static std::string name() { return "mesh"; }
+    static bool decode(const Json& j, MeshRef& v, const CodecContext& ctx, std::string& e);
+    static Json encode(const MeshRef& v, const CodecContext& ctx);
+};
+
+// Draws a mesh at its object's transform while enabled on an active object.
+class MeshRenderer : public Component {
+  public:
+    MeshRef mesh;
+    Color color;         // tint, multiplied with the texture
+    TextureRef texture;  // empty: plain colour
+    bool lit = true;     // false: colour as is
+    bool transparent = false;
+    int32_t layer = 0;  // 0..31, matched against a camera's culling mask
+
+    RenderMaterial material() const { return {color, texture.image(), lit, transparent}; }
+    void on_create() override;
+    static void bind(TypeBuilder<MeshRenderer>& t);
+};
+
+enum class ClearFlag {
+    sky,          // the environment's sky colour
+    solid_color,  // the camera's own clear colour
+    depth_only    // draws over what earlier cameras drew
+};
+
+// Views the scene from its object; enabled cameras draw in ascending depth.
+class Camera : public Component {
+  public:
+    float depth = 0;
+    float field_of_view = 60;  // vertical, degrees
+    float near_clip = 0.3f;    // world units
+    float far_clip = 1000;     // world units
+    ClearFlag clear_flag = ClearFlag::sky;
+    Color clear_color{0.19f, 0.3f, 0.47f, 1};
+    Rect viewport{0, 0, 1, 1};  // fraction of the screen, origin lower-left
+    int32_t culling_mask = -1;  // bit per mesh renderer layer
+
+    void on_create() override;
+    static void bind(TypeBuilder<Camera>& t);
+};
+
+// The directional light; it shines along its object's forward axis.
+class Light : public Component {
+  public:
+    Color color;
+    float intensity = 1;
+    void on_create() override;
+    static void bind(TypeBuilder<Light>& t);
+};
+
+// Sky, ambient light and fog of the scene.
+class Environment : public Component {
+  public:
+    Color sky_color{0.45f, 0.65f, 0.9f, 1};
+    Color ambient{0.35f, 0.35f, 0.35f, 1};
+    bool fog = true;
+    Color fog_color{0.7f, 0.75f, 0.8f, 1};
+    float fog_start = 0.5f;  // fraction of a camera's far clip where fog begins
+    void on_create() override;
+    static void bind(TypeBuilder<Environment>& t);
+};
+
+// The size of the screen (or window) in pixels; back ends and the console set it.
+class Screen : public Service {
+  public:
+    explicit Screen(Engine& engine);
+    int width() const { return width_; }
+    int height() const { return height_; }
+    void set_size(int width, int height);
+    bool landscape() const { return width_ >= height_; }
+
+  private:
+    int width_, height_;
+};
+
+// Builds the frame: enabled cameras in depth order with the shown meshes they see, then the widgets
+// and the GUI pass as overlay. The last frame stays readable; a back end may present each one.
+class Renderer : public Service {
+  public:
+    explicit Renderer(Engine& engine) : Service(engine) {}
+
+    const RenderFrame& last_frame() const { return frame_; }
+    std::function<void(const RenderFrame&)> present;
+
+    void render() override;
+    void end_gui() override;
+    void app_reset() override;
+
+    // Mesh renderers and cameras announce themselves once, when created.
+    void add(MeshRenderer& renderer) { meshes_.emplace_back(&renderer); }
+    void add(Camera& camera) { cameras_.emplace_back(&camera); }
+    void add(Light& light) { lights_.emplace_back(&light); }
+    void add(Environment& environment) { environments_.emplace_back(&environment); }
+
+  private:
+    RenderFrame building_;
+    RenderFrame frame_;
+    std::vector<Ref<MeshRenderer>> meshes_;
+    std::vector<Ref<Camera>> cameras_;
+    std::vector<Ref<Light>> lights_;
+    std::vector<Ref<Environment>> environments_;
+};
+
+// Names that scene files use for the enum values.
+template <>
+struct EnumNames<ClearFlag> {
+    static constexpr std::pair<ClearFlag, const char*> values[] = {{ClearFlag::sky, "sky"},
+                                                                   {ClearFlag::solid_color, "solid_color"},
+                                                                   {ClearFlag::depth_only, "depth_only"}};
+};
+
+template <>
+struct EnumNames<TextAnchor> {
+    static constexpr std::pair<TextAnchor, const char*> values[] = {
+        {TextAnchor::upper_left, "upper_left"},       {TextAnchor::upper_center, "upper_center"},
+        {TextAnchor::upper_right, "upper_right"},     {TextAnchor::middle_left, "middle_left"},
+        {TextAnchor::middle_center, "middle_center"}, {TextAnchor::middle_right, "middle_right"},
+        {TextAnchor::lower_left, "lower_left"},       {TextAnchor::lower_center, "lower_center"},
+        {TextAnchor::lower_right, "lower_right"}};
+};
+
+template <>
+struct EnumNames<FillMethod> {
+    static constexpr std::pair<FillMethod, const char*> values[] = {
+        {FillMethod::none, "none"}, {FillMethod::horizontal, "horizontal"}, {FillMethod::radial, "radial"}};
+};
+
+}  // namespace rf

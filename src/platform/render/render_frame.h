@@ -1,0 +1,115 @@
+// What one frame draws: cameras with their meshes, the light, and the 2D overlay. Plain data only,
+// filled by the render model and consumed by a renderer back end.
+#pragma once
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/scene/asset_data.h"
+
+namespace rf {
+
+// Images and meshes are shared and treated as immutable once drawn: renderers cache per pointer.
+// Texture coordinates everywhere: (0, 0) is the image's first pixel (top-left), v grows downwards.
+
+struct RenderMaterial {
+    Color color;                           // tint, multiplied with the texture; alpha used when transparent
+    std::shared_ptr<const Image> texture;  // null = plain colour
+    bool lit = true;                       // false: colour as is, no light
+    bool transparent = false;              // alpha blended, drawn after the opaque meshes
+};
+
+struct MeshDraw {
+    std::shared_ptr<const MeshData> mesh;
+    Mat4 model{1.0f};  // local to world
+    RenderMaterial material;
+};
+
+struct CameraView {
+    Vec3 position{0, 0, 0};                  // world units
+    Quat rotation{1, 0, 0, 0};               // world rotation; the camera looks along its +z, +y up
+    float fov_degrees = 60;                  // vertical field of view
+    float near_clip = 0.3f;                  // world units
+    float far_clip = 1000;                   // world units; fog ends here
+    Color clear_color{0.2f, 0.4f, 0.8f, 1};  // the sky
+    bool clear = true;          // false: draw over what earlier cameras drew (depth is still cleared)
+    Rect viewport{0, 0, 1, 1};  // fraction of the screen, origin lower-left
+    std::vector<MeshDraw> draws;
+};
+
+struct Lighting {
+    Vec3 light_direction{0.3f, -1, 0.5f};  // direction the light travels, world space
+    Color light_color{1, 1, 1, 1};
+    Color ambient{0.3f, 0.3f, 0.3f, 1};
+    Color fog_color{0.7f, 0.75f, 0.8f, 1};
+    bool fog = true;
+    float fog_start = 0.5f;  // fraction of the far clip where fog begins; full fog at the far clip
+};
+
+// A 2D affine map on overlay pixels (origin top-left, y down): p' = (a*x + c*y + tx, b*x + d*y + ty).
+struct Affine2 {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+
+    Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    // This map applied after `first`.
+    Affine2 operator*(const Affine2& first) const;
+    // Rotation by degrees about a pixel point; positive turns clockwise on screen.
+    static Affine2 rotation_about(float degrees, Vec2 pivot);
+    static Affine2 translation(Vec2 offset) { return {1, 0, 0, 1, offset.x, offset.y}; }
+    bool operator==(const Affine2&) const = default;
+};
+
+enum class FillMethod { none, horizontal, radial };
+
+struct OverlayQuad {
+    Rect rect;                             // pixels, top-left corner, y down
+    std::shared_ptr<const Image> texture;  // null = plain colour
+    Rect uv{0, 0, 1, 1};                   // part of the texture shown, top-left corner
+    Color color;                           // tint
+    Affine2 transform;                     // applied to the rect's corners
+    float fill_amount = 1;                 // 0..1 of the quad shown by the fill method
+    // horizontal: from the left edge; radial: clockwise from 12 o'clock about the centre.
+    FillMethod fill_method = FillMethod::none;
+};
+
+enum class TextAnchor {
+    upper_left,
+    upper_center,
+    upper_right,
+    middle_left,
+    middle_center,
+    middle_right,
+    lower_left,
+    lower_center,
+    lower_right
+};
+
+struct OverlayText {
+    // Out of line: g++ 12 warns falsely (-Wrestrict) when it inlines the string's move inside a variant.
+    OverlayText();
+    OverlayText(const OverlayText&);
+    OverlayText(OverlayText&&) noexcept;
+    OverlayText& operator=(const OverlayText&);
+    OverlayText& operator=(OverlayText&&) noexcept;
+    ~OverlayText();
+
+    std::string text;  // printable ASCII; '\n' breaks lines
+    Rect rect;         // pixels, top-left corner, y down; the text is aligned inside it
+    float size = 16;   // line height in pixels
+    Color color;
+    TextAnchor alignment = TextAnchor::upper_left;
+    Affine2 transform;  // applied to the laid-out glyphs
+};
+
+using OverlayItem = std::variant<OverlayQuad, OverlayText>;
+
+struct RenderFrame {
+    int width = 0, height = 0;  // target size in pixels
+    Lighting lighting;
+    std::vector<CameraView> cameras;   // drawn in order (already sorted by depth)
+    std::vector<OverlayItem> overlay;  // drawn in order over every camera
+};
+
+}  // namespace rf

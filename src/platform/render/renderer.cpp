@@ -1,0 +1,89 @@
+// The Renderer service: one RenderFrame per frame from the live cameras, meshes, light and
+// environment, with the widgets and the GUI pass on top.
+#include <algorithm>
+
+#include "platform/render/gui.h"
+#include "platform/render/render.h"
+#include "platform/services/prefs_service.h"
+#include "platform/ui/ui.h"
+
+namespace rf {
+namespace {
+// Drops the handles of destroyed components; returns the live, enabled ones in creation order.
+template <class T>
+std::vector<T*> live(std::vector<Ref<T>>& list) {
+    std::erase_if(list, [](const Ref<T>& r) { return !r; });
+    std::vector<T*> out;
+    for (auto& r : list)
+        if (r->active_and_enabled()) out.push_back(r.get());
+    return out;
+}
+}  // namespace
+
+void Renderer::render() {
+    building_ = {};
+    const Screen& screen = engine_.service<Screen>();
+    building_.width = screen.width();
+    building_.height = screen.height();
+
+    Lighting& lighting = building_.lighting;
+    Color sky{0.45f, 0.65f, 0.9f, 1};
+    if (auto lights = live(lights_); !lights.empty()) {
+        const Light& l = *lights.front();
+        lighting.light_direction = l.transform().forward();
+        lighting.light_color = {l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity, 1};
+    }
+    if (auto environments = live(environments_); !environments.empty()) {
+        const Environment& env = *environments.front();
+        sky = env.sky_color;
+        lighting.ambient = env.ambient;
+        lighting.fog = env.fog;
+        lighting.fog_color = env.fog_color;
+        lighting.fog_start = env.fog_start;
+    }
+
+    std::vector<std::pair<int32_t, MeshDraw>> draws;
+    for (MeshRenderer* m : live(meshes_))
+        if (m->mesh)
+            draws.push_back({m->layer, {m->mesh.mesh(), m->transform().local_to_world(), m->material()}});
+
+    std::vector<Camera*> cameras = live(cameras_);
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    for (Camera* c : cameras) {
+        CameraView view;
+        view.position = c->transform().position();
+        view.rotation = c->transform().rotation();
+        view.fov_degrees = c->field_of_view;
+        view.near_clip = c->near_clip;
+        view.far_clip = c->far_clip;
+        view.clear = c->clear_flag != ClearFlag::depth_only;
+        view.clear_color = c->clear_flag == ClearFlag::solid_color ? c->clear_color : sky;
+        view.viewport = c->viewport;
+        for (auto& [layer, draw] : draws)
+            if (layer >= 0 && layer < 32 && (uint32_t(c->culling_mask) >> layer) & 1u)
+                view.draws.push_back(draw);
+        building_.cameras.push_back(std::move(view));
+    }
+
+    if (Ui* ui = engine_.find_service<Ui>()) ui->draw(building_.overlay);
+}
+
+void Renderer::end_gui() {
+    if (Gui* gui = engine_.find_service<Gui>())
+        for (const OverlayItem& item : gui->draw_list()) building_.overlay.push_back(item);
+    if (Ui* ui = engine_.find_service<Ui>()) ui->draw_above_gui_pass(building_.overlay);
+    if (Prefs* prefs = engine_.find_service<Prefs>()) prefs->draw_notice(building_.overlay, building_.width);
+    frame_ = std::move(building_);
+    building_ = {};
+    if (present) present(frame_);
+}
+
+void Renderer::app_reset() {
+    frame_ = {};
+    building_ = {};
+}
+
+RF_SERVICE(Renderer, 90)
+
+}  // namespace rf

@@ -1,0 +1,165 @@
+// Named asset registry: lookup, build-once caching and the errors for bad names.
+#include "platform/scene/assets.h"
+
+#include "platform/core/log.h"
+
+namespace rf {
+
+namespace {
+
+constexpr AssetKind k_kinds[] = {AssetKind::mesh, AssetKind::texture, AssetKind::clip, AssetKind::terrain};
+
+size_t slot(AssetKind kind) {
+    return static_cast<size_t>(kind);
+}
+
+}  // namespace
+
+std::string_view asset_prefix(AssetKind kind) {
+    switch (kind) {
+        case AssetKind::mesh:
+            return "mesh";
+        case AssetKind::texture:
+            return "tex";
+        case AssetKind::clip:
+            return "clip";
+        case AssetKind::terrain:
+            return "terrain";
+    }
+    return "?";
+}
+
+std::string_view asset_kind_name(AssetKind kind) {
+    return kind == AssetKind::texture ? "texture" : asset_prefix(kind);
+}
+
+std::string AssetId::full_name() const {
+    return str(asset_prefix(kind), ':', name);
+}
+
+AssetId parse_asset_name(std::string_view full_name) {
+    const size_t colon = full_name.find(':');
+    if (colon != std::string_view::npos) {
+        const std::string_view prefix = full_name.substr(0, colon);
+        for (AssetKind kind : k_kinds) {
+            if (prefix == asset_prefix(kind)) return {kind, std::string(full_name.substr(colon + 1))};
+        }
+    }
+    throw AssetError(
+        str("assets: '", full_name,
+            "' does not start with a kind; write mesh:, tex:, clip: or terrain: before the name"));
+}
+
+struct Assets::Entry {
+    std::function<std::shared_ptr<const void>()> build;
+    std::mutex build_mutex;  // held while building, so one asset is built once and others in parallel
+    std::shared_ptr<const void> value;
+};
+
+Assets::Assets() = default;
+Assets::~Assets() = default;
+
+Assets& Assets::instance() {
+    static Assets assets;
+    return assets;
+}
+
+void Assets::add(AssetKind kind, std::string name, std::function<std::shared_ptr<const void>()> build) {
+    std::lock_guard lock(mutex_);
+    auto& entries = entries_[slot(kind)];
+    if (entries.count(name) != 0) {
+        throw std::logic_error(str("assets: ", asset_kind_name(kind), " '", name, "' is registered twice"));
+    }
+    auto entry = std::make_unique<Entry>();
+    entry->build = std::move(build);
+    entries.emplace(std::move(name), std::move(entry));
+}
+
+template <class T, class Factory>
+static std::function<std::shared_ptr<const void>()> erase(Factory factory) {
+    return [factory = std::move(factory)]() -> std::shared_ptr<const void> {
+        return std::make_shared<const T>(factory());
+    };
+}
+
+void Assets::register_mesh(std::string name, MeshFactory factory) {
+    add(AssetKind::mesh, std::move(name), erase<MeshData>(std::move(factory)));
+}
+void Assets::register_image(std::string name, ImageFactory factory) {
+    add(AssetKind::texture, std::move(name), erase<Image>(std::move(factory)));
+}
+void Assets::register_clip(std::string name, ClipFactory factory) {
+    add(AssetKind::clip, std::move(name), erase<ClipData>(std::move(factory)));
+}
+void Assets::register_heightfield(std::string name, HeightfieldFactory factory) {
+    add(AssetKind::terrain, std::move(name), erase<HeightfieldData>(std::move(factory)));
+}
+
+std::shared_ptr<const void> Assets::get(AssetKind kind, std::string_view name) {
+    Entry* entry = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        auto& entries = entries_[slot(kind)];
+        auto it = entries.find(name);
+        // Entries are never removed, so the pointer stays valid without the lock.
+        if (it != entries.end()) entry = it->second.get();
+    }
+    if (!entry) throw_unknown(kind, name);
+    std::lock_guard build_lock(entry->build_mutex);
+    if (!entry->value) entry->value = entry->build();
+    return entry->value;
+}
+
+std::shared_ptr<const MeshData> Assets::mesh(std::string_view name) {
+    return std::static_pointer_cast<const MeshData>(get(AssetKind::mesh, name));
+}
+std::shared_ptr<const Image> Assets::image(std::string_view name) {
+    return std::static_pointer_cast<const Image>(get(AssetKind::texture, name));
+}
+std::shared_ptr<const ClipData> Assets::clip(std::string_view name) {
+    return std::static_pointer_cast<const ClipData>(get(AssetKind::clip, name));
+}
+std::shared_ptr<const HeightfieldData> Assets::heightfield(std::string_view name) {
+    return std::static_pointer_cast<const HeightfieldData>(get(AssetKind::terrain, name));
+}
+
+bool Assets::has(AssetKind kind, std::string_view name) const {
+    std::lock_guard lock(mutex_);
+    return entries_[slot(kind)].find(name) != entries_[slot(kind)].end();
+}
+
+std::vector<std::string> Assets::names(AssetKind kind) const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> result;
+    for (const auto& [name, entry] : entries_[slot(kind)]) result.push_back(name);
+    return result;
+}
+
+AssetId Assets::resolve(std::string_view full_name) const {
+    AssetId id = parse_asset_name(full_name);
+    if (!has(id.kind, id.name)) throw_unknown(id.kind, id.name);
+    return id;
+}
+
+bool Assets::prepare(std::string_view full_name, std::string& error) {
+    try {
+        const AssetId id = resolve(full_name);
+        get(id.kind, id.name);
+        return true;
+    } catch (const AssetError& e) {
+        error = e.what();
+    } catch (const std::exception& e) {
+        error = str("assets: building ", full_name, " failed: ", e.what());
+    }
+    return false;
+}
+
+void Assets::throw_unknown(AssetKind kind, std::string_view name) const {
+    std::string known;
+    for (const std::string& n : names(kind)) known += (known.empty() ? "" : ", ") + n;
+    throw AssetError(str("assets: there is no ", asset_kind_name(kind), " named '", name, "' (",
+                         asset_prefix(kind), ':', name, "); known ", asset_kind_name(kind),
+                         "s: ", known.empty() ? "none" : known));
+}
+
+}  // namespace rf

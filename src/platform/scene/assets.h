@@ -1,0 +1,112 @@
+// Named assets: meshes, textures, clips and terrains built by registered factories on first use.
+// Scene files name them with a kind prefix: "mesh:torus", "tex:handle", "clip:click", "terrain:island".
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/scene/asset_data.h"
+
+namespace rf {
+
+enum class AssetKind { mesh, texture, clip, terrain };
+
+// "mesh", "tex", "clip", "terrain": the prefix scene files write.
+std::string_view asset_prefix(AssetKind kind);
+// "mesh", "texture", "clip", "terrain": the word used in messages.
+std::string_view asset_kind_name(AssetKind kind);
+
+// A split asset name: kind plus the name inside that kind.
+struct AssetId {
+    AssetKind kind = AssetKind::mesh;
+    std::string name;
+    std::string full_name() const;
+    bool operator==(const AssetId&) const = default;
+};
+
+// Bad asset names: unknown prefix, unknown name of a kind.
+class AssetError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// Splits "kind:name" without looking anything up; throws AssetError for a missing or unknown prefix.
+AssetId parse_asset_name(std::string_view full_name);
+
+// Thread-safe: factories run at most once per asset (on whichever thread asks first), later
+// requests share the cached result. A factory that throws is tried again on the next request.
+class Assets {
+  public:
+    using MeshFactory = std::function<MeshData()>;
+    using ImageFactory = std::function<Image()>;
+    using ClipFactory = std::function<ClipData()>;
+    using HeightfieldFactory = std::function<HeightfieldData()>;
+
+    Assets();
+    ~Assets();
+    Assets(const Assets&) = delete;
+    Assets& operator=(const Assets&) = delete;
+
+    // The process-wide registry that src/content fills at static initialisation.
+    static Assets& instance();
+
+    // Registering a name twice in one kind is a programming error: throws std::logic_error.
+    void register_mesh(std::string name, MeshFactory factory);
+    void register_image(std::string name, ImageFactory factory);
+    void register_clip(std::string name, ClipFactory factory);
+    void register_heightfield(std::string name, HeightfieldFactory factory);
+
+    // Built on first use; throw AssetError for an unknown name.
+    std::shared_ptr<const MeshData> mesh(std::string_view name);
+    std::shared_ptr<const Image> image(std::string_view name);
+    std::shared_ptr<const ClipData> clip(std::string_view name);
+    std::shared_ptr<const HeightfieldData> heightfield(std::string_view name);
+
+    bool has(AssetKind kind, std::string_view name) const;
+    // Registered names of one kind, sorted.
+    std::vector<std::string> names(AssetKind kind) const;
+
+    // Splits a scene-file name and checks that it is registered; throws AssetError naming the kind.
+    AssetId resolve(std::string_view full_name) const;
+    // Resolves and builds a scene-file name now (the background loader calls it on its worker
+    // thread). False, with the reason in `error`, for a bad name or a factory that failed.
+    bool prepare(std::string_view full_name, std::string& error);
+
+  private:
+    struct Entry;
+    void add(AssetKind kind, std::string name, std::function<std::shared_ptr<const void>()> build);
+    std::shared_ptr<const void> get(AssetKind kind, std::string_view name);
+    [[noreturn]] void throw_unknown(AssetKind kind, std::string_view name) const;
+
+    mutable std::mutex mutex_;
+    std::map<std::string, std::unique_ptr<Entry>, std::less<>> entries_[4];
+};
+
+// A static object of this type registers a factory before main(); the kind follows from what the
+// factory returns:  static const AssetRegistration torus{"torus", [] { return make_torus(); }};
+struct AssetRegistration {
+    template <class Factory>
+    AssetRegistration(std::string name, Factory factory) {
+        using Result = std::invoke_result_t<Factory>;
+        Assets& assets = Assets::instance();
+        if constexpr (std::is_same_v<Result, MeshData>) {
+            assets.register_mesh(std::move(name), std::move(factory));
+        } else if constexpr (std::is_same_v<Result, Image>) {
+            assets.register_image(std::move(name), std::move(factory));
+        } else if constexpr (std::is_same_v<Result, ClipData>) {
+            assets.register_clip(std::move(name), std::move(factory));
+        } else {
+            static_assert(std::is_same_v<Result, HeightfieldData>, "a factory returns asset data");
+            assets.register_heightfield(std::move(name), std::move(factory));
+        }
+    }
+};
+
+}  // namespace rf

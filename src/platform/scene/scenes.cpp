@@ -1,0 +1,306 @@
+// The scene service: build table, background loads, activation and instantiation.
+#include "platform/scene/scenes.h"
+
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
+#include "platform/core/engine.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/data_root.h"
+
+namespace rf {
+namespace {
+class LoadContext final : public CodecContext {
+  public:
+    explicit LoadContext(const std::unordered_map<std::string, SceneObject*>& ids) : ids_(ids) {}
+    SceneObject* resolve_object(const std::string& text, std::string& error) const override {
+        if (text.size() < 2 || text[0] != '#') {
+            error = "expected a reference \"#id\", found \"" + text + "\"";
+            return nullptr;
+        }
+        auto it = ids_.find(text.substr(1));
+        if (it == ids_.end()) {
+            error = "no object with id \"" + text.substr(1) + "\"";
+            return nullptr;
+        }
+        return it->second;
+    }
+
+  private:
+    const std::unordered_map<std::string, SceneObject*>& ids_;
+};
+
+struct PendingFields {
+    Component* component;
+    const TypeInfo* type;
+    const ComponentDesc* desc;
+    const ObjectDesc* object;
+};
+
+SceneObject* build(Engine& engine, const ObjectDesc& o, SceneObject* parent,
+                   std::unordered_map<std::string, SceneObject*>& ids, std::vector<PendingFields>& pending) {
+    SceneObject* object = engine.create_object(o.name, parent);
+    object->set_tag(o.tag);
+    object->transform().set_local_position(o.position);
+    object->transform().set_local_euler(o.euler);
+    object->transform().set_local_scale(o.scale);
+    if (!o.id.empty()) ids[o.id] = object;
+    for (const ComponentDesc& c : o.components) {
+        const TypeInfo* type = TypeRegistry::instance().find(c.type);
+        if (!type) continue;  // reported while parsing
+        Component* component = object->add_component(*type);
+        if (!component) continue;
+        component->set_enabled(c.enabled);
+        pending.push_back({component, type, &c, &o});
+    }
+    for (const ObjectDesc& child : o.children) build(engine, child, object, ids, pending);
+    object->set_active(o.active);
+    return object;
+}
+}  // namespace
+
+Scenes::Scenes(Engine& engine) : Service(engine), root_(data_root().string()) {
+    minimum_load_frames_ = engine.options().headless ? 3 : 0;
+    load_table();
+}
+
+Scenes::~Scenes() {
+    abandon_loads();
+}
+
+void Scenes::abandon_loads() {
+    for (auto& load : loads_) load->abandoned_ = true;
+    for (auto& load : loads_)
+        if (load->worker.joinable()) load->worker.join();
+}
+
+void Scenes::set_root(std::string root) {
+    root_ = std::move(root);
+    load_table();
+}
+
+bool Scenes::load_table() {
+    table_.clear();
+    std::vector<SceneProblem> problems;
+    std::ifstream in(root_ + "/scenes/build.json");
+    if (!in) {
+        log_error(str("scenes: cannot read ", root_, "/scenes/build.json"));
+        return false;
+    }
+    try {
+        Json doc = Json::parse(in, nullptr, true, true);
+        for (auto& entry : doc.at("scenes")) table_.push_back(entry.get<std::string>());
+    } catch (const Json::exception& e) {
+        log_error(
+            str("scenes: scenes/build.json: expected {\"scenes\": [\"scenes/x.json\", ...]}: ", e.what()));
+        table_.clear();
+        return false;
+    }
+    return true;
+}
+
+void Scenes::report(const std::vector<SceneProblem>& problems) {
+    for (const SceneProblem& p : problems) log_error("scenes: " + p.text());
+}
+
+bool Scenes::instantiate(const SceneDesc& desc, std::vector<SceneProblem>& problems,
+                         std::vector<SceneObject*>* roots) {
+    const size_t before = problems.size();
+    std::unordered_map<std::string, SceneObject*> ids;
+    std::vector<PendingFields> pending;
+    std::vector<Ref<SceneObject>> made;
+    engine_.begin_batch();
+    for (const ObjectDesc& o : desc.objects) made.emplace_back(build(engine_, o, nullptr, ids, pending));
+    LoadContext context(ids);
+    for (const PendingFields& p : pending) {
+        context.self = &p.component->object();
+        for (auto& [name, value] : p.desc->fields.items()) {
+            const FieldInfo* field = p.type->field(name);
+            if (!field) continue;  // reported while parsing
+            std::string error;
+            if (!field->set(*p.component, value, context, error))
+                problems.push_back({p.object->file, p.object->path, p.type->name + "." + name, error});
+        }
+    }
+    if (problems.size() > before) {
+        // Nothing of a half-resolved scene may run: drop it before any hook.
+        for (auto& ref : made) engine_.destroy_immediate(ref.get());
+        engine_.end_batch();
+        return false;
+    }
+    if (roots)
+        for (auto& ref : made) roots->push_back(ref.get());
+    engine_.end_batch();
+    return true;
+}
+
+bool Scenes::activate(const SceneDesc& desc, std::vector<SceneProblem>& problems, int build_index) {
+    engine_.begin_batch();
+    std::vector<SceneObject*> fresh;
+    if (!instantiate(desc, problems, &fresh)) {
+        engine_.end_batch();
+        report(problems);
+        return false;
+    }
+    std::vector<Ref<SceneObject>> old;
+    for (auto& root : engine_.roots())
+        if (!engine_.kept_alive(root.get()) &&
+            std::find(fresh.begin(), fresh.end(), root.get()) == fresh.end())
+            old.emplace_back(root.get());
+    for (auto& ref : old) engine_.destroy_immediate(ref.get());
+    current_ = build_index;
+    engine_.end_batch();
+    log_info(str("scenes: ", desc.file, " is active (", fresh.size(), " root objects)"));
+    return true;
+}
+
+namespace {
+// Builds a scene's named assets on a few threads at once (each asset builds once, whoever asks);
+// problems are listed in the scene's own order. `done(k)` hears each finished count.
+template <class Done>
+void build_assets(const std::string& file, const std::vector<std::string>& assets,
+                  std::vector<SceneProblem>& problems, Done done, const std::atomic<bool>* stop = nullptr) {
+    const size_t n = assets.size();
+    std::vector<std::string> errors(n);
+    std::vector<char> failed(n, 0);
+    std::atomic<size_t> next{0}, finished{0};
+    std::mutex report;
+    auto work = [&] {
+        for (size_t i; (i = next++) < n && !(stop && *stop);) {
+            if (!Assets::instance().prepare(assets[i], errors[i])) failed[i] = 1;
+            std::lock_guard lock(report);
+            done(++finished);
+        }
+    };
+    const size_t helpers =
+        std::min<size_t>(n > 0 ? n - 1 : 0, std::max(1u, std::thread::hardware_concurrency()) - 1);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < std::min<size_t>(helpers, 3); ++t) threads.emplace_back(work);
+    work();
+    for (auto& t : threads) t.join();
+    for (size_t i = 0; i < n; ++i)
+        if (failed[i]) problems.push_back({file, "", assets[i], errors[i]});
+}
+}  // namespace
+
+void Scenes::prepare(SceneLoad& load) {
+    load.desc = parse_scene_file(root_, load.file, load.problems);
+    load.worker_progress_ = 0.5f;
+    if (load.desc) {
+        const size_t n = load.desc->assets.size();
+        build_assets(
+            load.file, load.desc->assets, load.problems,
+            [&](size_t k) { load.worker_progress_ = 0.5f + 0.4f * float(k) / float(n); }, &load.abandoned_);
+    }
+    load.worker_progress_ = 0.9f;
+    load.prepared_ = true;
+}
+
+std::shared_ptr<SceneLoad> Scenes::load_async(int build_index) {
+    auto load = std::make_shared<SceneLoad>();
+    load->build_index_ = build_index;
+    load->requested_frame = engine_.clock().frame_count();
+    if (build_index < 0 || size_t(build_index) >= table_.size()) {
+        log_error(str("scenes: no scene has build index ", build_index, " (scenes/build.json lists ",
+                      table_.size(), ")"));
+        load->failed_ = true;
+        load->done_ = true;
+        return load;
+    }
+    load->file = table_[size_t(build_index)];
+    SceneLoad* raw = load.get();
+    load->worker = std::thread([this, raw] { prepare(*raw); });
+    loads_.push_back(load);
+    return load;
+}
+
+void Scenes::begin_frame() {
+    if (loads_.empty()) return;
+    const uint64_t frame = engine_.clock().frame_count();
+    for (auto& load : loads_) {
+        if (load->done_) continue;
+        if (minimum_load_frames_ > 0) {
+            float share = std::min(1.0f, float(frame - load->requested_frame) / float(minimum_load_frames_));
+            load->progress_ = std::max(load->progress_.load(), 0.9f * share);
+        } else {
+            load->progress_ = std::max(load->progress_.load(), load->worker_progress_.load());
+        }
+    }
+    auto& next = loads_.front();
+    bool old_enough = frame - next->requested_frame >= uint64_t(minimum_load_frames_);
+    if (!old_enough || (minimum_load_frames_ == 0 && !next->prepared_)) return;
+    if (next->worker.joinable()) next->worker.join();  // headless: wait, so runs repeat exactly
+    std::shared_ptr<SceneLoad> load = next;
+    loads_.pop_front();
+    bool ok = load->desc && load->problems.empty();
+    if (!ok) report(load->problems);
+    if (ok) ok = activate(*load->desc, load->problems, load->build_index_);
+    if (ok) load->progress_ = 1.0f;
+    load->failed_ = !ok;
+    load->done_ = true;
+}
+
+bool Scenes::load_now(int build_index) {
+    if (build_index < 0 || size_t(build_index) >= table_.size()) {
+        log_error(str("scenes: no scene has build index ", build_index, " (scenes/build.json lists ",
+                      table_.size(), ")"));
+        return false;
+    }
+    std::vector<SceneProblem> problems;
+    const std::string& file = table_[size_t(build_index)];
+    auto desc = parse_scene_file(root_, file, problems);
+    if (desc && problems.empty()) {
+        // Built ahead in parallel; a failure shows again, naming its object and field, when the
+        // scene is built.
+        std::vector<SceneProblem> ignored;
+        build_assets(file, desc->assets, ignored, [](size_t) {});
+    }
+    if (!desc || !problems.empty()) {
+        report(problems);
+        return false;
+    }
+    return activate(*desc, problems, build_index);
+}
+
+bool Scenes::load_file_now(const std::string& file) {
+    std::vector<SceneProblem> problems;
+    auto desc = parse_scene_file(root_, file, problems);
+    if (!desc || !problems.empty()) {
+        report(problems);
+        return false;
+    }
+    auto it = std::find(table_.begin(), table_.end(), file);
+    return activate(*desc, problems, it == table_.end() ? -1 : int(it - table_.begin()));
+}
+
+std::vector<SceneProblem> Scenes::check(const std::string& file) {
+    std::vector<SceneProblem> problems;
+    auto desc = parse_scene_file(root_, file, problems);
+    if (!desc) return problems;
+    std::vector<SceneObject*> made;
+    engine_.begin_batch();
+    bool ok = instantiate(*desc, problems, &made);
+    // Dropped before the batch closes, so no hook of the checked scene runs.
+    if (ok)
+        for (SceneObject* o : made) engine_.destroy_immediate(o);
+    engine_.end_batch();
+    for (const std::string& asset : desc->assets) {
+        std::string error;
+        if (!Assets::instance().prepare(asset, error)) problems.push_back({file, "", asset, error});
+    }
+    return problems;
+}
+
+void Scenes::app_reset() {
+    abandon_loads();
+    loads_.clear();
+    current_ = -1;
+}
+
+RF_SERVICE(Scenes, 30)
+
+}  // namespace rf

@@ -1,0 +1,126 @@
+// Latches queued input events into the per-frame state at the frame start.
+#include "platform/services/input.h"
+
+#include <algorithm>
+
+#include "platform/core/engine.h"
+
+namespace rf {
+
+void Input::touch(int finger_id, TouchPhase phase, Vec2 position) {
+    touch_events_.push_back({finger_id, phase, position});
+}
+
+void Input::mouse_button(int button, bool down, Vec2 position) {
+    pending_mouse_ = position;
+    button_events_.emplace_back(button, down);
+}
+
+void Input::mouse_move(Vec2 position) {
+    pending_mouse_ = position;
+}
+
+void Input::key(std::string_view name, bool down) {
+    key_events_.emplace_back(std::string(name), down);
+}
+
+void Input::focus(bool has_focus) {
+    if (has_focus) return;
+    for (const Touch& t : touches_)
+        if (t.phase != TouchPhase::ended && t.phase != TouchPhase::cancelled)
+            touch_events_.push_back({t.finger_id, TouchPhase::ended, t.position});
+    for (int b = 0; b < 3; ++b)
+        if (held_[size_t(b)]) button_events_.emplace_back(b, false);
+    for (const std::string& k : keys_held_) key_events_.emplace_back(k, false);
+}
+
+void Input::begin_frame() {
+    // Touches that ended last frame are gone; the rest carry on as stationary unless moved.
+    std::erase_if(touches_, [](const Touch& t) {
+        return t.phase == TouchPhase::ended || t.phase == TouchPhase::cancelled;
+    });
+    for (Touch& t : touches_) {
+        t.phase = TouchPhase::stationary;
+        t.delta = Vec2(0);
+    }
+    std::vector<TouchEvent> events = std::move(deferred_);
+    deferred_.clear();
+    events.insert(events.end(), touch_events_.begin(), touch_events_.end());
+    for (const TouchEvent& e : events) {
+        auto it = std::find_if(touches_.begin(), touches_.end(),
+                               [&](const Touch& t) { return t.finger_id == e.finger; });
+        bool ending = e.phase == TouchPhase::ended || e.phase == TouchPhase::cancelled;
+        if (it == touches_.end()) {
+            if (!ending) touches_.push_back({e.finger, e.position, Vec2(0), TouchPhase::began, 1});
+            continue;
+        }
+        const bool ended_now = it->phase == TouchPhase::ended || it->phase == TouchPhase::cancelled;
+        // Every touch is seen down for at least one frame, and an ended one up for one frame: a
+        // finger's events after its end (a new press) wait for the next frame.
+        if ((ending && it->phase == TouchPhase::began) || ended_now) {
+            deferred_.push_back(e);
+            continue;
+        }
+        it->delta += e.position - it->position;
+        it->position = e.position;
+        if (ending)
+            it->phase = e.phase;
+        else if (it->phase != TouchPhase::began && it->delta != Vec2(0))
+            it->phase = TouchPhase::moved;
+    }
+    touch_events_.clear();
+
+    pressed_ = {};
+    released_ = {};
+    for (auto [button, down] : button_events_) {
+        if (button < 0 || button >= 3) continue;
+        size_t b = size_t(button);
+        if (down && !held_[b]) pressed_[b] = true;
+        if (!down && held_[b]) released_[b] = true;
+        held_[b] = down;
+    }
+    button_events_.clear();
+    mouse_delta_ = pending_mouse_ - mouse_;
+    mouse_ = pending_mouse_;
+
+    went_down_.clear();
+    went_up_.clear();
+    for (auto& [name, down] : key_events_) {
+        if (down && !keys_held_.count(name)) went_down_.insert(name);
+        if (!down && keys_held_.count(name)) went_up_.insert(name);
+        if (down)
+            keys_held_.insert(name);
+        else
+            keys_held_.erase(name);
+    }
+    key_events_.clear();
+    acceleration_ = pending_acceleration_;
+}
+
+float Input::axis(std::string_view name) const {
+    auto held = [&](const char* k) { return keys_held_.count(k) ? 1.0f : 0.0f; };
+    if (name == "Mouse X") return mouse_delta_.x * 0.1f;
+    if (name == "Mouse Y") return mouse_delta_.y * 0.1f;
+    if (name == "Horizontal")
+        return std::clamp(held("right") + held("d") - held("left") - held("a"), -1.0f, 1.0f);
+    if (name == "Vertical") return std::clamp(held("up") + held("w") - held("down") - held("s"), -1.0f, 1.0f);
+    return 0;
+}
+
+void Input::app_reset() {
+    touch_events_.clear();
+    deferred_.clear();
+    button_events_.clear();
+    key_events_.clear();
+    touches_.clear();
+    pressed_ = released_ = held_ = {};
+    mouse_delta_ = Vec2(0);
+    went_down_.clear();
+    went_up_.clear();
+    keys_held_.clear();
+    acceleration_ = pending_acceleration_ = Vec3(0, 0, -1);
+}
+
+RF_SERVICE(Input, 0)
+
+}  // namespace rf

@@ -1,0 +1,79 @@
+// Input as the game reads it each frame: touches, mouse, keys, named axes, acceleration.
+// Back ends and the console feed events between frames; they take effect at the next frame start.
+#pragma once
+#include <array>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/service.h"
+#include "platform/services/input_sink.h"
+
+namespace rf {
+
+struct Touch {
+    int finger_id = 0;
+    Vec2 position{0};  // pixels, origin lower-left
+    Vec2 delta{0};
+    TouchPhase phase = TouchPhase::began;
+    int tap_count = 1;
+};
+
+class Input : public Service, public InputSink {
+  public:
+    explicit Input(Engine& engine) : Service(engine) {}
+
+    // This frame's touches, in the order fingers went down. A touch not ended stays stationary.
+    const std::vector<Touch>& touches() const { return touches_; }
+    int touch_count() const { return int(touches_.size()); }
+
+    bool mouse_button_down(int button) const { return button >= 0 && button < 3 && pressed_[size_t(button)]; }
+    bool mouse_button_up(int button) const { return button >= 0 && button < 3 && released_[size_t(button)]; }
+    bool mouse_button_held(int button) const { return button >= 0 && button < 3 && held_[size_t(button)]; }
+    Vec2 mouse_position() const { return mouse_; }
+
+    bool key_down(std::string_view name) const { return went_down_.count(std::string(name)) > 0; }
+    bool key_up(std::string_view name) const { return went_up_.count(std::string(name)) > 0; }
+    bool key_held(std::string_view name) const { return keys_held_.count(std::string(name)) > 0; }
+    // The back key (Escape on desktop).
+    bool back_pressed() const { return key_down("escape"); }
+
+    // "Mouse X"/"Mouse Y": mouse movement this frame in pixels scaled by 0.1; "Horizontal"/
+    // "Vertical": -1..1 from the arrow keys and a/d, w/s. 0 for unknown names.
+    float axis(std::string_view name) const;
+    Vec3 acceleration() const { return acceleration_; }
+
+    // InputSink: queued for the next frame start.
+    void touch(int finger_id, TouchPhase phase, Vec2 position) override;
+    void mouse_button(int button, bool down, Vec2 position) override;
+    void mouse_move(Vec2 position) override;
+    void key(std::string_view name, bool down) override;
+    void acceleration(Vec3 g) override { pending_acceleration_ = g; }
+    void focus(bool has_focus) override;
+
+    void begin_frame() override;
+    void held_frame() override { begin_frame(); }
+    void app_reset() override;
+
+  private:
+    struct TouchEvent {
+        int finger;
+        TouchPhase phase;
+        Vec2 position;
+    };
+    std::vector<TouchEvent> touch_events_;
+    std::vector<TouchEvent> deferred_;
+    std::vector<std::pair<int, bool>> button_events_;
+    std::vector<std::pair<std::string, bool>> key_events_;
+    Vec2 pending_mouse_{0};
+    Vec3 pending_acceleration_{0, 0, -1};
+
+    std::vector<Touch> touches_;
+    std::array<bool, 3> pressed_{}, released_{}, held_{};
+    Vec2 mouse_{0}, mouse_delta_{0};
+    std::set<std::string> went_down_, went_up_, keys_held_;
+    Vec3 acceleration_{0, 0, -1};
+};
+
+}  // namespace rf

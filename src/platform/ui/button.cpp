@@ -1,0 +1,38 @@
+// Buttons (click bindings, interactable, tint by state) and pointer-event bindings.
+#include "platform/ui/button.h"
+
+#include "platform/ui/ui_affine.h"
+#include "platform/ui/widget.h"
+
+namespace rf {
+
+void Button::pointer_click(const PointerEvent&) {
+    if (interactable) invoke(on_click);
+}
+
+void Button::before_layout() {
+    for (auto& c : object().components())
+        if (ui::kind_of(*c) & ui::graphic_kind) {
+            static_cast<Graphic*>(c.get())->state_tint = !interactable ? disabled_color
+                                                         : pressed_    ? pressed_color
+                                                                       : normal_color;
+            return;
+        }
+}
+
+void Button::bind(TypeBuilder<Button>& t) {
+    t.field("interactable", &Button::interactable)
+        .field("on_click", &Button::on_click)
+        .field("normal_color", &Button::normal_color)
+        .field("pressed_color", &Button::pressed_color)
+        .field("disabled_color", &Button::disabled_color);
+}
+RF_COMPONENT(Button)
+
+void PointerEvents::bind(TypeBuilder<PointerEvents>& t) {
+    t.field("on_pointer_down", &PointerEvents::on_pointer_down)
+        .field("on_pointer_up", &PointerEvents::on_pointer_up);
+}
+RF_COMPONENT(PointerEvents)
+
+}  // namespace rf

@@ -1,0 +1,35 @@
+// Images: a texture or plain colour in the widget's rect, optionally filled part way.
+#include "platform/ui/ui_image.h"
+
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_affine.h"
+
+namespace rf {
+
+void UiImage::set_fill_amount(float amount) {
+    fill_amount_ = clamp01(amount);
+}
+
+void UiImage::draw(const UiPlacement& at, int screen_height, std::vector<OverlayItem>& out) const {
+    OverlayQuad quad;
+    float scale = 1;
+    ui::to_overlay(at.rect, at.frame, screen_height, quad.rect, quad.transform, scale);
+    quad.texture = texture.image();
+    quad.color = shown_color();
+    quad.fill_method = fill_method;
+    quad.fill_amount = fill_method == FillMethod::none ? 1 : fill_amount();
+    out.push_back(std::move(quad));
+}
+
+void UiImage::bind(TypeBuilder<UiImage>& t) {
+    t.field("texture", &UiImage::texture)
+        .field<Color>("color", &UiImage::color)
+        .field("fill_method", &UiImage::fill_method)
+        .field("fill_amount", &UiImage::fill_amount_)
+        .field<bool>("raycast_target", &UiImage::raycast_target)
+        .method("set_fill_amount", &UiImage::set_fill_amount)
+        .method("fill_amount", &UiImage::fill_amount);
+}
+RF_COMPONENT(UiImage)
+
+}  // namespace rf
