@@ -449,13 +449,6 @@ class Parser {
 };
 }  // namespace
 
-std::string SceneProblem::text() const {
-    std::string out = file;
-    if (!object.empty()) out += ": object \"" + object + "\"";
-    if (!field.empty()) out += ": " + field;
-    return out + ": " + message;
-}
-
 std::optional<SceneDesc> parse_scene_text(const std::string& root, const std::string& file,
                                           const std::string& text, std::vector<SceneProblem>& problems) {
     Parser parser(root, problems);

@@ -15,16 +15,12 @@
 
 #include "platform/core/math.h"
 #include "platform/core/reflect.h"
+#include "platform/core/result.h"
 
 namespace rf {
 
-struct SceneProblem {
-    std::string file;
-    std::string object;  // names from the file's root, joined by '/'
-    std::string field;   // "Type.field", "transform.position", ... or empty
-    std::string message;
-    std::string text() const;
-};
+// A problem found in a scene file.
+using SceneProblem = BadData;
 
 struct ComponentDesc {
     std::string type;
