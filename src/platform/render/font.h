@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/render/render_frame.h"
 #include "platform/scene/asset_data.h"
 
 namespace rf {
@@ -61,6 +62,9 @@ class Font {
     // middle or right end. Spaces get no quad.
     std::vector<TextQuad> layout(std::string_view text, float size, Vec2 origin,
                                  Align align = Align::left) const;
+    // Quads for an overlay text item, its lines placed in its rect by its anchor (its transform is
+    // left to the renderer). What the renderers draw, so measuring with it agrees with the screen.
+    std::vector<TextQuad> layout(const OverlayText& text) const;
 
   private:
     Font() = default;
