@@ -352,7 +352,7 @@ TEST_F(GlRendererTest, TextIsDrawnWhereTheEnginesFontLaysItOutKerned) {
     text.size = 40;
     text.color = {1, 1, 1, 1};
     text.alignment = TextAnchor::middle_left;  // the pairs' kerning all shows at the right end
-    const auto font = Font::shared(FontFace::regular, 48);
+    const auto font = Font::overlay();
     const std::vector<TextQuad> quads = font->layout(text);
     ASSERT_EQ(quads.size(), 5u);
     float left = quads[0].rect.x, right = left, top = quads[0].rect.y, bottom = top;

@@ -22,6 +22,12 @@ std::shared_ptr<const Font> Font::shared(FontFace face, int pixel_size) {
     return font;
 }
 
+std::shared_ptr<const Font> Font::overlay() {
+    // Large enough for the biggest labels to stay sharp; smaller ones come from its mipmaps.
+    constexpr int k_bake_size = 48;
+    return shared(FontFace::regular, k_bake_size);
+}
+
 int Font::index(char c) {
     return (c >= k_first && c <= k_last) ? c - k_first : '?' - k_first;
 }

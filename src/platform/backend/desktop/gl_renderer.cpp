@@ -65,11 +65,9 @@ GLuint GlRenderer::Impl::texture_for(const std::shared_ptr<const Image>& image) 
 }
 
 const Font* GlRenderer::Impl::font() {
-    // Text of every size comes from one atlas, baked large enough for the biggest labels to stay sharp.
-    constexpr int k_bake_size = 48;
     if (!text_font && !text_font_failed) {
         try {
-            text_font = Font::shared(FontFace::regular, k_bake_size);
+            text_font = Font::overlay();
             text_atlas = std::shared_ptr<const Image>(text_font, &text_font->atlas());
         } catch (const std::exception& e) {
             log_error(str("renderer: text not drawn: ", e.what()));
