@@ -71,7 +71,7 @@ TEST_F(Tutorial, PromptsAreOutlinedFitTheScreenAndNeverOverlapOneAnother) {
     const Ref<SceneObject> prompts[] = {h.throtle_anim, h.joystick_anim, h.joystickright_anim, h.ring_anim,
                                         h.ring_anim1};
     for (const Ref<SceneObject>& p : prompts) p->set_active(true);
-    const auto font = Font::shared(FontFace::bold, 32);
+    const auto font = Font::overlay();
     for (auto [w, h_px] : {std::pair{800, 480}, {1280, 720}, {2340, 1080}, {1080, 2340}}) {
         SCOPED_TRACE(testing::Message() << w << "x" << h_px);
         engine().service<Screen>().set_size(w, h_px);

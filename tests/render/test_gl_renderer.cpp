@@ -9,6 +9,7 @@
 #include "platform/backend/desktop/gl_renderer.h"
 #include "platform/backend/desktop/window.h"
 #include "platform/core/log.h"
+#include "platform/render/font.h"
 #include "support/mesh_shapes.h"
 
 namespace rf {
@@ -344,6 +345,33 @@ TEST_F(GlRendererTest, TextIsAlignedByItsAnchor) {
     }
 }
 
+TEST_F(GlRendererTest, TextIsDrawnWhereTheEnginesFontLaysItOutKerned) {
+    OverlayText text;
+    text.text = "AVAVA";  // every neighbour a kerned pair
+    text.rect = {6, 10, 148, 100};
+    text.size = 40;
+    text.color = {1, 1, 1, 1};
+    text.alignment = TextAnchor::middle_left;  // the pairs' kerning all shows at the right end
+    const auto font = Font::overlay();
+    const std::vector<TextQuad> quads = font->layout(text);
+    ASSERT_EQ(quads.size(), 5u);
+    float left = quads[0].rect.x, right = left, top = quads[0].rect.y, bottom = top;
+    for (const TextQuad& q : quads) {
+        left = std::min(left, q.rect.x), right = std::max(right, q.rect.x + q.rect.width);
+        top = std::min(top, q.rect.y), bottom = std::max(bottom, q.rect.y + q.rect.height);
+    }
+    float kerned = 0;
+    for (size_t i = 0; i + 1 < text.text.size(); ++i) kerned += font->kerning(text.text[i], text.text[i + 1]);
+    kerned *= text.size / float(font->pixel_size());
+    ASSERT_LT(kerned, -4) << "the pairs pull together by more than the tolerance below";
+
+    const Rect b = drawn_bounds(draw(overlay_only({text})));
+    EXPECT_NEAR(b.x, left, 2);
+    EXPECT_NEAR(b.x + b.width, right, 2);
+    EXPECT_NEAR(b.y, top, 2);
+    EXPECT_NEAR(b.y + b.height, bottom, 2);
+}
+
 TEST_F(GlRendererTest, ScreenshotWritesAPngOfTheFrameSize) {
     RenderFrame frame = scene();
     frame.cameras[0].draws.push_back(box({0, 0, 5}, k_red));
@@ -360,6 +388,9 @@ TEST_F(GlRendererTest, ScreenshotWritesAPngOfTheFrameSize) {
     EXPECT_TRUE(near({centre[0], centre[1], centre[2]}, k_red));
     const unsigned char* top_left = pixels;
     EXPECT_TRUE(near({top_left[0], top_left[1], top_left[2]}, k_sky));
+    const Image shown = renderer_->read_pixels();
+    EXPECT_TRUE(std::equal(shown.rgba.begin(), shown.rgba.end(), pixels))
+        << "the file holds the frame exactly";
     stbi_image_free(pixels);
     std::filesystem::remove(path);
 }
@@ -368,7 +399,8 @@ TEST_F(GlRendererTest, ScreenshotToAnUnwritablePathSaysSo) {
     renderer_->render(scene());
     LogCapture log;
     EXPECT_FALSE(save_screenshot(*renderer_, "/nonexistent-folder/shot.png"));
-    EXPECT_TRUE(log.contains("/nonexistent-folder/shot.png"));
+    EXPECT_TRUE(log.contains("png: cannot write /nonexistent-folder/shot.png"))
+        << "the engine's writer's reason";
 }
 
 TEST_F(GlRendererTest, GpuCopiesAreSharedPerDataAndFreedWithIt) {

@@ -22,6 +22,12 @@ std::shared_ptr<const Font> Font::shared(FontFace face, int pixel_size) {
     return font;
 }
 
+std::shared_ptr<const Font> Font::overlay() {
+    // Large enough for the biggest labels to stay sharp; smaller ones come from its mipmaps.
+    constexpr int k_bake_size = 48;
+    return shared(FontFace::regular, k_bake_size);
+}
+
 int Font::index(char c) {
     return (c >= k_first && c <= k_last) ? c - k_first : '?' - k_first;
 }
@@ -81,6 +87,16 @@ std::vector<TextQuad> Font::layout(std::string_view text, float size, Vec2 origi
         start = end + 1;
     }
     return quads;
+}
+
+std::vector<TextQuad> Font::layout(const OverlayText& text) const {
+    const int anchor = int(text.alignment);
+    const int column = anchor % 3, row = anchor / 3;  // 0 left/top, 1 centre/middle, 2 right/bottom
+    constexpr Align by_column[] = {Align::left, Align::center, Align::right};
+    const float height = measure(text.text, text.size).y;
+    const Vec2 origin{text.rect.x + text.rect.width * float(column) * 0.5f,
+                      text.rect.y + (text.rect.height - height) * float(row) * 0.5f};
+    return layout(text.text, text.size, origin, by_column[column]);
 }
 
 }  // namespace rf

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/render/render_frame.h"
 #include "platform/scene/asset_data.h"
 
 namespace rf {
@@ -38,6 +39,9 @@ class Font {
     static Font load(const std::string& path, int pixel_size);
     // DejaVu Sans (regular or bold) baked once per pixel size and shared between threads.
     static std::shared_ptr<const Font> shared(FontFace face, int pixel_size);
+    // The font every overlay text is drawn with, any size scaled from its one atlas: measure with it to
+    // agree with the screen.
+    static std::shared_ptr<const Font> overlay();
     static std::string dejavu_path(FontFace face);
 
     // White glyphs, coverage in alpha, so a tint colours them.
@@ -61,6 +65,9 @@ class Font {
     // middle or right end. Spaces get no quad.
     std::vector<TextQuad> layout(std::string_view text, float size, Vec2 origin,
                                  Align align = Align::left) const;
+    // Quads for an overlay text item, its lines placed in its rect by its anchor (its transform is
+    // left to the renderer): what the renderer draws, with overlay().
+    std::vector<TextQuad> layout(const OverlayText& text) const;
 
   private:
     Font() = default;

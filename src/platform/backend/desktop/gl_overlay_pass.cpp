@@ -42,11 +42,13 @@ void GlRenderer::Impl::draw_overlay(const std::vector<OverlayItem>& items, int w
             batch.fill_method = quad->fill_method;
             batch.fill_amount = quad->fill_amount;
         } else if (const auto* text = std::get_if<OverlayText>(&item)) {
-            const GlyphAtlas* font = atlas();
-            if (!font) continue;
-            for (const GlyphQuad& glyph : font->layout(*text))
-                add_quad(vertices, glyph.screen, glyph.uv, text->transform);
-            batch.texture = texture_for(font->image());
+            const Font* text_font = font();
+            if (!text_font) continue;
+            for (const TextQuad& glyph : text_font->layout(*text)) {
+                const Rect uv{glyph.uv0.x, glyph.uv0.y, glyph.uv1.x - glyph.uv0.x, glyph.uv1.y - glyph.uv0.y};
+                add_quad(vertices, glyph.rect, uv, text->transform);
+            }
+            batch.texture = texture_for(text_atlas);
             batch.color = text->color;
         }
         batch.count = GLsizei(vertices.size()) - batch.first;

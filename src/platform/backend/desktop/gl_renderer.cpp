@@ -1,8 +1,6 @@
 // GL renderer set-up, the frame, read-back and screenshots.
 #include "platform/backend/desktop/gl_renderer.h"
 
-#include <stb/stb_image_write.h>
-
 #include <algorithm>
 #include <stdexcept>
 
@@ -10,7 +8,7 @@
 #include "platform/backend/desktop/gl_renderer_impl.h"
 #include "platform/backend/desktop/gl_shaders.h"
 #include "platform/core/log.h"
-#include "platform/scene/data_root.h"
+#include "platform/render/png.h"
 
 namespace rf {
 
@@ -66,16 +64,17 @@ GLuint GlRenderer::Impl::texture_for(const std::shared_ptr<const Image>& image) 
     return texture ? *texture : white_texture;
 }
 
-const GlyphAtlas* GlRenderer::Impl::atlas() {
-    if (!glyphs && !glyphs_failed) {
+const Font* GlRenderer::Impl::font() {
+    if (!text_font && !text_font_failed) {
         try {
-            glyphs = std::make_unique<GlyphAtlas>(dejavu_font_path(false));
+            text_font = Font::overlay();
+            text_atlas = std::shared_ptr<const Image>(text_font, &text_font->atlas());
         } catch (const std::exception& e) {
             log_error(str("renderer: text not drawn: ", e.what()));
-            glyphs_failed = true;
+            text_font_failed = true;
         }
     }
-    return glyphs.get();
+    return text_font.get();
 }
 
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
@@ -130,8 +129,10 @@ size_t GlRenderer::cached_textures() const {
 
 bool save_screenshot(const GlRenderer& renderer, const std::string& path) {
     Image image = renderer.read_pixels();
-    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
-        log_error(str("renderer: cannot write the screenshot ", path));
+    try {
+        write_png(path, image);
+    } catch (const std::exception& e) {
+        log_error(str("renderer: screenshot not saved: ", e.what()));
         return false;
     }
     log_info(str("renderer: screenshot ", path, " (", image.width, "x", image.height, ")"));

@@ -6,7 +6,7 @@
 
 #include "platform/backend/desktop/gl_caches.h"
 #include "platform/backend/desktop/gl_renderer.h"
-#include "platform/backend/desktop/glyph_atlas.h"
+#include "platform/render/font.h"
 
 namespace rf {
 
@@ -18,8 +18,8 @@ struct GlRenderer::Impl {
     void draw_overlay(const std::vector<OverlayItem>& items, int width, int height);
     // The texture to bind for an image: white for none or for an image that cannot be drawn.
     GLuint texture_for(const std::shared_ptr<const Image>& image);
-    // Null when the font cannot be loaded (reported once).
-    const GlyphAtlas* atlas();
+    // The overlay's font, null when it cannot be loaded (reported once).
+    const Font* font();
 
     struct MeshUniforms {
         GLint model, view_projection, normal_matrix, color, lit, light_direction, light_color, ambient,
@@ -36,8 +36,9 @@ struct GlRenderer::Impl {
     GLuint overlay_vao = 0, overlay_vbo = 0;
     GlMeshCache meshes;
     GlTextureCache textures;
-    std::unique_ptr<GlyphAtlas> glyphs;
-    bool glyphs_failed = false;
+    std::shared_ptr<const Font> text_font;
+    std::shared_ptr<const Image> text_atlas;  // the font's atlas, kept alive by the font
+    bool text_font_failed = false;
     int width = 0, height = 0;  // of the last frame
 };
 
