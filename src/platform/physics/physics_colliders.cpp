@@ -77,19 +77,19 @@ namespace {
 // Data set in code wins; otherwise the named asset.
 template <class Data, class Load>
 std::shared_ptr<const Data> data_or_asset(const std::shared_ptr<const Data>& given, const std::string& name,
-                                          const char* what, Load load) {
+                                          const char* what, AssetKind kind, Load load) {
     if (given) return given;
     if (name.empty()) throw std::invalid_argument(std::string(what) + ": none given");
-    try {
-        return load(parse_asset_name(name).name);
-    } catch (const AssetError& e) {
-        throw std::invalid_argument(std::string(what) + ": " + e.what());
-    }
+    Result<AssetId> id = Assets::instance().resolve(name);
+    if (!id) throw std::invalid_argument(std::string(what) + ": " + id.error().message);
+    if (id->kind != kind)
+        throw std::invalid_argument(str(what, ": \"", name, "\" is not a ", asset_kind_name(kind)));
+    return load(id->name);
 }
 }  // namespace
 
 ShapeSpec MeshCollider::shape(Vec3 scale) const {
-    auto data = data_or_asset(mesh_data, mesh, "mesh collider",
+    auto data = data_or_asset(mesh_data, mesh, "mesh collider", AssetKind::mesh,
                               [](const std::string& n) { return Assets::instance().mesh(n); });
     return {.kind = ShapeKind::mesh, .mesh = data, .scale = scale};
 }
@@ -101,7 +101,7 @@ void TerrainCollider::bind(TypeBuilder<TerrainCollider>& t) {
 RF_COMPONENT(TerrainCollider)
 
 ShapeSpec TerrainCollider::shape(Vec3 scale) const {
-    auto data = data_or_asset(heightfield, terrain, "terrain collider",
+    auto data = data_or_asset(heightfield, terrain, "terrain collider", AssetKind::terrain,
                               [](const std::string& n) { return Assets::instance().heightfield(n); });
     return {.kind = ShapeKind::heightfield, .heightfield = data, .scale = scale};
 }
