@@ -99,6 +99,7 @@ TEST_F(SceneLoading, EveryCreationHookRunsBeforeAnyStartInFileOrder) {
 TEST_F(SceneLoading, BrokenFilesNameTheFileObjectAndFieldAndNothingStarts) {
     const std::tuple<const char*, const char*> cases[] = {
         {"unknown_type.json", "object \"A\": Nonexistent: unknown component type"},
+        {"abstract_type.json", "object \"A/B\": Collider: \"Collider\" is abstract"},
         {"unknown_field.json", "object \"A\": Recorder.colour: unknown field"},
         {"unknown_method.json",
          "object \"A\": Recorder.on_click: [0]: no component of \"A\" has a method \"fly\""},

@@ -396,6 +396,7 @@ class Parser {
                 bad(desc.type + "." + key, "unknown key \"" + key + "\" (type, enabled, fields)");
         const TypeInfo* type = TypeRegistry::instance().find(desc.type);
         if (!type) return bad(desc.type, "unknown component type \"" + desc.type + "\"");
+        if (!type->factory) return bad(desc.type, "\"" + desc.type + "\" is abstract: name one of its kinds");
         if (c.contains("enabled")) {
             if (c["enabled"].is_boolean())
                 desc.enabled = c["enabled"].get<bool>();
