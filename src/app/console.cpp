@@ -20,7 +20,9 @@ class PathContext final : public CodecContext {
   public:
     explicit PathContext(Engine& e) : engine_(e) {}
     SceneObject* resolve_object(const std::string& text, std::string& error) const override {
-        return resolve_console_path(engine_, text, error);
+        Result<SceneObject*> found = resolve_console_path(engine_, text);
+        if (!found) error = found.error().message;
+        return found ? *found : nullptr;
     }
 
   private:
@@ -37,27 +39,23 @@ constexpr double k_max_position = 1e5;
 constexpr double k_max_acceleration = 1e3;
 constexpr long k_max_finger = 1000;
 
-bool parse_json(const std::string& text, Json& out, std::string& error) {
+BadData too_deep() {
+    return bad("JSON value nested deeper than " + std::to_string(k_max_json_depth) + " levels");
+}
+
+Result<Json> parse_json(const std::string& text) {
     // Parsed values are copied recursively: refuse deep nesting before parsing.
-    if (!json_nesting_within(text, k_max_json_depth)) {
-        error = "JSON value nested deeper than " + std::to_string(k_max_json_depth) + " levels";
-        return false;
-    }
-    try {
-        out = Json::parse(text);
-        return true;
-    } catch (const Json::exception&) {
-        error = "bad JSON value: " + text;
-        return false;
-    }
+    if (!json_nesting_within(text, k_max_json_depth)) return too_deep();
+    Json value = Json::parse(text, nullptr, false);
+    if (value.is_discarded()) return bad("bad JSON value: " + text);
+    return value;
 }
 
 // A word as a JSON value: numbers, true/false, arrays and objects parse; a quoted word is a string.
 Json word_value(const std::string& word, bool quoted) {
     if (quoted) return word;
-    Json j;
-    std::string ignored;
-    return parse_json(word, j, ignored) ? j : Json(word);
+    Result<Json> value = parse_json(word);
+    return value ? std::move(value).value() : Json(word);
 }
 
 bool number(const std::string& s, double& out) {
@@ -77,15 +75,11 @@ std::pair<std::string, std::string> split_member(const std::string& s) {
     return {s.substr(0, dot), s.substr(dot + 1)};
 }
 
-Component* component_on(SceneObject& o, const std::string& type_name, std::string& error) {
+Result<Component*> component_on(SceneObject& o, const std::string& type_name) {
     const TypeInfo* type = TypeRegistry::instance().find(type_name);
-    if (!type) {
-        error = "unknown component type \"" + type_name + "\"";
-        return nullptr;
-    }
-    Component* c = o.component_of_type(*type);
-    if (!c) error = "\"" + o.path() + "\" has no " + type_name;
-    return c;
+    if (!type) return bad("unknown component type \"" + type_name + "\"");
+    if (Component* c = o.component_of_type(*type)) return c;
+    return bad("\"" + o.path() + "\" has no " + type_name);
 }
 
 void run_frames(Engine& engine, long n, double dt) {
@@ -95,8 +89,9 @@ void run_frames(Engine& engine, long n, double dt) {
 
 Console::Console(Engine& engine) : engine_(engine) {}
 
-bool Console::split(const std::string& line, std::vector<std::string>& words, std::vector<bool>& quoted,
-                    std::string& error) {
+Result<Console::Words> Console::split(const std::string& line) {
+    std::vector<std::string> words;
+    std::vector<bool> quoted;
     size_t i = 0;
     while (i < line.size()) {
         char c = line[i];
@@ -109,11 +104,11 @@ bool Console::split(const std::string& line, std::vector<std::string>& words, st
         if (c == '"') {
             ++i;
             while (i < line.size() && line[i] != '"') i += line[i] == '\\' ? 2 : 1;
-            if (i >= line.size()) return error = "unterminated string", false;
+            if (i >= line.size()) return bad("unterminated string");
             ++i;
-            Json s;
-            if (!parse_json(line.substr(start, i - start), s, error)) return false;
-            words.push_back(s.get<std::string>());
+            Result<Json> s = parse_json(line.substr(start, i - start));
+            if (!s) return s.take_error();
+            words.push_back(s->get<std::string>());
             quoted.push_back(true);
             continue;
         }
@@ -129,10 +124,7 @@ bool Console::split(const std::string& line, std::vector<std::string>& words, st
             } else if (d == '"') {
                 in_string = true;
             } else if (d == '[' || d == '{') {
-                if (++depth > k_max_json_depth)
-                    return error = "JSON value nested deeper than " + std::to_string(k_max_json_depth) +
-                                   " levels",
-                           false;
+                if (++depth > k_max_json_depth) return too_deep();
             } else if (d == ']' || d == '}') {
                 --depth;
             } else if (depth <= 0 && (d == ' ' || d == '\t' || d == '\r' || d == '#')) {
@@ -140,19 +132,20 @@ bool Console::split(const std::string& line, std::vector<std::string>& words, st
             }
             ++i;
         }
-        if (depth > 0 || in_string) return error = "unterminated JSON value", false;
+        if (depth > 0 || in_string) return bad("unterminated JSON value");
         words.push_back(line.substr(start, i - start));
         quoted.push_back(false);
     }
-    return true;
+    return Words{std::move(words), std::move(quoted)};
 }
 
 std::string Console::execute(const std::string& line) {
-    Args words;
-    std::vector<bool> quoted;
-    std::string error;
-    if (!split(line, words, quoted, error)) return "error: " + error;
+    Result<Words> split_line = split(line);
+    if (!split_line) return ConsoleReply::fail(split_line.error()).line();
+    const Args& words = split_line->words;
+    const std::vector<bool>& quoted = split_line->quoted;
     if (words.empty()) return "";
+    std::string error;
     const std::string command = words[0];
     Args args(words.begin() + 1, words.end());
     std::vector<bool> args_quoted(quoted.begin() + 1, quoted.end());
@@ -164,7 +157,17 @@ std::string Console::execute(const std::string& line) {
                 " argument(s)";
         return false;
     };
-    auto object = [&](const std::string& path) { return resolve_console_path(engine_, path, error); };
+    // The object at a path, or null with the reason in `error`.
+    auto object = [&](const std::string& path) -> SceneObject* {
+        Result<SceneObject*> found = resolve_console_path(engine_, path);
+        if (!found) error = found.error().text();
+        return found ? *found : nullptr;
+    };
+    auto component = [&](SceneObject& o, const std::string& type_name) -> Component* {
+        Result<Component*> found = component_on(o, type_name);
+        if (!found) error = found.error().text();
+        return found ? *found : nullptr;
+    };
     auto fail = [&] { return ConsoleReply::fail(error).line(); };
 
     if (command == "boot") {
@@ -279,7 +282,7 @@ std::string Console::execute(const std::string& line) {
             if (command == "get") return ConsoleReply::with(it->second.first()).line();
             return it->second.second(value) ? "ok" : "error: set " + args[1] + ": " + error;
         }
-        Component* c = component_on(*o, type, error);
+        Component* c = component(*o, type);
         if (!c) return fail();
         const FieldInfo* f = c->type().field(field);
         if (!f) return "error: " + type + " has no field \"" + field + "\"";
@@ -305,7 +308,7 @@ std::string Console::execute(const std::string& line) {
         SceneObject* o = object(args[0]);
         if (!o) return fail();
         auto [type, method] = split_member(args[1]);
-        Component* c = component_on(*o, type, error);
+        Component* c = component(*o, type);
         if (!c) return fail();
         Json call_args = Json::array();
         for (size_t i = 2; i < args.size(); ++i) call_args.push_back(word_value(args[i], args_quoted[i]));

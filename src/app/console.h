@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/core/result.h"
 
 namespace rf {
 
@@ -24,10 +25,13 @@ class Console {
     std::string execute(const std::string& line);
     bool quit_requested() const { return quit_; }
 
-    // Splits a command line at blanks; quoted JSON strings and bracketed JSON values stay whole.
+    // A command line split at blanks; quoted JSON strings and bracketed JSON values stay whole.
     // A '#' outside them starts a comment. Quoted strings arrive unquoted.
-    static bool split(const std::string& line, std::vector<std::string>& words, std::vector<bool>& quoted,
-                      std::string& error);
+    struct Words {
+        std::vector<std::string> words;
+        std::vector<bool> quoted;
+    };
+    static Result<Words> split(const std::string& line);
 
   private:
     Engine& engine_;

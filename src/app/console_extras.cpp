@@ -9,12 +9,6 @@ namespace {
 // Past this the renderer cannot make the frame.
 constexpr long k_max_screen = 16384;
 
-bool whole(const std::string& s, long& out) {
-    char* end = nullptr;
-    out = std::strtol(s.c_str(), &end, 10);
-    return !s.empty() && end && *end == '\0';
-}
-
 ConsoleReply screen(Engine& engine, const std::vector<std::string>& args) {
     long w = 0, h = 0;
     if (args.size() != 2 || !whole_in(args[0], 1, k_max_screen, w) || !whole_in(args[1], 1, k_max_screen, h))
@@ -36,7 +30,7 @@ ConsoleReply prefs(Engine& engine, const std::vector<std::string>& args) {
     }
     if (op == "set" && args.size() == 3) {
         long v = 0;
-        if (!whole(args[2], v) || v < INT32_MIN || v > INT32_MAX)
+        if (!whole_in(args[2], INT32_MIN, INT32_MAX, v))
             return ConsoleReply::fail("prefs set: the value must be a 32-bit whole number");
         if (!store.set_int(args[1], int32_t(v)))
             return ConsoleReply::fail("prefs set: \"" + args[1] +

@@ -84,7 +84,10 @@ int run_explorer(rf::Engine& engine, const rf::AppOptions& o) {
 
 int main(int argc, char** argv) {
     auto options = rf::parse_options(argc, argv);
-    if (!options) return rf::k_exit_usage;
+    if (!options) {
+        std::cerr << "ringflight: " << options.error().text() << '\n';
+        return rf::k_exit_usage;
+    }
     if (auto code = rf::run_before_engine(*options)) return *code;
     const bool windowed = !options->headless && !options->check_scenes && !options->demo &&
                           !options->explore && options->screenshot.empty() && rf::desktop_available();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <functional>
-#include <iostream>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -105,31 +104,22 @@ const std::vector<Option>& options() {
 }
 }  // namespace
 
-std::optional<AppOptions> parse_options(int argc, char** argv) {
+Result<AppOptions> parse_options(int argc, char** argv) {
     AppOptions o;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const Option* option = nullptr;
         for (const Option& candidate : options())
             if (arg == candidate.name) option = &candidate;
-        if (!option) {
-            std::cerr << str("ringflight: unknown option \"", arg, "\" (ringflight --help lists them)")
-                      << '\n';
-            return std::nullopt;
-        }
+        if (!option) return bad(str("unknown option \"", arg, "\" (ringflight --help lists them)"));
         if (!option->value) {
             option->set(o, {});
             continue;
         }
-        if (i + 1 >= argc) {
-            std::cerr << str("ringflight: ", arg, " needs a value: ", option->expected) << '\n';
-            return std::nullopt;
-        }
+        if (i + 1 >= argc) return bad(str(arg, " needs a value: ", option->expected));
         const std::string value = argv[++i];
-        if (!option->set(o, value)) {
-            std::cerr << str("ringflight: ", arg, " \"", value, "\": expected ", option->expected) << '\n';
-            return std::nullopt;
-        }
+        if (!option->set(o, value))
+            return bad(str("expected ", option->expected)).in_field(str(arg, " \"", value, "\""));
     }
     return o;
 }

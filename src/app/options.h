@@ -1,8 +1,9 @@
 // Command-line options of ringflight.
 #pragma once
 #include <cstdint>
-#include <optional>
 #include <string>
+
+#include "platform/core/result.h"
 
 namespace rf {
 
@@ -33,9 +34,8 @@ struct AppOptions {
     std::string report;    // --explore writes its page here (default: docs/explorer.md)
 };
 
-// Parses argv; on a bad option prints one line naming it (and what was expected) to stderr and
-// returns nothing.
-std::optional<AppOptions> parse_options(int argc, char** argv);
+// Parses argv; a bad option is bad data naming it and what was expected.
+Result<AppOptions> parse_options(int argc, char** argv);
 
 // The text of --help and of --version.
 std::string usage_text();

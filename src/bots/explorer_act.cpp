@@ -141,13 +141,15 @@ void perform(Engine& engine, const ExploreAction& action, const HomeTest& home) 
             settle(engine);
             break;
         }
+        // An event or shortcut the game cannot take now changes nothing, which the walk sees by itself.
         case ExploreAction::ad:
-            engine.service<AdNetworks>().script(action.words);
+            (void)engine.service<AdNetworks>().script(action.words);
             settle(engine);
             break;
         case ExploreAction::shortcut:
             for (RunShortcut s : k_run_shortcuts)
-                if (!action.words.empty() && action.words[0] == shortcut_name(s)) apply_shortcut(engine, s);
+                if (!action.words.empty() && action.words[0] == shortcut_name(s))
+                    (void)apply_shortcut(engine, s);
             settle(engine);
             break;
         case ExploreAction::wait:

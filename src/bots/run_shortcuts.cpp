@@ -27,7 +27,7 @@ SceneObject* aircraft(Game_Manager& gm) {
     return gm.aircraft_obj ? gm.aircraft_obj.get() : nullptr;
 }
 
-std::string mission_shortcut(Engine& engine, Game_Manager& gm, RunShortcut s) {
+Result<void> mission_shortcut(Engine& engine, Game_Manager& gm, RunShortcut s) {
     SceneObject* plane = aircraft(gm);
     switch (s) {
         case RunShortcut::clock:
@@ -35,16 +35,16 @@ std::string mission_shortcut(Engine& engine, Game_Manager& gm, RunShortcut s) {
             return {};
         case RunShortcut::crash: {
             // Put the aircraft where the ground (or the sea) below it is: the contact does the rest.
-            if (!plane) return "the mission has no aircraft";
+            if (!plane) return bad("the mission has no aircraft");
             Vec3 at = plane->transform().position();
             auto hit = engine.service<Physics>().raycast(at, Vec3(0, -1, 0));
-            if (!hit) return "nothing lies below the aircraft";
+            if (!hit) return bad("nothing lies below the aircraft");
             plane->transform().set_position(hit->point - Vec3(0, 0.3f, 0));
             return {};
         }
         case RunShortcut::empty_tank:
             // One fuel tick away from empty, with the throttle given once, so the tick ends it.
-            if (!gm.fuelSlider) return "the mission has no fuel gauge";
+            if (!gm.fuelSlider) return bad("the mission has no fuel gauge");
             gm.fuelSlider->set_value(0.05f);
             gm.isConsumeFuel = true;
             return {};
@@ -54,8 +54,8 @@ std::string mission_shortcut(Engine& engine, Game_Manager& gm, RunShortcut s) {
             return {};
         case RunShortcut::sea_edge: {
             const auto sea = sea_surface(engine);
-            if (!plane) return "the mission has no aircraft";
-            if (!sea) return "the scene has no sea (an object tagged \"Water\" with a box)";
+            if (!plane) return bad("the mission has no aircraft");
+            if (!sea) return bad("the scene has no sea (an object tagged \"Water\" with a box)");
             Vec3 at = plane->transform().position();
             plane->transform().set_position(
                 Vec3(sea->centre.x + sea->half + 40, std::max(at.y, 20.0f), at.z));
@@ -67,7 +67,7 @@ std::string mission_shortcut(Engine& engine, Game_Manager& gm, RunShortcut s) {
     return {};
 }
 
-std::string objective_shortcut(Engine& engine, GameControllerScript& script, RunShortcut s) {
+Result<void> objective_shortcut(Engine& engine, GameControllerScript& script, RunShortcut s) {
     SceneObject* player = script.playerRef ? script.playerRef.get() : nullptr;
     switch (s) {
         case RunShortcut::clock:
@@ -75,22 +75,22 @@ std::string objective_shortcut(Engine& engine, GameControllerScript& script, Run
             return {};
         case RunShortcut::crash: {
             auto* hazard = engine.find_component<ObjectiveHazard>();
-            if (!player) return "the level has no vehicle";
-            if (!hazard) return "the level has no hazard";
+            if (!player) return bad("the level has no vehicle");
+            if (!hazard) return bad("the level has no hazard");
             player->transform().set_position(hazard->object().transform().position());
             return {};
         }
         case RunShortcut::complete: {
             auto* goal = engine.find_component<ObjectiveGoal>();
-            if (!player) return "the level has no vehicle";
-            if (!goal) return "the level has no goal";
+            if (!player) return bad("the level has no vehicle");
+            if (!goal) return bad("the level has no goal");
             for (const Ref<SceneObject>& gate : goal->gates)
                 if (gate) gate->set_active(false);  // as passing it does
             player->transform().set_position(goal->object().transform().position());
             return {};
         }
         default:
-            return str(shortcut_name(s), ": objective levels have no such state");
+            return bad(str(shortcut_name(s), ": objective levels have no such state"));
     }
 }
 
@@ -101,9 +101,9 @@ ConsoleReply run_command(Engine& engine, const std::vector<std::string>& args) {
                 if (!shortcut_applies(engine, s))
                     return ConsoleReply::fail("run " + args[0] +
                                               ": no running mission or objective level is open to it now");
-                std::string error = apply_shortcut(engine, s);
-                return error.empty() ? ConsoleReply::done()
-                                     : ConsoleReply::fail("run " + args[0] + ": " + error);
+                Result<void> done = apply_shortcut(engine, s);
+                return done ? ConsoleReply::done()
+                            : ConsoleReply::fail("run " + args[0] + ": " + done.error().text());
             }
     return ConsoleReply::fail("run: expected clock, crash, empty-tank, complete or sea-edge");
 }
@@ -168,11 +168,11 @@ std::optional<SeaSurface> sea_surface(Engine& engine) {
     return std::nullopt;
 }
 
-std::string apply_shortcut(Engine& engine, RunShortcut s) {
+Result<void> apply_shortcut(Engine& engine, RunShortcut s) {
     if (Game_Manager* gm = mission_manager()) return mission_shortcut(engine, *gm, s);
     if (GameControllerScript* script = objective_controller(engine))
         return objective_shortcut(engine, *script, s);
-    return "no mission is running";
+    return bad("no mission is running");
 }
 
 RF_CONSOLE_COMMAND("run", "run clock|crash|empty-tank|complete|sea-edge: put the current run into that state",

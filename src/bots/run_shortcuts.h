@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/math.h"
+#include "platform/core/result.h"
 
 namespace rf {
 
@@ -23,8 +24,8 @@ const char* shortcut_name(RunShortcut s);
 // Whether the shortcut applies to the scene as it is now (a mission or an objective level is
 // running, and the shortcut would change something).
 bool shortcut_applies(Engine& engine, RunShortcut s);
-// Applies it; an empty string, or what is missing.
-std::string apply_shortcut(Engine& engine, RunShortcut s);
+// Applies it, or says what the scene lacks for it.
+Result<void> apply_shortcut(Engine& engine, RunShortcut s);
 
 // The sea's surface (the object tagged "Water" with a box): its centre and half its width.
 struct SeaSurface {

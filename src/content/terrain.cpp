@@ -3,10 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 #include "content/mesh_builder.h"
-#include "platform/core/log.h"
+#include "platform/core/check.h"
 #include "platform/scene/assets.h"
 
 namespace rf {
@@ -53,15 +52,11 @@ float hills(uint32_t seed, float x, float z) {
 }  // namespace
 
 HeightfieldData make_terrain(const TerrainSettings& s) {
-    const auto require = [](bool ok, const char* field, auto value) {
-        if (!ok)
-            throw std::invalid_argument(
-                str("terrain: settings field ", field, " = ", value, " is out of range"));
-    };
-    require(s.columns >= 2 && s.columns <= 4097, "columns", s.columns);
-    require(s.rows >= 2 && s.rows <= 4097, "rows", s.rows);
-    require(s.cell_size > 0, "cell_size", s.cell_size);
-    require(s.coast_width > 0, "coast_width", s.coast_width);
+    // The settings are written in code: a value out of range is a bug of its caller.
+    RF_CHECK(s.columns >= 2 && s.columns <= 4097, "terrain: settings field columns = ", s.columns);
+    RF_CHECK(s.rows >= 2 && s.rows <= 4097, "terrain: settings field rows = ", s.rows);
+    RF_CHECK(s.cell_size > 0, "terrain: settings field cell_size = ", s.cell_size);
+    RF_CHECK(s.coast_width > 0, "terrain: settings field coast_width = ", s.coast_width);
     HeightfieldData field;
     field.columns = s.columns;
     field.rows = s.rows;
@@ -87,10 +82,9 @@ HeightfieldData make_terrain(const TerrainSettings& s) {
 }
 
 MeshData heightfield_mesh(const HeightfieldData& f) {
-    if (f.columns < 1 || f.rows < 1 || f.heights.size() != size_t(f.columns) * size_t(f.rows)) {
-        throw std::invalid_argument(str("terrain: a heightfield of ", f.columns, " x ", f.rows,
-                                        " samples holds ", f.heights.size(), " heights"));
-    }
+    RF_CHECK(f.columns >= 1 && f.rows >= 1 && f.heights.size() == size_t(f.columns) * size_t(f.rows),
+             "terrain: a heightfield of ", f.columns, " x ", f.rows, " samples holds ", f.heights.size(),
+             " heights");
     MeshBuilder b;
     const auto height = [&](int c, int r) {
         return f.at(std::clamp(c, 0, f.columns - 1), std::clamp(r, 0, f.rows - 1));

@@ -7,6 +7,7 @@
 #include "audio/play_sound.h"
 #include "frontend/scene_entry.h"
 #include "mission/game_manager.h"
+#include "platform/core/result.h"
 #include "platform/scene/scenes.h"
 #include "platform/services/app_service.h"
 #include "platform/services/input.h"
@@ -30,7 +31,9 @@ std::string vehicle_key(int32_t index) {
 template <class T>
 const T* element(const std::vector<T>& list, int32_t index, const char* field) {
     if (index >= 0 && size_t(index) < list.size()) return &list[size_t(index)];
-    log_error(str("menumanager.", field, ": no element ", index, " (the scene gives ", list.size(), ")"));
+    log_error(BadData{
+        {}, {}, str("menumanager.", field), str("no element ", index, " (the scene gives ", list.size(), ")")}
+                  .text());
     return nullptr;
 }
 
@@ -274,8 +277,11 @@ void menumanager::buyVehicle() {
     const char* end = written->data() + written->size();
     auto [stop, failure] = std::from_chars(written->data(), end, price);
     if (failure != std::errc() || stop != end) {
-        log_error(str("menumanager.vehiclePrices[", vehicleCounter, "]: \"", *written,
-                      "\" is not a plain decimal integer"));
+        log_error(BadData{{},
+                          {},
+                          str("menumanager.vehiclePrices[", vehicleCounter, "]"),
+                          str("\"", *written, "\" is not a plain decimal integer")}
+                      .text());
         return;
     }
     Prefs& prefs = engine().service<Prefs>();

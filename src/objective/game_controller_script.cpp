@@ -8,6 +8,7 @@
 #include "frontend/menumanager.h"
 #include "frontend/slider_mgr.h"
 #include "objective/objective_stick.h"
+#include "platform/core/result.h"
 #include "platform/render/gui.h"
 #include "platform/services/input.h"
 #include "platform/services/prefs_service.h"
@@ -21,6 +22,11 @@ constexpr const char* first_clear_markers[] = {
     "twoFirstTime",          "threeFirstTime",          "fourFirstTime",           "fiveFirstTime",
     "sixObjectiveFirstTime", "sevenObjectiveFirstTime", "eightObjectiveFirstTime", "nineObjectiveFirstTime",
     "tenObjectiveFirstTime"};
+
+// A scene value this component cannot use: one line naming its object and field.
+std::string scene_mistake(const Component& self, const char* field, std::string message) {
+    return BadData{{}, self.object().path(), str("GameControllerScript.", field), std::move(message)}.text();
+}
 
 void set_shown(const Ref<SceneObject>& object, bool shown) {
     if (SceneObject* o = object.get()) o->set_active(shown);
@@ -53,13 +59,13 @@ void GameControllerScript::on_create() {
 void GameControllerScript::instPlayer(int32_t index) {
     SceneObject* point = instPoint.get();
     if (!point) {
-        log_error(str("GameControllerScript: ", object().path(),
-                      ": no object tagged \"Instantiation_Point\" to place the vehicle at"));
+        log_error(scene_mistake(*this, "instPoint",
+                                "no object tagged \"Instantiation_Point\" to place the vehicle at"));
         return;
     }
     if (index < 0 || size_t(index) >= planearray.size() || !planearray[size_t(index)]) {
-        log_error(str("GameControllerScript: ", object().path(), ": planearray has no vehicle ", index,
-                      " (saved \"SelectedVehicle\")"));
+        log_error(
+            scene_mistake(*this, "planearray", str("no vehicle ", index, " (saved \"SelectedVehicle\")")));
         return;
     }
     SceneObject* vehicle = engine().spawn(*planearray[size_t(index)], point->transform().position(),
@@ -95,8 +101,9 @@ void GameControllerScript::on_start() {
         if (entry >= 0 && size_t(entry) < gameTimer.size())
             presentLevelTimer = float(gameTimer[size_t(entry)]);
         else
-            log_error(str("GameControllerScript: ", object().path(), ": gameTimer has no entry ", entry,
-                          " for build index ", build_index(), " in mode ", mode));
+            log_error(scene_mistake(
+                *this, "gameTimer",
+                str("no entry ", entry, " for build index ", build_index(), " in mode ", mode)));
     } else if (mode == 2) {
         presentLevelTimer = 1200;
     }

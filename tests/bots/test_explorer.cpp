@@ -76,7 +76,8 @@ TEST(RunShortcuts, PutTheMissionIntoTheirState) {
     };
     auto run = [&](RunShortcut s, double seconds) {
         EXPECT_TRUE(shortcut_applies(engine, s)) << shortcut_name(s);
-        EXPECT_EQ(apply_shortcut(engine, s), "");
+        Result<void> done = apply_shortcut(engine, s);
+        EXPECT_TRUE(done) << shortcut_name(s) << ": " << (done ? "" : done.error().text());
         for (int i = 0; i < int(seconds * 60); ++i) engine.step_frame(1.0 / 60);
     };
     start();

@@ -18,13 +18,9 @@ MeshData one_triangle() {
     return mesh;
 }
 
-std::string error_of(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const AssetError& e) {
-        return e.what();
-    }
-    return "";
+template <class T>
+std::string error_of(const Result<T>& result) {
+    return result ? "" : result.error().text();
 }
 
 TEST(Assets, BuildsOnFirstUseOnceAndSharesTheResult) {
@@ -40,6 +36,11 @@ TEST(Assets, BuildsOnFirstUseOnceAndSharesTheResult) {
     EXPECT_EQ(builds, 1);
     EXPECT_EQ(first.get(), second.get());
     EXPECT_EQ(first->indices.size(), 3u);
+}
+
+TEST(Assets, AnUnknownNameInCodeIsAFailedCheck) {
+    Assets assets;
+    EXPECT_DEATH(assets.mesh("teapot"), "check failed: .*assets.cpp:[0-9]+: .*no mesh named 'teapot'");
 }
 
 TEST(Assets, ConcurrentRequestsBuildOnce) {
@@ -82,7 +83,8 @@ TEST(Assets, KindsHaveSeparateNamespaces) {
     EXPECT_TRUE(assets.has(AssetKind::mesh, "island"));
     EXPECT_TRUE(assets.has(AssetKind::terrain, "island"));
     EXPECT_FALSE(assets.has(AssetKind::texture, "island"));
-    EXPECT_THROW(assets.register_mesh("island", one_triangle), std::logic_error);
+    EXPECT_DEATH(assets.register_mesh("island", one_triangle),
+                 "check failed: .*assets.cpp:[0-9]+: .*mesh 'island' is registered twice");
 }
 
 TEST(Assets, ResolveSplitsThePrefix) {
@@ -98,7 +100,7 @@ TEST(Assets, ResolveSplitsThePrefix) {
         {"terrain:island", {AssetKind::terrain, "island"}},
     };
     for (const auto& [text, id] : cases) {
-        EXPECT_EQ(assets.resolve(text), id) << text;
+        EXPECT_EQ(*assets.resolve(text), id) << text;
         EXPECT_EQ(id.full_name(), text);
     }
 }
@@ -107,12 +109,12 @@ TEST(Assets, UnknownNamesNameTheKindAndWhatExists) {
     Assets assets;
     assets.register_image("handle", [] { return Image{}; });
     assets.register_image("radar", [] { return Image{}; });
-    const std::string unknown = error_of([&] { assets.resolve("tex:hendle"); });
+    const std::string unknown = error_of(assets.resolve("tex:hendle"));
     EXPECT_NE(unknown.find("texture"), std::string::npos) << unknown;
     EXPECT_NE(unknown.find("'hendle'"), std::string::npos) << unknown;
     EXPECT_NE(unknown.find("handle, radar"), std::string::npos) << unknown;
 
-    const std::string no_clips = error_of([&] { assets.clip("click"); });
+    const std::string no_clips = error_of(assets.resolve("clip:click"));
     EXPECT_NE(no_clips.find("no clip named 'click'"), std::string::npos) << no_clips;
     EXPECT_NE(no_clips.find("none"), std::string::npos) << no_clips;
 }
@@ -120,7 +122,7 @@ TEST(Assets, UnknownNamesNameTheKindAndWhatExists) {
 TEST(Assets, NamesWithoutAKnownPrefixAreRejected) {
     Assets assets;
     for (const char* text : {"handle", "texture:handle", ":handle", "Mesh:box", ""}) {
-        const std::string message = error_of([&] { assets.resolve(text); });
+        const std::string message = error_of(assets.resolve(text));
         EXPECT_NE(message.find("mesh:, tex:, clip: or terrain:"), std::string::npos)
             << text << ": " << message;
     }
@@ -134,25 +136,22 @@ TEST(Assets, PrepareReportsBadNamesAndFailedBuilds) {
         return one_triangle();
     });
     assets.register_image("broken", []() -> Image { throw std::runtime_error("no pixels"); });
-    std::string error;
-    EXPECT_TRUE(assets.prepare("mesh:tri", error)) << error;
+    EXPECT_EQ(error_of(assets.prepare("mesh:tri")), "");
     EXPECT_EQ(builds, 1);
     assets.mesh("tri");
     EXPECT_EQ(builds, 1) << "prepared assets are not built again";
 
-    EXPECT_FALSE(assets.prepare("mesh:teapot", error));
-    EXPECT_NE(error.find("no mesh named 'teapot'"), std::string::npos) << error;
-    EXPECT_FALSE(assets.prepare("tex:broken", error));
-    EXPECT_NE(error.find("tex:broken"), std::string::npos) << error;
-    EXPECT_NE(error.find("no pixels"), std::string::npos) << error;
+    const std::string unknown = error_of(assets.prepare("mesh:teapot"));
+    EXPECT_NE(unknown.find("no mesh named 'teapot'"), std::string::npos) << unknown;
+    const std::string failed = error_of(assets.prepare("tex:broken"));
+    EXPECT_NE(failed.find("tex:broken"), std::string::npos) << failed;
+    EXPECT_NE(failed.find("no pixels"), std::string::npos) << failed;
 }
 
 TEST(Assets, TheProcessRegistryHoldsTheContent) {
     Assets& assets = Assets::instance();
-    for (const char* name : {"mesh:torus", "mesh:box", "tex:handle", "clip:click", "terrain:island"}) {
-        std::string error;
-        EXPECT_TRUE(assets.prepare(name, error)) << name << ": " << error;
-    }
+    for (const char* name : {"mesh:torus", "mesh:box", "tex:handle", "clip:click", "terrain:island"})
+        EXPECT_EQ(error_of(assets.prepare(name)), "") << name;
 }
 
 }  // namespace

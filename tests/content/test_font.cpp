@@ -111,12 +111,10 @@ TEST(Font, BadFilesAndSizesAreReportedWithTheFile) {
         {Font::dejavu_path(FontFace::regular), 2},
     };
     for (const auto& [path, size] : cases) {
-        try {
-            Font::load(path, size);
-            ADD_FAILURE() << path << " loaded";
-        } catch (const std::runtime_error& e) {
-            EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
-        }
+        Result<Font> font = Font::load(path, size);
+        ASSERT_FALSE(font) << path << " loaded";
+        EXPECT_EQ(font.error().file, path);
+        EXPECT_TRUE(font.error().text().starts_with(path + ": font: ")) << font.error().text();
     }
 }
 

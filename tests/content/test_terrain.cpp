@@ -96,26 +96,20 @@ TerrainSettings with(void (*change)(TerrainSettings&)) {
     return s;
 }
 
-TEST(Terrain, BadInputNamesWhatIsWrong) {
+TEST(Terrain, BadSettingsAreAFailedCheckNamingTheField) {
     const std::pair<TerrainSettings, const char*> cases[] = {
         {with([](TerrainSettings& s) { s.columns = 1; }), "columns"},
         {with([](TerrainSettings& s) { s.rows = 0; }), "rows"},
         {with([](TerrainSettings& s) { s.cell_size = 0; }), "cell_size"},
         {with([](TerrainSettings& s) { s.coast_width = -1; }), "coast_width"},
     };
-    for (const auto& [settings, field] : cases) {
-        try {
-            make_terrain(settings);
-            ADD_FAILURE() << field << " accepted";
-        } catch (const std::invalid_argument& e) {
-            EXPECT_NE(std::string(e.what()).find(field), std::string::npos) << e.what();
-        }
-    }
+    for (const auto& [settings, field] : cases)
+        EXPECT_DEATH(make_terrain(settings), std::string("terrain.cpp:[0-9]+: .*settings field ") + field);
     HeightfieldData short_of_heights;
     short_of_heights.columns = 4;
     short_of_heights.rows = 4;
     short_of_heights.heights.resize(15);
-    EXPECT_THROW(heightfield_mesh(short_of_heights), std::invalid_argument);
+    EXPECT_DEATH(heightfield_mesh(short_of_heights), "4 x 4 samples holds 15 heights");
 }
 
 }  // namespace

@@ -115,8 +115,8 @@ struct MissionTest : ::testing::Test {
 
     // The video network reports its placement ready, as `ads videonet ready PLACEMENT` does.
     void video_ready(const std::string& placement) {
-        std::string error = engine().service<AdNetworks>().script({"videonet", "ready", placement});
-        ASSERT_EQ(error, "");
+        Result<void> done = engine().service<AdNetworks>().script({"videonet", "ready", placement});
+        ASSERT_TRUE(done) << done.error().text();
     }
     // The rewarded placement: the scene's, else the configured one.
     std::string rewarded_placement() {

@@ -16,8 +16,11 @@ struct TimeUp : test::MissionTest {
     }
     TimeScript& offer() { return *object("Dialogs/RewardedAdPanel/Countdown").get_component<TimeScript>(); }
     bool offered() { return shown("Dialogs/RewardedAdPanel"); }
+    // The failure's text, empty when the event was delivered.
     std::string video(const char* result) {
-        return engine().service<AdNetworks>().script({"videonet", "finish", rewarded_placement(), result});
+        Result<void> done =
+            engine().service<AdNetworks>().script({"videonet", "finish", rewarded_placement(), result});
+        return done ? "" : done.error().text();
     }
     // Flies mission 2 with `left` seconds on the clock before one frame of k_dt.
     void one_frame_with(float left) {

@@ -370,12 +370,9 @@ TEST_F(PhysicsWorldTest, BadShapesAreRejectedWithTheField) {
         {{.kind = ShapeKind::heightfield, .heightfield = short_field}, "3 heights for a 2 x 2 grid"},
     };
     for (const Case& c : cases) {
-        try {
-            world.add_collider(c.shape, false, 0, at({0, 0, 0}));
-            ADD_FAILURE() << "accepted: " << c.message;
-        } catch (const std::invalid_argument& e) {
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-        }
+        Result<void> valid = PhysicsWorld::check_shape(c.shape);
+        ASSERT_FALSE(valid) << "accepted: " << c.message;
+        EXPECT_NE(valid.error().message.find(c.message), std::string::npos) << valid.error().message;
     }
 }
 

@@ -22,9 +22,9 @@ json shipped_json() {
 }
 
 TEST(Config, ShippedFileLoads) {
-    ConfigResult result = load_config(shipped_path);
-    ASSERT_TRUE(result) << result.error;
-    const GameConfig& config = *result.config;
+    Result<GameConfig> result = load_config(shipped_path);
+    ASSERT_TRUE(result) << config_error_line(result.error());
+    const GameConfig& config = *result;
     EXPECT_EQ(config.product_name, "Ringflight");
     EXPECT_TRUE(config.links.store_page.starts_with("https://"));
     EXPECT_FALSE(config.links.cross_promotion.empty());
@@ -47,13 +47,13 @@ TEST(Config, AcceptsEmptyUnitIdsFillWordsAndOtherOutcomes) {
     doc["google"]["simulated"]["show_outcome"]["rewarded"] = "failed";
     doc["video"]["simulated"]["show_outcome"]["rewarded"] = "skipped";
     doc["links"]["cross_promotion"] = json::array();
-    ConfigResult result = parse_config(doc.dump(), "game.json");
-    ASSERT_TRUE(result) << result.error;
-    EXPECT_EQ(result.config->google.banner_id, "");
-    EXPECT_EQ(result.config->google.simulated.fill, 0.0);
-    EXPECT_EQ(result.config->google.simulated.seed, -5);
-    EXPECT_EQ(result.config->google.simulated.rewarded, ShowOutcome::failed);
-    EXPECT_EQ(result.config->video.simulated.rewarded, ShowOutcome::skipped);
+    Result<GameConfig> result = parse_config(doc.dump(), "game.json");
+    ASSERT_TRUE(result) << config_error_line(result.error());
+    EXPECT_EQ(result->google.banner_id, "");
+    EXPECT_EQ(result->google.simulated.fill, 0.0);
+    EXPECT_EQ(result->google.simulated.seed, -5);
+    EXPECT_EQ(result->google.simulated.rewarded, ShowOutcome::failed);
+    EXPECT_EQ(result->video.simulated.rewarded, ShowOutcome::skipped);
 }
 
 struct Broken {
@@ -77,9 +77,13 @@ TEST_P(BrokenConfig, GivesOneLineNamingTheFileAndKey) {
     } else {
         doc[pointer] = broken.value;
     }
-    ConfigResult result = parse_config(doc.dump(2), "config/game.json");
-    EXPECT_FALSE(result);
-    EXPECT_EQ(result.error, std::string("config: config/game.json: ") + broken.error);
+    Result<GameConfig> result = parse_config(doc.dump(2), "config/game.json");
+    ASSERT_FALSE(result);
+    EXPECT_EQ(config_error_line(result.error()), std::string("config: config/game.json: ") + broken.error);
+    // The key is the failure's field, so other readers of the bad data see where it lies.
+    const std::string key = std::string(broken.error).substr(0, std::string(broken.error).find(' '));
+    EXPECT_EQ(result.error().file, "config/game.json");
+    EXPECT_EQ(result.error().field, key == "the" ? "" : key);
 }
 
 const std::string hex31 = "5F2B9C3D41E8A7066B1D2E3F4A5B6C7";
@@ -146,13 +150,14 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"", json::array(), "the top level must be an object"}));
 
 TEST(Config, MalformedJsonNamesTheFileAndPosition) {
-    ConfigResult result =
+    Result<GameConfig> result =
         parse_config("{\n  \"product_name\": \"Ringflight\",\n  \"links\": }", "config/game.json");
     EXPECT_FALSE(result);
-    EXPECT_TRUE(result.error.starts_with(
-        "config: config/game.json: malformed JSON: parse error at line 3, column 12"))
-        << result.error;
-    EXPECT_EQ(result.error.find('\n'), std::string::npos);
+    EXPECT_TRUE(
+        config_error_line(result.error())
+            .starts_with("config: config/game.json: malformed JSON: parse error at line 3, column 12"))
+        << config_error_line(result.error());
+    EXPECT_EQ(config_error_line(result.error()).find('\n'), std::string::npos);
 }
 
 TEST(Config, NumberBeyondADoubleGivesTheOneLine) {
@@ -162,15 +167,16 @@ TEST(Config, NumberBeyondADoubleGivesTheOneLine) {
     size_t at = text.find(seconds);
     ASSERT_NE(at, std::string::npos);
     text.insert(at + seconds.size(), "1e400, \"x\": ");
-    ConfigResult result = parse_config(text, "config/game.json");
+    Result<GameConfig> result = parse_config(text, "config/game.json");
     EXPECT_FALSE(result);
-    EXPECT_EQ(result.error, "config: config/game.json: number out of range: number overflow parsing '1e400'");
+    EXPECT_EQ(config_error_line(result.error()),
+              "config: config/game.json: number out of range: number overflow parsing '1e400'");
 }
 
 TEST(Config, MissingFileNamesTheFile) {
-    ConfigResult result = load_config("/nonexistent/ringflight/game.json");
+    Result<GameConfig> result = load_config("/nonexistent/ringflight/game.json");
     EXPECT_FALSE(result);
-    EXPECT_EQ(result.error,
+    EXPECT_EQ(config_error_line(result.error()),
               "config: /nonexistent/ringflight/game.json: cannot read the file (No such file or directory)");
 }
 

@@ -99,6 +99,7 @@ TEST_F(SceneLoading, EveryCreationHookRunsBeforeAnyStartInFileOrder) {
 TEST_F(SceneLoading, BrokenFilesNameTheFileObjectAndFieldAndNothingStarts) {
     const std::tuple<const char*, const char*> cases[] = {
         {"unknown_type.json", "object \"A\": Nonexistent: unknown component type"},
+        {"abstract_type.json", "object \"A/B\": Collider: \"Collider\" is abstract"},
         {"unknown_field.json", "object \"A\": Recorder.colour: unknown field"},
         {"unknown_method.json",
          "object \"A\": Recorder.on_click: [0]: no component of \"A\" has a method \"fly\""},
@@ -226,6 +227,29 @@ TEST_F(SceneLoading, TagSearchForgetsTheObjectsOfAnUnloadedScene) {
     ASSERT_TRUE(scenes.load_now(1));
     EXPECT_EQ(engine.count_with_tag("coin"), 1u);
     EXPECT_EQ(engine.find_with_tag("coin")->name(), "Other");
+}
+
+TEST_F(SceneLoading, ABadBuildTableIsOneLineNamingItsFileAndLeavesNoScenes) {
+    namespace fs = std::filesystem;
+    const std::tuple<const char*, const char*> cases[] = {
+        {nullptr, ": cannot read the file"},
+        {"{\"scenes\": [", "scenes/build.json: malformed JSON"},
+        {"[\"scenes/a.json\"]", "scenes/build.json: expected {\"scenes\": [\"scenes/x.json\", ...]}"},
+        {"{\"scenes\": \"scenes/a.json\"}", "scenes/build.json: expected {\"scenes\""},
+        {"{\"scenes\": [\"scenes/a.json\", 7]}",
+         "scenes/build.json: scenes: entry 1 is not a scene file name"},
+    };
+    for (auto& [text, message] : cases) {
+        test::TempFolder root;
+        fs::create_directories(root / "scenes");
+        if (text) std::ofstream(root / "scenes/build.json") << text;
+        LogCapture log;
+        scenes.set_root(root.path().string());
+        EXPECT_TRUE(scenes.build_table().empty()) << message;
+        ASSERT_EQ(log.lines().size(), 1u) << message;
+        EXPECT_EQ(log.lines()[0].text.rfind("scenes: ", 0), 0u) << log.lines()[0].text;
+        EXPECT_NE(log.lines()[0].text.find(message), std::string::npos) << log.lines()[0].text;
+    }
 }
 
 TEST_F(SceneLoading, UnknownBuildIndexFailsWithALine) {

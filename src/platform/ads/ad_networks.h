@@ -11,6 +11,7 @@
 #include "platform/ads/audience_network.h"
 #include "platform/ads/google_mobile_ads.h"
 #include "platform/ads/video_ads.h"
+#include "platform/core/result.h"
 #include "platform/core/service.h"
 
 namespace rf {
@@ -58,9 +59,9 @@ class AdNetworks : public Service {
 
     // What each network has: one JSON object with a member per network.
     Json state() const;
-    // The console's `ads` command: delivers one library event to the current ad objects.
-    // Returns an empty string when done, else the error.
-    std::string script(const std::vector<std::string>& args);
+    // The console's `ads` command: delivers one library event to the current ad objects, or says
+    // what is wrong with the command.
+    Result<void> script(const std::vector<std::string>& args);
 
     void begin_frame() override;
     // Events and the shown ad's countdown go on under the ad.

@@ -100,17 +100,17 @@ Json AdNetworks::state() const {
             {"videonet", video}};
 }
 
-std::string AdNetworks::script(const std::vector<std::string>& args) {
-    if (args.empty()) return str("usage: ", k_usage);
+Result<void> AdNetworks::script(const std::vector<std::string>& args) {
+    if (args.empty()) return bad(str("usage: ", k_usage));
     const std::string& net = args[0];
     if (net == "videonet") {
-        if (args.size() < 2) return str("usage: ", k_usage);
+        if (args.size() < 2) return bad(str("usage: ", k_usage));
         const std::string& what = args[1];
         if (what != "ready" && what != "start" && what != "finish" && what != "error")
-            return str("videonet: unknown event \"", what, "\" (ready, start, finish or error)");
+            return bad(str("videonet: unknown event \"", what, "\" (ready, start, finish or error)"));
         bool any = false;
         for (auto& l : video_.listeners_) any = any || !l.owner.assigned() || l.owner;
-        if (!any) return "videonet: no listener is registered";
+        if (!any) return bad("videonet: no listener is registered");
         if (what == "error") {
             post(0, [this, message = rest(args, 2)] {
                 notify_video([&](VideoAdsListener& l) {
@@ -119,7 +119,7 @@ std::string AdNetworks::script(const std::vector<std::string>& args) {
             });
             return {};
         }
-        if (args.size() < 3) return str("videonet ", what, ": which placement?");
+        if (args.size() < 3) return bad(str("videonet ", what, ": which placement?"));
         const std::string placement = args[2];
         if (what == "ready") {
             post(0, [this, placement] {
@@ -140,13 +140,14 @@ std::string AdNetworks::script(const std::vector<std::string>& args) {
                 {"failed", VideoShowResult::failed},
                 {"skipped", VideoShowResult::skipped},
                 {"finished", VideoShowResult::finished}};
-            if (args.size() != 4) return "videonet finish: expected PLACEMENT failed|skipped|finished";
+            if (args.size() != 4) return bad("videonet finish: expected PLACEMENT failed|skipped|finished");
             for (auto& [name, result] : results)
                 if (args[3] == name) {
                     post(0, [this, placement, r = result] { end_video(placement, r); });
                     return {};
                 }
-            return str("videonet finish: unknown result \"", args[3], "\" (failed, skipped or finished)");
+            return bad(
+                str("videonet finish: unknown result \"", args[3], "\" (failed, skipped or finished)"));
         }
         return {};
     }
@@ -157,8 +158,8 @@ std::string AdNetworks::script(const std::vector<std::string>& args) {
     else if (net == "facebook")
         network = AdNetwork::facebook;
     else
-        return str("unknown network \"", net, "\" (google, facebook or videonet)");
-    if (args.size() < 3) return str("usage: ", k_usage);
+        return bad(str("unknown network \"", net, "\" (google, facebook or videonet)"));
+    if (args.size() < 3) return bad(str("usage: ", k_usage));
 
     if (network == AdNetwork::facebook && args[1] == "orientation") {
         ScreenOrientation o;
@@ -167,7 +168,7 @@ std::string AdNetworks::script(const std::vector<std::string>& args) {
         else if (args[2] == "landscape")
             o = ScreenOrientation::landscape;
         else
-            return str("facebook orientation: expected portrait or landscape, not \"", args[2], "\"");
+            return bad(str("facebook orientation: expected portrait or landscape, not \"", args[2], "\""));
         post(0, [this, o] { turn_screen(engine_.service<Screen>(), o); });
         return {};
     }
@@ -180,28 +181,28 @@ std::string AdNetworks::script(const std::vector<std::string>& args) {
     else if (args[1] == "rewarded" && network == AdNetwork::google)
         kind = AdKind::rewarded;
     else
-        return str(net, ": unknown ad kind \"", args[1], "\"");
+        return bad(str(net, ": unknown ad kind \"", args[1], "\""));
 
     for (const SignalName& s : signals_of(network, kind)) {
         if (args[2] != s.name) continue;
         if (!s.message && args.size() > 3)
-            return str(net, " ", kind_name(kind), " ", s.name, ": takes no message");
+            return bad(str(net, " ", kind_name(kind), " ", s.name, ": takes no message"));
         std::string message = s.message ? rest(args, 3) : std::string();
         auto unit = current(network, kind);
-        if (!unit) return str(net, ": there is no ", kind_name(kind));
+        if (!unit) return bad(str(net, ": there is no ", kind_name(kind)));
         post_to(*unit, 0, [signal = s.signal, message](AdUnit& u) { raise(u, signal, message); });
         return {};
     }
     std::string names;
     for (const SignalName& s : signals_of(network, kind)) names += str(names.empty() ? "" : ", ", s.name);
-    return str(net, " ", kind_name(kind), ": unknown event \"", args[2], "\" (", names, ")");
+    return bad(str(net, " ", kind_name(kind), ": unknown event \"", args[2], "\" (", names, ")"));
 }
 
 RF_CONSOLE_COMMAND("ads", k_usage, [](Engine& engine, const std::vector<std::string>& args) {
     AdNetworks& ads = engine.service<AdNetworks>();
     if (args.size() == 1 && args[0] == "state") return ConsoleReply::with(ads.state());
-    std::string error = ads.script(args);
-    return error.empty() ? ConsoleReply::done() : ConsoleReply::fail(error);
+    Result<void> done = ads.script(args);
+    return done ? ConsoleReply::done() : ConsoleReply::fail(done.error());
 })
 
 }  // namespace rf

@@ -21,11 +21,9 @@ AudioClip find_audio_clip(std::string_view name) {
     auto it = clip_table().find(name);
     if (it != clip_table().end()) return it->second;
     // Otherwise the named asset ("clip:click"), made by the content generators.
-    try {
-        AssetId id = parse_asset_name(name);
-        if (id.kind == AssetKind::clip) return AudioClip(std::string(name), Assets::instance().clip(id.name));
-    } catch (const AssetError&) {
-    }
+    Result<AssetId> id = Assets::instance().resolve(name);
+    if (id && id->kind == AssetKind::clip)
+        return AudioClip(std::string(name), Assets::instance().clip(id->name));
     return AudioClip{};
 }
 

@@ -34,62 +34,38 @@ bool register_console_command(std::string name, std::string usage, ConsoleComman
     return true;
 }
 
-SceneObject* resolve_console_path(Engine& engine, const std::string& path, std::string& error) {
-    if (path.empty()) {
-        error = "empty object path";
-        return nullptr;
-    }
+Result<SceneObject*> resolve_console_path(Engine& engine, const std::string& path) {
+    if (path.empty()) return bad("empty object path");
     if (path[0] != '@') {
-        SceneObject* o = engine.find_any(path);
-        if (!o) error = "no object \"" + path + "\"";
-        return o;
+        if (SceneObject* o = engine.find_any(path)) return o;
+        return bad("no object \"" + path + "\"");
     }
     std::string spec = path.substr(1), type_name = spec, field_name;
-    int index = 0;
+    long index = 0;
     bool indexed = false;
     if (auto dot = spec.find('.'); dot != std::string::npos) {
         type_name = spec.substr(0, dot);
         field_name = spec.substr(dot + 1);
         if (auto bracket = field_name.find('['); bracket != std::string::npos) {
-            if (field_name.back() != ']') {
-                error = "bad index in \"" + path + "\"";
-                return nullptr;
-            }
-            try {
-                index = std::stoi(field_name.substr(bracket + 1, field_name.size() - bracket - 2));
-            } catch (const std::exception&) {
-                error = "bad index in \"" + path + "\"";
-                return nullptr;
-            }
+            if (field_name.back() != ']' ||
+                !whole_in(field_name.substr(bracket + 1, field_name.size() - bracket - 2), INT32_MIN,
+                          INT32_MAX, index))
+                return bad("bad index in \"" + path + "\"");
             indexed = true;
             field_name = field_name.substr(0, bracket);
         }
     }
     const TypeInfo* type = TypeRegistry::instance().find(type_name);
-    if (!type) {
-        error = "unknown component type \"" + type_name + "\"";
-        return nullptr;
-    }
+    if (!type) return bad("unknown component type \"" + type_name + "\"");
     Component* c = engine.find_component(*type);
-    if (!c) {
-        error = "no object carries a " + type_name;
-        return nullptr;
-    }
+    if (!c) return bad("no object carries a " + type_name);
     if (field_name.empty()) return &c->object();
     const FieldInfo* field = type->field(field_name);
-    if (!field) {
-        error = type_name + " has no field \"" + field_name + "\"";
-        return nullptr;
-    }
-    if (!field->target) {
-        error = type_name + "." + field_name + " is not a reference";
-        return nullptr;
-    }
-    SceneObject* target = field->target(*c, indexed ? index : 0);
-    if (!target)
-        error =
-            type_name + "." + field_name + (indexed ? "[" + std::to_string(index) + "]" : "") + " is empty";
-    return target;
+    if (!field) return bad(type_name + " has no field \"" + field_name + "\"");
+    if (!field->target) return bad(type_name + "." + field_name + " is not a reference");
+    if (SceneObject* target = field->target(*c, int(indexed ? index : 0))) return target;
+    return bad(type_name + "." + field_name + (indexed ? "[" + std::to_string(index) + "]" : "") +
+               " is empty");
 }
 
 }  // namespace rf

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/reflect.h"
+#include "platform/core/result.h"
 
 namespace rf {
 
@@ -21,6 +22,7 @@ struct ConsoleReply {
     static ConsoleReply done() { return {}; }
     static ConsoleReply with(Json v) { return {true, true, std::move(v), {}}; }
     static ConsoleReply fail(std::string message) { return {false, false, nullptr, std::move(message)}; }
+    static ConsoleReply fail(const BadData& bad) { return fail(bad.text()); }
     // "ok", "ok <json>" or "error: <message>".
     std::string line() const;
 };
@@ -41,7 +43,7 @@ bool register_console_command(std::string name, std::string usage, ConsoleComman
 // An object PATH of the console: names joined by '/' from a root; a bare name (the first object of
 // that name); "@TYPE" (the first object carrying that component, active ones first, in scene order);
 // "@TYPE.FIELD" or "@TYPE.FIELD[I]" (what that reference field, or element I of it, points at).
-SceneObject* resolve_console_path(Engine& engine, const std::string& path, std::string& error);
+Result<SceneObject*> resolve_console_path(Engine& engine, const std::string& path);
 
 #define RF_CONSOLE_COMMAND_NAME2(a, b) a##b
 #define RF_CONSOLE_COMMAND_NAME(a, b) RF_CONSOLE_COMMAND_NAME2(a, b)

@@ -10,9 +10,9 @@ namespace {
 
 ConsoleReply click(Engine& engine, const std::vector<std::string>& args) {
     if (args.size() != 1) return ConsoleReply::fail("usage: click PATH");
-    std::string error;
-    SceneObject* o = resolve_console_path(engine, args[0], error);
-    if (!o) return ConsoleReply::fail(error);
+    Result<SceneObject*> found = resolve_console_path(engine, args[0]);
+    if (!found) return ConsoleReply::fail(found.error());
+    SceneObject* o = *found;
     if (!o->active_in_hierarchy()) return ConsoleReply::fail(str("\"", o->path(), "\" is not active"));
     if (!o->get_component<UiRect>()) return ConsoleReply::fail(str("\"", o->path(), "\" has no UiRect"));
     Ui& ui = engine.service<Ui>();
@@ -40,9 +40,9 @@ ConsoleReply click(Engine& engine, const std::vector<std::string>& args) {
 
 ConsoleReply text(Engine& engine, const std::vector<std::string>& args) {
     if (args.size() != 1) return ConsoleReply::fail("usage: text PATH");
-    std::string error;
-    SceneObject* o = resolve_console_path(engine, args[0], error);
-    if (!o) return ConsoleReply::fail(error);
+    Result<SceneObject*> found = resolve_console_path(engine, args[0]);
+    if (!found) return ConsoleReply::fail(found.error());
+    SceneObject* o = *found;
     const Text* t = o->get_component<Text>();
     if (!t) return ConsoleReply::fail(str("\"", o->path(), "\" has no Text"));
     return ConsoleReply::with(t->text);

@@ -2,7 +2,8 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
-#include <cassert>
+
+#include "platform/core/check.h"
 
 namespace rf {
 namespace {
@@ -90,7 +91,7 @@ Engine::~Engine() {
 }
 
 Engine& Engine::current() {
-    assert(g_current && "no engine is running");
+    RF_CHECK(g_current, "no engine is running");
     return *g_current;
 }
 Engine* Engine::current_or_null() {
@@ -133,7 +134,7 @@ void Engine::attach_component(SceneObject& object, std::unique_ptr<Component> co
 }
 
 void Engine::end_batch() {
-    assert(batch_depth_ > 0);
+    RF_CHECK(batch_depth_ > 0, "end_batch without begin_batch");
     if (--batch_depth_ > 0) return;
     auto pending = std::move(batch_pending_);
     batch_pending_.clear();
@@ -197,7 +198,7 @@ void Engine::tag_changed(SceneObject& object, const std::string& old_tag) {
 void Engine::reparent(SceneObject& object, SceneObject* parent) {
     auto& from = object.parent_ ? object.parent_->children_ : roots_;
     auto it = std::find_if(from.begin(), from.end(), [&](auto& p) { return p.get() == &object; });
-    assert(it != from.end());
+    RF_CHECK(it != from.end(), "\"", object.name(), "\" is not among its parent's children");
     std::unique_ptr<SceneObject> owned = std::move(*it);
     from.erase(it);
     object.parent_ = parent;

@@ -2,9 +2,9 @@
 #include "platform/core/time.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
+#include "platform/core/check.h"
 #include "platform/core/object.h"
 
 namespace rf {
@@ -14,7 +14,7 @@ Clock* g_clock = nullptr;
 }  // namespace
 
 Clock& Clock::current() {
-    assert(g_clock && "no engine is running");
+    RF_CHECK(g_clock, "no engine is running");
     return *g_clock;
 }
 void Clock::make_current(Clock* clock) {

@@ -31,8 +31,8 @@ class Collider : public Component {
     void on_disable() override;
     static void bind(TypeBuilder<Collider>& t);
 
-    // The shape in world units for an object of this lossy scale; throws std::invalid_argument.
-    virtual ShapeSpec shape(Vec3 scale) const = 0;
+    // The shape in world units for an object of this lossy scale, or what keeps it from being made.
+    virtual Result<ShapeSpec> shape(Vec3 scale) const = 0;
 
   private:
     friend class Physics;
@@ -50,14 +50,14 @@ class Collider : public Component {
 class BoxCollider : public Collider {
   public:
     Vec3 size{1, 1, 1};
-    ShapeSpec shape(Vec3 scale) const override;
+    Result<ShapeSpec> shape(Vec3 scale) const override;
     static void bind(TypeBuilder<BoxCollider>& t);
 };
 
 class SphereCollider : public Collider {
   public:
     float radius = 0.5f;
-    ShapeSpec shape(Vec3 scale) const override;
+    Result<ShapeSpec> shape(Vec3 scale) const override;
     static void bind(TypeBuilder<SphereCollider>& t);
 };
 
@@ -66,7 +66,7 @@ class CapsuleCollider : public Collider {
     float radius = 0.5f;
     float height = 2;       // end to end, caps included
     int32_t direction = 1;  // axis: 0 x, 1 y, 2 z
-    ShapeSpec shape(Vec3 scale) const override;
+    Result<ShapeSpec> shape(Vec3 scale) const override;
     static void bind(TypeBuilder<CapsuleCollider>& t);
 };
 
@@ -75,7 +75,7 @@ class MeshCollider : public Collider {
   public:
     std::string mesh;  // asset name ("mesh:rock"); used when mesh_data is not given
     std::shared_ptr<const MeshData> mesh_data;
-    ShapeSpec shape(Vec3 scale) const override;
+    Result<ShapeSpec> shape(Vec3 scale) const override;
     static void bind(TypeBuilder<MeshCollider>& t);
 };
 
@@ -84,7 +84,7 @@ class TerrainCollider : public Collider {
   public:
     std::string terrain;  // asset name ("terrain:island"); used when heightfield is not given
     std::shared_ptr<const HeightfieldData> heightfield;
-    ShapeSpec shape(Vec3 scale) const override;
+    Result<ShapeSpec> shape(Vec3 scale) const override;
     static void bind(TypeBuilder<TerrainCollider>& t);
 };
 
@@ -173,7 +173,7 @@ class Physics final : public Service {
     void resolve_bodies();
     bool try_add(Collider& c);
     void sync_collider(Collider& c);
-    void report(Collider& c, const std::exception& e);
+    void report(Collider& c, const BadData& bad);
     void write_back();
     void deliver(const StepEvents& events);
     void deliver_trigger(PhysicsId a, PhysicsId b, const char* hook, void (Component::*fn)(Collider&));

@@ -34,8 +34,8 @@ void BoxCollider::bind(TypeBuilder<BoxCollider>& t) {
 }
 RF_COMPONENT(BoxCollider)
 
-ShapeSpec BoxCollider::shape(Vec3 scale) const {
-    return {.kind = ShapeKind::box, .size = size * glm::abs(scale)};
+Result<ShapeSpec> BoxCollider::shape(Vec3 scale) const {
+    return ShapeSpec{.kind = ShapeKind::box, .size = size * glm::abs(scale)};
 }
 
 void SphereCollider::bind(TypeBuilder<SphereCollider>& t) {
@@ -44,9 +44,9 @@ void SphereCollider::bind(TypeBuilder<SphereCollider>& t) {
 }
 RF_COMPONENT(SphereCollider)
 
-ShapeSpec SphereCollider::shape(Vec3 scale) const {
-    return {.kind = ShapeKind::sphere,
-            .radius = radius * std::max(max_abs(scale.x, scale.y), std::abs(scale.z))};
+Result<ShapeSpec> SphereCollider::shape(Vec3 scale) const {
+    return ShapeSpec{.kind = ShapeKind::sphere,
+                     .radius = radius * std::max(max_abs(scale.x, scale.y), std::abs(scale.z))};
 }
 
 void CapsuleCollider::bind(TypeBuilder<CapsuleCollider>& t) {
@@ -57,7 +57,7 @@ void CapsuleCollider::bind(TypeBuilder<CapsuleCollider>& t) {
 }
 RF_COMPONENT(CapsuleCollider)
 
-ShapeSpec CapsuleCollider::shape(Vec3 scale) const {
+Result<ShapeSpec> CapsuleCollider::shape(Vec3 scale) const {
     ShapeSpec s{.kind = ShapeKind::capsule, .radius = radius, .height = height, .axis = direction};
     if (direction >= 0 && direction <= 2) {
         int across = (direction + 1) % 3, other = (direction + 2) % 3;
@@ -76,22 +76,23 @@ RF_COMPONENT(MeshCollider)
 namespace {
 // Data set in code wins; otherwise the named asset.
 template <class Data, class Load>
-std::shared_ptr<const Data> data_or_asset(const std::shared_ptr<const Data>& given, const std::string& name,
-                                          const char* what, Load load) {
+Result<std::shared_ptr<const Data>> data_or_asset(const std::shared_ptr<const Data>& given,
+                                                  const std::string& name, const char* what, AssetKind kind,
+                                                  Load load) {
     if (given) return given;
-    if (name.empty()) throw std::invalid_argument(std::string(what) + ": none given");
-    try {
-        return load(parse_asset_name(name).name);
-    } catch (const AssetError& e) {
-        throw std::invalid_argument(std::string(what) + ": " + e.what());
-    }
+    if (name.empty()) return bad(str(what, ": none given"));
+    Result<AssetId> id = Assets::instance().resolve(name);
+    if (!id) return bad(str(what, ": ", id.error().message));
+    if (id->kind != kind) return bad(str(what, ": \"", name, "\" is not a ", asset_kind_name(kind)));
+    return load(id->name);
 }
 }  // namespace
 
-ShapeSpec MeshCollider::shape(Vec3 scale) const {
-    auto data = data_or_asset(mesh_data, mesh, "mesh collider",
+Result<ShapeSpec> MeshCollider::shape(Vec3 scale) const {
+    auto data = data_or_asset(mesh_data, mesh, "mesh collider", AssetKind::mesh,
                               [](const std::string& n) { return Assets::instance().mesh(n); });
-    return {.kind = ShapeKind::mesh, .mesh = data, .scale = scale};
+    if (!data) return data.take_error();
+    return ShapeSpec{.kind = ShapeKind::mesh, .mesh = *data, .scale = scale};
 }
 
 void TerrainCollider::bind(TypeBuilder<TerrainCollider>& t) {
@@ -100,10 +101,11 @@ void TerrainCollider::bind(TypeBuilder<TerrainCollider>& t) {
 }
 RF_COMPONENT(TerrainCollider)
 
-ShapeSpec TerrainCollider::shape(Vec3 scale) const {
-    auto data = data_or_asset(heightfield, terrain, "terrain collider",
+Result<ShapeSpec> TerrainCollider::shape(Vec3 scale) const {
+    auto data = data_or_asset(heightfield, terrain, "terrain collider", AssetKind::terrain,
                               [](const std::string& n) { return Assets::instance().heightfield(n); });
-    return {.kind = ShapeKind::heightfield, .heightfield = data, .scale = scale};
+    if (!data) return data.take_error();
+    return ShapeSpec{.kind = ShapeKind::heightfield, .heightfield = *data, .scale = scale};
 }
 
 }  // namespace rf

@@ -1,7 +1,5 @@
 // The Physics service: keeps the world in step with the scene objects, steps it, writes moving
 // bodies back and delivers trigger and contact hooks.
-#include <stdexcept>
-
 #include "platform/physics/physics.h"
 
 namespace rf {
@@ -42,10 +40,10 @@ Collider* Physics::collider(PhysicsId id) const {
 }
 
 // Each problem is reported once, until the shape changes.
-void Physics::report(Collider& c, const std::exception& e) {
-    if (c.error_ == e.what()) return;
-    c.error_ = e.what();
-    log_error(str("physics: ", c.object().path(), " (", c.type().name, "): ", e.what()));
+void Physics::report(Collider& c, const BadData& bad) {
+    if (c.error_ == bad.message) return;
+    c.error_ = bad.message;
+    log_error(str("physics: ", c.object().path(), " (", c.type().name, "): ", bad.message));
 }
 
 void Physics::join(Collider& c) {
@@ -57,14 +55,14 @@ void Physics::join(Collider& c) {
 
 bool Physics::try_add(Collider& c) {
     Vec3 scale = c.transform().lossy_scale();
-    try {
-        ShapeSpec spec = c.shape(scale);
-        c.id_ = world_.add_collider(spec, c.is_trigger, 0, pose_of(c));
-        c.applied_ = spec;
-    } catch (const std::invalid_argument& e) {
-        report(c, e);
+    Result<ShapeSpec> spec = c.shape(scale);
+    Result<void> valid = spec ? PhysicsWorld::check_shape(*spec) : Result<void>(spec.error());
+    if (!valid) {
+        report(c, valid.error());
         return false;
     }
+    c.id_ = world_.add_collider(*spec, c.is_trigger, 0, pose_of(c));
+    c.applied_ = *spec;
     c.error_.clear();
     c.scale_ = scale;
     c.applied_trigger_ = c.is_trigger;
@@ -140,18 +138,20 @@ void Physics::sync_collider(Collider& c) {
     uint64_t version = c.transform().world_version();
     bool moved = version != c.seen_version_ || c.center != c.applied_center_;
     if (version != c.seen_version_) c.scale_ = c.transform().lossy_scale();
-    try {
-        ShapeSpec spec = c.shape(c.scale_);
-        if (!same_shape(spec, c.applied_) || c.is_trigger != c.applied_trigger_) {
-            // Remembered even when rejected, so that a bad value is reported once.
-            c.applied_ = spec;
-            c.applied_trigger_ = c.is_trigger;
-            world_.set_collider_shape(c.id_, spec, c.is_trigger);
+    Result<ShapeSpec> spec = c.shape(c.scale_);
+    if (!spec) {
+        report(c, spec.error());
+    } else if (!same_shape(*spec, c.applied_) || c.is_trigger != c.applied_trigger_) {
+        // Remembered even when rejected, so that a bad value is reported once.
+        c.applied_ = *spec;
+        c.applied_trigger_ = c.is_trigger;
+        if (Result<void> valid = PhysicsWorld::check_shape(*spec); !valid) {
+            report(c, valid.error());
+        } else {
+            world_.set_collider_shape(c.id_, *spec, c.is_trigger);
             ++collider_rebuilds_;
             c.error_.clear();
         }
-    } catch (const std::invalid_argument& e) {
-        report(c, e);
     }
     if (moved) {
         world_.set_collider_pose(c.id_, pose_of(c));

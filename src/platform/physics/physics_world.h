@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/core/result.h"
 #include "platform/scene/asset_data.h"
 
 namespace rf {
@@ -103,7 +104,9 @@ class PhysicsWorld {
     // World force at a world point, acting during the next step only.
     void add_force_at_position(PhysicsId body, Vec3 force, Vec3 point);
 
-    // Throws std::invalid_argument naming the bad field of the shape.
+    // Whether a shape can be built: bad data names the collider kind and the bad value. Shapes from
+    // components or files are checked first; adding or setting a shape that fails it is a failed check.
+    static Result<void> check_shape(const ShapeSpec& shape);
     PhysicsId add_collider(const ShapeSpec& shape, bool is_trigger, PhysicsId body, const Pose& world_pose);
     // Returns the trigger pairs that end with it (they are not reported again by step()).
     std::vector<TriggerPair> remove_collider(PhysicsId collider);

@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/core/check.h"
 #include "platform/scene/data_root.h"
 
 namespace rf {
@@ -18,7 +19,11 @@ std::shared_ptr<const Font> Font::shared(FontFace face, int pixel_size) {
     static std::map<std::pair<FontFace, int>, std::shared_ptr<const Font>> fonts;
     std::lock_guard lock(mutex);
     auto& font = fonts[{face, pixel_size}];
-    if (!font) font = std::make_shared<const Font>(load(dejavu_path(face), pixel_size));
+    if (!font) {
+        Result<Font> loaded = load(dejavu_path(face), pixel_size);
+        RF_CHECK(loaded.ok(), loaded.error().text());
+        font = std::make_shared<const Font>(std::move(loaded).value());
+    }
     return font;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/core/result.h"
 #include "platform/render/render_frame.h"
 #include "platform/scene/asset_data.h"
 
@@ -34,10 +35,11 @@ class Font {
     static constexpr char k_first = ' ';
     static constexpr char k_last = '~';
 
-    // Bakes ' '..'~' at pixel_size (ascent to descent in pixels). Throws std::runtime_error naming
-    // the file when it cannot be read, is not a font, or the size is out of 4..256.
-    static Font load(const std::string& path, int pixel_size);
-    // DejaVu Sans (regular or bold) baked once per pixel size and shared between threads.
+    // Bakes ' '..'~' at pixel_size (ascent to descent in pixels); bad data naming the file when it
+    // cannot be read, is not a font, or the size is out of 4..256.
+    static Result<Font> load(const std::string& path, int pixel_size);
+    // DejaVu Sans (regular or bold) baked once per pixel size and shared between threads. The game
+    // cannot draw without it: a font that does not load is a failed check naming the file.
     static std::shared_ptr<const Font> shared(FontFace face, int pixel_size);
     // The font every overlay text is drawn with, any size scaled from its one atlas: measure with it to
     // agree with the screen.

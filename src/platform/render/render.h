@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/result.h"
 #include "platform/render/render_frame.h"
 #include "platform/scene/asset_data.h"
 
@@ -18,7 +19,9 @@ class TextureRef {
     TextureRef() = default;
     TextureRef(std::string name, std::shared_ptr<const Image> image)
         : name_(std::move(name)), image_(std::move(image)) {}
-    // The registered image "tex:<name>" (the prefix is optional); throws AssetError when unknown.
+    // The registered image "tex:<name>" (the prefix is optional), or bad data naming what exists.
+    static Result<TextureRef> find(std::string_view name);
+    // The same for a name written in code: an unknown one is a failed check.
     static TextureRef load(std::string_view name);
 
     const std::string& name() const { return name_; }
@@ -39,7 +42,9 @@ class MeshRef {
     MeshRef() = default;
     MeshRef(std::string name, std::shared_ptr<const MeshData> mesh)
         : name_(std::move(name)), mesh_(std::move(mesh)) {}
-    // The registered mesh "mesh:<name>" (the prefix is optional); throws AssetError when unknown.
+    // The registered mesh "mesh:<name>" (the prefix is optional), or bad data naming what exists.
+    static Result<MeshRef> find(std::string_view name);
+    // The same for a name written in code: an unknown one is a failed check.
     static MeshRef load(std::string_view name);
 
     const std::string& name() const { return name_; }

@@ -1,54 +1,70 @@
 // Texture and mesh handles by asset name, and the field codecs that let scene files name them.
+#include "platform/core/check.h"
 #include "platform/render/render.h"
 #include "platform/scene/assets.h"
 
 namespace rf {
 namespace {
-// "tex:handle" or "handle" -> "handle"; another prefix is an error.
-std::string bare_name(std::string_view name, AssetKind kind) {
-    if (name.find(':') == std::string_view::npos) return std::string(name);
-    AssetId id = parse_asset_name(name);
-    if (id.kind != kind)
-        throw AssetError(str("\"", name, "\" is not a ", asset_kind_name(kind), " (expected \"",
-                             asset_prefix(kind), ":NAME\")"));
-    return id.name;
+// "tex:handle" or "handle" -> its id; another prefix or an unknown name is bad data.
+Result<AssetId> named(std::string_view name, AssetKind kind) {
+    const std::string full =
+        name.find(':') == std::string_view::npos ? str(asset_prefix(kind), ':', name) : std::string(name);
+    Result<AssetId> id = parse_asset_name(full);
+    if (id && id->kind != kind)
+        return bad(str("\"", name, "\" is not a ", asset_kind_name(kind), " (expected \"", asset_prefix(kind),
+                       ":NAME\")"));
+    return id ? Assets::instance().resolve(full) : id;
 }
 
-template <class Ref, class Load>
-bool decode_named(const Json& j, Ref& v, AssetKind kind, Load load, std::string& e) {
+template <class Ref>
+bool decode_named(const Json& j, Ref& v, AssetKind kind, std::string& e) {
     if (j.is_null()) return v = {}, true;
     if (!j.is_string())
         return e = str("expected a ", asset_kind_name(kind), " name \"", asset_prefix(kind), ":NAME\""),
                false;
-    try {
-        v = load(j.get<std::string>());
-        return true;
-    } catch (const AssetError& ex) {
-        e = ex.what();
-        return false;
-    }
+    Result<Ref> found = Ref::find(j.get<std::string>());
+    if (!found) return e = found.error().message, false;
+    v = std::move(found).value();
+    return true;
+}
+
+template <class Ref>
+Ref load_named(std::string_view name) {
+    Result<Ref> found = Ref::find(name);
+    RF_CHECK(found.ok(), found.error().text());
+    return std::move(found).value();
 }
 }  // namespace
 
+Result<TextureRef> TextureRef::find(std::string_view name) {
+    Result<AssetId> id = named(name, AssetKind::texture);
+    if (!id) return id.take_error();
+    return TextureRef(id->full_name(), Assets::instance().image(id->name));
+}
+
+Result<MeshRef> MeshRef::find(std::string_view name) {
+    Result<AssetId> id = named(name, AssetKind::mesh);
+    if (!id) return id.take_error();
+    return MeshRef(id->full_name(), Assets::instance().mesh(id->name));
+}
+
 TextureRef TextureRef::load(std::string_view name) {
-    std::string bare = bare_name(name, AssetKind::texture);
-    return {"tex:" + bare, Assets::instance().image(bare)};
+    return load_named<TextureRef>(name);
 }
 
 MeshRef MeshRef::load(std::string_view name) {
-    std::string bare = bare_name(name, AssetKind::mesh);
-    return {"mesh:" + bare, Assets::instance().mesh(bare)};
+    return load_named<MeshRef>(name);
 }
 
 bool Codec<TextureRef>::decode(const Json& j, TextureRef& v, const CodecContext&, std::string& e) {
-    return decode_named(j, v, AssetKind::texture, TextureRef::load, e);
+    return decode_named(j, v, AssetKind::texture, e);
 }
 Json Codec<TextureRef>::encode(const TextureRef& v, const CodecContext&) {
     return v ? Json(v.name()) : Json(nullptr);
 }
 
 bool Codec<MeshRef>::decode(const Json& j, MeshRef& v, const CodecContext&, std::string& e) {
-    return decode_named(j, v, AssetKind::mesh, MeshRef::load, e);
+    return decode_named(j, v, AssetKind::mesh, e);
 }
 Json Codec<MeshRef>::encode(const MeshRef& v, const CodecContext&) {
     return v ? Json(v.name()) : Json(nullptr);

@@ -1,7 +1,7 @@
 // Named asset registry: lookup, build-once caching and the errors for bad names.
 #include "platform/scene/assets.h"
 
-#include "platform/core/log.h"
+#include "platform/core/check.h"
 
 namespace rf {
 
@@ -37,17 +37,16 @@ std::string AssetId::full_name() const {
     return str(asset_prefix(kind), ':', name);
 }
 
-AssetId parse_asset_name(std::string_view full_name) {
+Result<AssetId> parse_asset_name(std::string_view full_name) {
     const size_t colon = full_name.find(':');
     if (colon != std::string_view::npos) {
         const std::string_view prefix = full_name.substr(0, colon);
         for (AssetKind kind : k_kinds) {
-            if (prefix == asset_prefix(kind)) return {kind, std::string(full_name.substr(colon + 1))};
+            if (prefix == asset_prefix(kind)) return AssetId{kind, std::string(full_name.substr(colon + 1))};
         }
     }
-    throw AssetError(
-        str("assets: '", full_name,
-            "' does not start with a kind; write mesh:, tex:, clip: or terrain: before the name"));
+    return bad(str("assets: '", full_name,
+                   "' does not start with a kind; write mesh:, tex:, clip: or terrain: before the name"));
 }
 
 struct Assets::Entry {
@@ -67,9 +66,8 @@ Assets& Assets::instance() {
 void Assets::add(AssetKind kind, std::string name, std::function<std::shared_ptr<const void>()> build) {
     std::lock_guard lock(mutex_);
     auto& entries = entries_[slot(kind)];
-    if (entries.count(name) != 0) {
-        throw std::logic_error(str("assets: ", asset_kind_name(kind), " '", name, "' is registered twice"));
-    }
+    RF_CHECK(entries.count(name) == 0, "assets: ", asset_kind_name(kind), " '", name,
+             "' is registered twice");
     auto entry = std::make_unique<Entry>();
     entry->build = std::move(build);
     entries.emplace(std::move(name), std::move(entry));
@@ -104,7 +102,7 @@ std::shared_ptr<const void> Assets::get(AssetKind kind, std::string_view name) {
         // Entries are never removed, so the pointer stays valid without the lock.
         if (it != entries.end()) entry = it->second.get();
     }
-    if (!entry) throw_unknown(kind, name);
+    RF_CHECK(entry, unknown(kind, name).message);
     std::lock_guard build_lock(entry->build_mutex);
     if (!entry->value) entry->value = entry->build();
     return entry->value;
@@ -135,31 +133,29 @@ std::vector<std::string> Assets::names(AssetKind kind) const {
     return result;
 }
 
-AssetId Assets::resolve(std::string_view full_name) const {
-    AssetId id = parse_asset_name(full_name);
-    if (!has(id.kind, id.name)) throw_unknown(id.kind, id.name);
+Result<AssetId> Assets::resolve(std::string_view full_name) const {
+    Result<AssetId> id = parse_asset_name(full_name);
+    if (id && !has(id->kind, id->name)) return unknown(id->kind, id->name);
     return id;
 }
 
-bool Assets::prepare(std::string_view full_name, std::string& error) {
+Result<void> Assets::prepare(std::string_view full_name) {
+    Result<AssetId> id = resolve(full_name);
+    if (!id) return id.take_error();
+    // Factories are the content generators' code; one that throws is reported as this asset's failure.
     try {
-        const AssetId id = resolve(full_name);
-        get(id.kind, id.name);
-        return true;
-    } catch (const AssetError& e) {
-        error = e.what();
+        get(id->kind, id->name);
+        return {};
     } catch (const std::exception& e) {
-        error = str("assets: building ", full_name, " failed: ", e.what());
+        return bad(str("assets: building ", full_name, " failed: ", e.what()));
     }
-    return false;
 }
 
-void Assets::throw_unknown(AssetKind kind, std::string_view name) const {
+BadData Assets::unknown(AssetKind kind, std::string_view name) const {
     std::string known;
     for (const std::string& n : names(kind)) known += (known.empty() ? "" : ", ") + n;
-    throw AssetError(str("assets: there is no ", asset_kind_name(kind), " named '", name, "' (",
-                         asset_prefix(kind), ':', name, "); known ", asset_kind_name(kind),
-                         "s: ", known.empty() ? "none" : known));
+    return bad(str("assets: there is no ", asset_kind_name(kind), " named '", name, "' (", asset_prefix(kind),
+                   ':', name, "); known ", asset_kind_name(kind), "s: ", known.empty() ? "none" : known));
 }
 
 }  // namespace rf

@@ -5,13 +5,13 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "platform/core/result.h"
 #include "platform/scene/asset_data.h"
 
 namespace rf {
@@ -31,17 +31,12 @@ struct AssetId {
     bool operator==(const AssetId&) const = default;
 };
 
-// Bad asset names: unknown prefix, unknown name of a kind.
-class AssetError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
-// Splits "kind:name" without looking anything up; throws AssetError for a missing or unknown prefix.
-AssetId parse_asset_name(std::string_view full_name);
+// Splits "kind:name" without looking anything up; bad data for a missing or unknown prefix.
+Result<AssetId> parse_asset_name(std::string_view full_name);
 
 // Thread-safe: factories run at most once per asset (on whichever thread asks first), later
 // requests share the cached result. A factory that throws is tried again on the next request.
+// Names written in code are asked for directly; names read from data go through resolve() first.
 class Assets {
   public:
     using MeshFactory = std::function<MeshData()>;
@@ -57,13 +52,13 @@ class Assets {
     // The process-wide registry that src/content fills at static initialisation.
     static Assets& instance();
 
-    // Registering a name twice in one kind is a programming error: throws std::logic_error.
+    // Registering a name twice in one kind is a programming error (a failed check).
     void register_mesh(std::string name, MeshFactory factory);
     void register_image(std::string name, ImageFactory factory);
     void register_clip(std::string name, ClipFactory factory);
     void register_heightfield(std::string name, HeightfieldFactory factory);
 
-    // Built on first use; throw AssetError for an unknown name.
+    // Built on first use; an unknown name is a programming error (a failed check).
     std::shared_ptr<const MeshData> mesh(std::string_view name);
     std::shared_ptr<const Image> image(std::string_view name);
     std::shared_ptr<const ClipData> clip(std::string_view name);
@@ -73,17 +68,18 @@ class Assets {
     // Registered names of one kind, sorted.
     std::vector<std::string> names(AssetKind kind) const;
 
-    // Splits a scene-file name and checks that it is registered; throws AssetError naming the kind.
-    AssetId resolve(std::string_view full_name) const;
+    // Splits a scene-file name and checks that it is registered; the bad data names the kind and
+    // the names it has.
+    Result<AssetId> resolve(std::string_view full_name) const;
     // Resolves and builds a scene-file name now (the background loader calls it on its worker
-    // thread). False, with the reason in `error`, for a bad name or a factory that failed.
-    bool prepare(std::string_view full_name, std::string& error);
+    // thread): bad data for a bad name or a factory that failed.
+    Result<void> prepare(std::string_view full_name);
 
   private:
     struct Entry;
     void add(AssetKind kind, std::string name, std::function<std::shared_ptr<const void>()> build);
     std::shared_ptr<const void> get(AssetKind kind, std::string_view name);
-    [[noreturn]] void throw_unknown(AssetKind kind, std::string_view name) const;
+    BadData unknown(AssetKind kind, std::string_view name) const;
 
     mutable std::mutex mutex_;
     std::map<std::string, std::unique_ptr<Entry>, std::less<>> entries_[4];

@@ -70,45 +70,49 @@ class Parser {
     }
 
     // Reads a file under the root: a regular file of bounded size, named by a path that cannot leave
-    // the root. (Links inside the root are the folder's own business and are followed.)
-    bool read_bounded(const std::string& file, std::string& text, std::string& why, bool& missing) {
-        if (!stays_inside(file)) return why = "the path must stay inside the scene folder", false;
+    // the root. (Links inside the root are the folder's own business and are followed.) `missing`
+    // tells a file that is not there from one that cannot be used.
+    Result<std::string> read_bounded(const std::string& file, bool& missing) {
+        if (!stays_inside(file)) return bad("the path must stay inside the scene folder");
         const std::string full = root_ + "/" + file;
         int fd = ::open(full.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) return missing = errno == ENOENT, why = std::strerror(errno), false;
-        struct stat st {};
-        bool ok = ::fstat(fd, &st) == 0;
-        if (ok && !S_ISREG(st.st_mode)) {
-            why = "not a regular file";
-            ok = false;
-        } else if (ok && size_t(st.st_size) > k_max_file_bytes) {
-            why = "larger than " + std::to_string(k_max_file_bytes >> 20) + " MiB";
-            ok = false;
-        } else if (ok && bytes_read_ + size_t(st.st_size) > k_max_bytes_read) {
-            why = "the scene reads more than " + std::to_string(k_max_bytes_read >> 20) + " MiB of files";
-            ok = false;
+        if (fd < 0) {
+            missing = errno == ENOENT;
+            return bad(std::strerror(errno));
         }
+        std::string text, why;
+        struct stat st {};
+        if (::fstat(fd, &st) != 0)
+            why = std::strerror(errno);
+        else if (!S_ISREG(st.st_mode))
+            why = "not a regular file";
+        else if (size_t(st.st_size) > k_max_file_bytes)
+            why = "larger than " + std::to_string(k_max_file_bytes >> 20) + " MiB";
+        else if (bytes_read_ + size_t(st.st_size) > k_max_bytes_read)
+            why = "the scene reads more than " + std::to_string(k_max_bytes_read >> 20) + " MiB of files";
         char buffer[65536];
-        while (ok) {
+        while (why.empty()) {
             ssize_t n = ::read(fd, buffer, sizeof buffer);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {
-                if (n < 0) why = std::strerror(errno), ok = false;
+                if (n < 0) why = std::strerror(errno);
                 break;
             }
             text.append(buffer, size_t(n));
-            if (text.size() > k_max_file_bytes) why = "the file grew while it was read", ok = false;
+            if (text.size() > k_max_file_bytes) why = "the file grew while it was read";
         }
         ::close(fd);
         bytes_read_ += text.size();
-        return ok;
+        if (!why.empty()) return bad(why);
+        return text;
     }
 
     std::optional<Json> read(const std::string& file, const std::string& from_file,
                              const std::string& from_object) {
-        std::string text, why;
         bool missing = false;
-        if (!read_bounded(file, text, why, missing)) {
+        Result<std::string> text = read_bounded(file, missing);
+        if (!text) {
+            const std::string& why = text.error().message;
             if (from_file.empty())
                 problem(file, "", "", "cannot read the file: " + why);
             else if (missing)
@@ -117,7 +121,7 @@ class Parser {
                 problem(from_file, from_object, "use", "template \"" + file + "\": " + why);
             return std::nullopt;
         }
-        return parse_text(file, text, from_file, from_object);
+        return parse_text(file, *text, from_file, from_object);
     }
 
     // False (with the one line, once) when the scene has grown past the object bound.
@@ -392,6 +396,7 @@ class Parser {
                 bad(desc.type + "." + key, "unknown key \"" + key + "\" (type, enabled, fields)");
         const TypeInfo* type = TypeRegistry::instance().find(desc.type);
         if (!type) return bad(desc.type, "unknown component type \"" + desc.type + "\"");
+        if (!type->factory) return bad(desc.type, "\"" + desc.type + "\" is abstract: name one of its kinds");
         if (c.contains("enabled")) {
             if (c["enabled"].is_boolean())
                 desc.enabled = c["enabled"].get<bool>();

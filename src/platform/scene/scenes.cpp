@@ -83,24 +83,33 @@ void Scenes::set_root(std::string root) {
     load_table();
 }
 
-bool Scenes::load_table() {
-    table_.clear();
-    std::vector<SceneProblem> problems;
-    std::ifstream in(root_ + "/scenes/build.json");
-    if (!in) {
-        log_error(str("scenes: cannot read ", root_, "/scenes/build.json"));
-        return false;
+namespace {
+// scenes/build.json: {"scenes": ["scenes/x.json", ...]}, the scene files in build-index order.
+Result<std::vector<std::string>> read_build_table(const std::string& root) {
+    const std::string file = "scenes/build.json";
+    std::ifstream in(root + "/" + file);
+    if (!in) return bad("cannot read the file").in_file(root + "/" + file);
+    Json doc = Json::parse(in, nullptr, false, true);
+    if (doc.is_discarded()) return bad("malformed JSON").in_file(file);
+    auto scenes = doc.is_object() ? doc.find("scenes") : doc.end();
+    if (!doc.is_object() || scenes == doc.end() || !scenes->is_array())
+        return bad("expected {\"scenes\": [\"scenes/x.json\", ...]}").in_file(file);
+    std::vector<std::string> table;
+    for (const Json& entry : *scenes) {
+        if (!entry.is_string())
+            return bad(str("entry ", table.size(), " is not a scene file name"))
+                .in_field("scenes")
+                .in_file(file);
+        table.push_back(entry.get<std::string>());
     }
-    try {
-        Json doc = Json::parse(in, nullptr, true, true);
-        for (auto& entry : doc.at("scenes")) table_.push_back(entry.get<std::string>());
-    } catch (const Json::exception& e) {
-        log_error(
-            str("scenes: scenes/build.json: expected {\"scenes\": [\"scenes/x.json\", ...]}: ", e.what()));
-        table_.clear();
-        return false;
-    }
-    return true;
+    return table;
+}
+}  // namespace
+
+void Scenes::load_table() {
+    Result<std::vector<std::string>> table = read_build_table(root_);
+    table_ = table ? std::move(table).value() : std::vector<std::string>{};
+    if (!table) log_error("scenes: " + table.error().text());
 }
 
 void Scenes::report(const std::vector<SceneProblem>& problems) {
@@ -165,13 +174,12 @@ template <class Done>
 void build_assets(const std::string& file, const std::vector<std::string>& assets,
                   std::vector<SceneProblem>& problems, Done done, const std::atomic<bool>* stop = nullptr) {
     const size_t n = assets.size();
-    std::vector<std::string> errors(n);
-    std::vector<char> failed(n, 0);
+    std::vector<Result<void>> built(n);
     std::atomic<size_t> next{0}, finished{0};
     std::mutex report;
     auto work = [&] {
         for (size_t i; (i = next++) < n && !(stop && *stop);) {
-            if (!Assets::instance().prepare(assets[i], errors[i])) failed[i] = 1;
+            built[i] = Assets::instance().prepare(assets[i]);
             std::lock_guard lock(report);
             done(++finished);
         }
@@ -183,7 +191,7 @@ void build_assets(const std::string& file, const std::vector<std::string>& asset
     work();
     for (auto& t : threads) t.join();
     for (size_t i = 0; i < n; ++i)
-        if (failed[i]) problems.push_back({file, "", assets[i], errors[i]});
+        if (!built[i]) problems.push_back(built[i].take_error().in_field(assets[i]).in_file(file));
 }
 }  // namespace
 
@@ -288,10 +296,9 @@ std::vector<SceneProblem> Scenes::check(const std::string& file) {
     if (ok)
         for (SceneObject* o : made) engine_.destroy_immediate(o);
     engine_.end_batch();
-    for (const std::string& asset : desc->assets) {
-        std::string error;
-        if (!Assets::instance().prepare(asset, error)) problems.push_back({file, "", asset, error});
-    }
+    for (const std::string& asset : desc->assets)
+        if (Result<void> built = Assets::instance().prepare(asset); !built)
+            problems.push_back(built.take_error().in_field(asset).in_file(file));
     return problems;
 }
 

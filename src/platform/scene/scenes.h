@@ -75,7 +75,7 @@ class Scenes : public Service {
     void app_reset() override;
 
   private:
-    bool load_table();
+    void load_table();
     void prepare(SceneLoad& load);
     // Stops the workers from starting further assets and waits for what they are building.
     void abandon_loads();

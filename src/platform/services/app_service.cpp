@@ -9,12 +9,12 @@ App::App(Engine& engine) : Service(engine) {
     platform_ = engine.options().headless ? PlatformKind::phone : PlatformKind::desktop_player;
     std::string path = engine.options().config_path.empty() ? data_file("config/game.json").string()
                                                             : engine.options().config_path;
-    ConfigResult result = load_config(path);
-    ok_ = bool(result);
+    Result<GameConfig> result = load_config(path);
+    ok_ = result.ok();
     if (ok_) {
-        config_ = *result.config;
+        config_ = std::move(result).value();
     } else {
-        error_ = result.error;
+        error_ = config_error_line(result.error());
         log_error(error_);
     }
     // Headless runs (tests, the console, the monkey) never start a browser; a window opens at most one

@@ -18,7 +18,8 @@ namespace {
 
 using nlohmann::json;
 
-// Thrown inside the reader only; parse_config turns it into the error line.
+// Thrown inside the reader only (it unwinds the nested reads at the first problem); parse_config
+// turns it into bad data, so nothing thrown leaves this file.
 struct Invalid {
     std::string key;
     std::string problem;
@@ -280,7 +281,8 @@ bool is_web_url(std::string_view url) {
     return !authority.empty() && authority.front() != ':' && authority.front() != '@';
 }
 
-ConfigResult parse_config(std::string_view text, std::string_view file_name) {
+Result<GameConfig> parse_config(std::string_view text, std::string_view file_name) {
+    const std::string file(file_name);
     json root;
     try {
         root = json::parse(text.begin(), text.end(), nullptr, true, true);
@@ -291,30 +293,30 @@ ConfigResult parse_config(std::string_view text, std::string_view file_name) {
             message.starts_with("[json.") && tag_end != std::string::npos)
             message.erase(0, tag_end + 2);
         const char* what = error.id == 406 ? "number out of range" : "malformed JSON";
-        return {std::nullopt, str("config: ", file_name, ": ", what, ": ", message)};
+        return bad(str(what, ": ", message)).in_file(file);
     }
     try {
-        return {read_game(Node(root, "")), {}};
+        return read_game(Node(root, ""));
     } catch (const Invalid& invalid) {
-        std::string key = invalid.key.empty() ? "the top level" : invalid.key;
-        return {std::nullopt, str("config: ", file_name, ": ", key, " ", invalid.problem)};
+        if (invalid.key.empty()) return bad("the top level " + invalid.problem).in_file(file);
+        return bad(invalid.problem).in_field(invalid.key).in_file(file);
     }
 }
 
-ConfigResult load_config(const std::filesystem::path& path) {
+Result<GameConfig> load_config(const std::filesystem::path& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return {std::nullopt,
-                str("config: ", path.string(), ": cannot read the file (", std::strerror(errno), ")")};
+    if (!file) return bad(str("cannot read the file (", std::strerror(errno), ")")).in_file(path.string());
     std::string text;
     char buffer[4096];
     for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
     int error = std::ferror(file) ? errno : 0;
     std::fclose(file);
-    if (error)
-        return {std::nullopt,
-                str("config: ", path.string(), ": cannot read the file (", std::strerror(error), ")")};
+    if (error) return bad(str("cannot read the file (", std::strerror(error), ")")).in_file(path.string());
     return parse_config(text, path.string());
+}
+
+std::string config_error_line(const BadData& bad) {
+    return str("config: ", bad.file, ": ", bad.field, bad.field.empty() ? "" : " ", bad.message);
 }
 
 }  // namespace rf

@@ -41,10 +41,11 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/core/result.h"
 
 namespace rf {
 
@@ -109,17 +110,13 @@ struct GameConfig {
     VideoNetworkConfig video;
 };
 
-// A loaded configuration, or the one line that says what is wrong with it.
-struct ConfigResult {
-    std::optional<GameConfig> config;
-    std::string error;  // "config: <file>: <key> <problem>"
-    explicit operator bool() const { return config.has_value(); }
-};
-
-// Reads and validates a configuration file.
-ConfigResult load_config(const std::filesystem::path& path);
+// Reads and validates a configuration file. Bad data names the file and, as its field, the dotted
+// key ("google.simulated.fill"); it stops at the first problem.
+Result<GameConfig> load_config(const std::filesystem::path& path);
 // Validates configuration text; file_name only names the source in the error.
-ConfigResult parse_config(std::string_view json, std::string_view file_name);
+Result<GameConfig> parse_config(std::string_view json, std::string_view file_name);
+// The one line the game prints for a bad configuration: "config: <file>: <key> <problem>".
+std::string config_error_line(const BadData& bad);
 
 // Whether url is an absolute http or https address with a host and no blanks or control characters.
 bool is_web_url(std::string_view url);

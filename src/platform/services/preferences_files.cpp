@@ -87,18 +87,17 @@ const char* describe(Fault fault) {
     return "cannot be used";
 }
 
-std::string make_private_dirs(const fs::path& path) {
+Result<void> make_private_dirs(const fs::path& path) {
     if (path.empty()) return {};
     std::error_code ec;
     if (fs::is_directory(path, ec)) return {};
     if (path.has_parent_path() && path.parent_path() != path) {
-        std::string parent = make_private_dirs(path.parent_path());
-        if (!parent.empty()) return parent;
+        if (Result<void> parent = make_private_dirs(path.parent_path()); !parent) return parent;
     }
     if (::mkdir(path.c_str(), private_dir_mode) != 0) {
         int error = errno;
         if (error != EEXIST || !fs::is_directory(path, ec))
-            return str("cannot create folder ", path.string(), ": ", std::strerror(error));
+            return bad(str("cannot create the folder: ", std::strerror(error))).in_file(path.string());
     }
     return {};
 }
@@ -127,19 +126,17 @@ fs::path symlink_among(const fs::path& file) {
     return {};
 }
 
-fs::path move_aside(const fs::path& path, std::string& error) {
+Result<fs::path> move_aside(const fs::path& path) {
     std::string base = path.string() + ".corrupt-" + utc_stamp();
     std::string target = base;
     for (int n = 2; exists_any(target) || exists_any(target + "-wal"); ++n) target = str(base, "-", n);
-    if (exists_any(path) && ::rename(path.c_str(), target.c_str()) != 0) {
-        error = std::strerror(errno);
-        return {};
-    }
+    if (exists_any(path) && ::rename(path.c_str(), target.c_str()) != 0)
+        return bad(std::strerror(errno)).in_file(path.string());
     for (const char* suffix : {"-wal", "-shm"}) {
         std::string from = path.string() + suffix;
         if (exists_any(from)) ::rename(from.c_str(), (target + suffix).c_str());
     }
-    return target;
+    return fs::path(target);
 }
 
 bool FolderLock::acquire(const fs::path& folder) {

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/core/result.h"
+
 namespace rf::prefs_files {
 
 // Why a store could not be opened or written. Only `damaged` allows moving the store aside.
@@ -20,8 +22,8 @@ Fault fault_of_errno(int error);
 // The words for one log line: "<file> <words> (<error>)".
 const char* describe(Fault fault);
 
-// Creates every missing folder of path with mode 0700. Returns an error text, empty on success.
-std::string make_private_dirs(const std::filesystem::path& path);
+// Creates every missing folder of path with mode 0700; the failure names the folder it stopped at.
+Result<void> make_private_dirs(const std::filesystem::path& path);
 
 // Creates the database file owner-only before SQLite opens it (SQLite would use 0644) and makes an
 // existing one and its -wal and -shm companions owner-only. Follows no symbolic link.
@@ -31,8 +33,8 @@ Outcome prepare_private_file(const std::filesystem::path& path);
 std::filesystem::path symlink_among(const std::filesystem::path& file);
 
 // Renames path (and its -wal/-shm companions, so the pair stays readable) to a free
-// "<name>.corrupt-<UTC time>" name. Returns the new path, or empty with error set.
-std::filesystem::path move_aside(const std::filesystem::path& path, std::string& error);
+// "<name>.corrupt-<UTC time>" name. Returns the new path.
+Result<std::filesystem::path> move_aside(const std::filesystem::path& path);
 
 // An advisory lock on a folder (flock): the kernel drops it when the process dies, so a killed
 // game never leaves its folder locked.

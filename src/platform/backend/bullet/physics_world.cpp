@@ -9,10 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 #include <unordered_map>
 
-#include "platform/core/log.h"
+#include "platform/core/check.h"
 
 namespace rf {
 namespace {
@@ -50,10 +49,6 @@ uint64_t pair_key(PhysicsId a, PhysicsId b) {
 
 bool finite(Vec3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-[[noreturn]] void bad_shape(const std::string& what) {
-    throw std::invalid_argument(what);
 }
 
 // Only pairs whose groups meet, with a body on at least one side, and never a body with its own
@@ -98,50 +93,51 @@ struct BuiltShape {
     bool for_body = false;
 };
 
-void validate(const ShapeSpec& s) {
+Result<void> validate(const ShapeSpec& s) {
     switch (s.kind) {
         case ShapeKind::box:
             if (!finite(s.size) || s.size.x < 0 || s.size.y < 0 || s.size.z < 0)
-                bad_shape(str("box collider: size (", s.size.x, ", ", s.size.y, ", ", s.size.z,
-                              ") must be finite and not negative"));
+                return bad(str("box collider: size (", s.size.x, ", ", s.size.y, ", ", s.size.z,
+                               ") must be finite and not negative"));
             break;
         case ShapeKind::sphere:
         case ShapeKind::capsule:
             if (!std::isfinite(s.radius) || s.radius < 0)
-                bad_shape(str("collider: radius ", s.radius, " must be finite and not negative"));
+                return bad(str("collider: radius ", s.radius, " must be finite and not negative"));
             if (s.kind == ShapeKind::capsule && (!std::isfinite(s.height) || s.height < 0))
-                bad_shape(str("capsule collider: height ", s.height, " must be finite and not negative"));
+                return bad(str("capsule collider: height ", s.height, " must be finite and not negative"));
             if (s.kind == ShapeKind::capsule && (s.axis < 0 || s.axis > 2))
-                bad_shape(str("capsule collider: direction ", s.axis, " must be 0 (x), 1 (y) or 2 (z)"));
+                return bad(str("capsule collider: direction ", s.axis, " must be 0 (x), 1 (y) or 2 (z)"));
             break;
         case ShapeKind::mesh: {
-            if (!s.mesh) bad_shape("mesh collider: no mesh given");
+            if (!s.mesh) return bad("mesh collider: no mesh given");
             const MeshData& m = *s.mesh;
             if (m.indices.size() < 3 || m.indices.size() % 3 != 0)
-                bad_shape(
+                return bad(
                     str("mesh collider: index count ", m.indices.size(), " is not a positive multiple of 3"));
             for (uint32_t i : m.indices)
                 if (i >= m.positions.size())
-                    bad_shape(str("mesh collider: index ", i, " is out of range (", m.positions.size(),
-                                  " positions)"));
+                    return bad(str("mesh collider: index ", i, " is out of range (", m.positions.size(),
+                                   " positions)"));
             break;
         }
         case ShapeKind::heightfield: {
-            if (!s.heightfield) bad_shape("terrain collider: no heightfield given");
+            if (!s.heightfield) return bad("terrain collider: no heightfield given");
             const HeightfieldData& h = *s.heightfield;
             if (h.columns < 2 || h.rows < 2)
-                bad_shape(str("terrain collider: grid ", h.columns, " x ", h.rows,
-                              " needs at least 2 x 2 samples"));
+                return bad(str("terrain collider: grid ", h.columns, " x ", h.rows,
+                               " needs at least 2 x 2 samples"));
             if (h.heights.size() != size_t(h.columns) * size_t(h.rows))
-                bad_shape(str("terrain collider: ", h.heights.size(), " heights for a ", h.columns, " x ",
-                              h.rows, " grid"));
+                return bad(str("terrain collider: ", h.heights.size(), " heights for a ", h.columns, " x ",
+                               h.rows, " grid"));
             if (!(h.cell_size > 0))
-                bad_shape(str("terrain collider: cell_size ", h.cell_size, " must be positive"));
+                return bad(str("terrain collider: cell_size ", h.cell_size, " must be positive"));
             break;
         }
     }
     if ((s.kind == ShapeKind::mesh || s.kind == ShapeKind::heightfield) && !finite(s.scale))
-        bad_shape("collider: scale must be finite");
+        return bad("collider: scale must be finite");
+    return {};
 }
 
 BuiltShape build_shape(const ShapeSpec& s, bool for_body) {
@@ -575,9 +571,14 @@ void PhysicsWorld::add_force_at_position(PhysicsId id, Vec3 force, Vec3 point) {
     b->rigid->activate(true);
 }
 
+Result<void> PhysicsWorld::check_shape(const ShapeSpec& shape) {
+    return validate(shape);
+}
+
 PhysicsId PhysicsWorld::add_collider(const ShapeSpec& shape, bool is_trigger, PhysicsId body,
                                      const Pose& world_pose) {
-    validate(shape);
+    const Result<void> valid = validate(shape);
+    RF_CHECK(valid.ok(), valid.error().text());
     auto c = std::make_unique<Impl::Collider>();
     c->id = impl_->next_id++;
     c->spec = shape;
@@ -607,7 +608,8 @@ std::vector<TriggerPair> PhysicsWorld::remove_collider(PhysicsId id) {
 void PhysicsWorld::set_collider_shape(PhysicsId id, const ShapeSpec& shape, bool is_trigger) {
     Impl::Collider* c = impl_->collider(id);
     if (!c) return;
-    validate(shape);
+    const Result<void> valid = validate(shape);
+    RF_CHECK(valid.ok(), valid.error().text());
     Pose world = to_rf(impl_->world_transform(*c));
     impl_->detach(*c);
     c->spec = shape;

@@ -126,8 +126,8 @@ fs::path default_data_dir() {
         base = fs::current_path();
     }
     fs::path dir = base / "ringflight";
-    std::string error = prefs_files::make_private_dirs(dir);
-    if (!error.empty()) log_error(str("preferences: ", error));
+    if (Result<void> made = prefs_files::make_private_dirs(dir); !made)
+        log_error("preferences: " + made.error().text());
     return dir;
 }
 
@@ -273,9 +273,8 @@ struct Preferences::Impl {
         close();
         const fs::path file = folder / file_name;
         path = file;
-        std::string folder_error = prefs_files::make_private_dirs(folder);
-        if (!folder_error.empty())
-            return detach(str("preferences: ", folder_error, "; keeping preferences in memory only"));
+        if (Result<void> made = prefs_files::make_private_dirs(folder); !made)
+            return detach(str("preferences: ", made.error().text(), "; keeping preferences in memory only"));
         if (!lock.acquire(folder)) {
             // The caller says this in its own words: a second copy of the game must not start.
             folder_in_use = true;
@@ -286,14 +285,13 @@ struct Preferences::Impl {
                               "; left it untouched, keeping preferences in memory only"));
         Outcome result = try_open(file, false);
         if (result.fault == Fault::damaged) {
-            std::string move_error;
-            fs::path moved = prefs_files::move_aside(file, move_error);
-            if (moved.empty())
+            Result<fs::path> moved = prefs_files::move_aside(file);
+            if (!moved)
                 return detach(str("preferences: ", file.string(), " is unusable (", result.error,
-                                  ") and cannot be moved aside (", move_error,
+                                  ") and cannot be moved aside (", moved.error().message,
                                   "); keeping preferences in memory only"));
             log_error(str("preferences: ", file.string(), " is unusable (", result.error, "); moved it to ",
-                          moved.string(), " and started a fresh store"));
+                          moved->string(), " and started a fresh store"));
             result = try_open(file, false);
         }
         if (result) {

@@ -6,7 +6,6 @@
 #include <iterator>
 #include <map>
 #include <mutex>
-#include <stdexcept>
 
 #include "platform/core/log.h"
 #include "platform/render/font.h"
@@ -18,17 +17,18 @@ namespace {
 
 constexpr int k_count = Font::k_last - Font::k_first + 1;
 
-std::vector<unsigned char> read_file(const std::string& path) {
+Result<std::vector<unsigned char>> read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error(str("font: cannot open ", path));
+    if (!in) return bad("font: cannot open the file").in_file(path);
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.empty()) throw std::runtime_error(str("font: ", path, " is empty"));
+    if (bytes.empty()) return bad("font: the file is empty").in_file(path);
     return bytes;
 }
 
 // Packs the glyphs into the smallest of a few atlas sizes that holds them all.
-std::vector<unsigned char> pack(const std::vector<unsigned char>& ttf, int pixel_size, int& width,
-                                int& height, std::vector<stbtt_packedchar>& chars, const std::string& path) {
+Result<std::vector<unsigned char>> pack(const std::vector<unsigned char>& ttf, int pixel_size, int& width,
+                                        int& height, std::vector<stbtt_packedchar>& chars,
+                                        const std::string& path) {
     chars.assign(k_count, {});
     for (width = 128, height = 64; width <= 4096; height < width ? height *= 2 : width *= 2) {
         std::vector<unsigned char> coverage(size_t(width) * size_t(height));
@@ -40,22 +40,21 @@ std::vector<unsigned char> pack(const std::vector<unsigned char>& ttf, int pixel
         stbtt_PackEnd(&context);
         if (packed) return coverage;
     }
-    throw std::runtime_error(
-        str("font: the glyphs of ", path, " at ", pixel_size, " px do not fit an atlas"));
+    return bad(str("font: the glyphs at ", pixel_size, " px do not fit an atlas")).in_file(path);
 }
 
 }  // namespace
 
-Font Font::load(const std::string& path, int pixel_size) {
-    if (pixel_size < 4 || pixel_size > 256) {
-        throw std::runtime_error(str("font: ", path, ": pixel size ", pixel_size, " is outside 4..256"));
-    }
-    const std::vector<unsigned char> ttf = read_file(path);
+Result<Font> Font::load(const std::string& path, int pixel_size) {
+    if (pixel_size < 4 || pixel_size > 256)
+        return bad(str("font: pixel size ", pixel_size, " is outside 4..256")).in_file(path);
+    const Result<std::vector<unsigned char>> read = read_file(path);
+    if (!read) return read.error();
+    const std::vector<unsigned char>& ttf = *read;
     stbtt_fontinfo info;
     const int offset = stbtt_GetFontOffsetForIndex(ttf.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&info, ttf.data(), offset)) {
-        throw std::runtime_error(str("font: ", path, " is not a TrueType font"));
-    }
+    if (offset < 0 || !stbtt_InitFont(&info, ttf.data(), offset))
+        return bad("font: not a TrueType font").in_file(path);
 
     Font font;
     font.pixel_size_ = pixel_size;
@@ -68,7 +67,9 @@ Font Font::load(const std::string& path, int pixel_size) {
 
     int width = 0, height = 0;
     std::vector<stbtt_packedchar> chars;
-    const std::vector<unsigned char> coverage = pack(ttf, pixel_size, width, height, chars, path);
+    const Result<std::vector<unsigned char>> packed = pack(ttf, pixel_size, width, height, chars, path);
+    if (!packed) return packed.error();
+    const std::vector<unsigned char>& coverage = *packed;
     font.atlas_.width = width;
     font.atlas_.height = height;
     font.atlas_.rgba.resize(coverage.size() * 4);
