@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "aircraft/control_input.h"
 #include "frontend/menumanager.h"
 #include "frontend/slider_mgr.h"
 #include "objective/objective_stick.h"
@@ -107,7 +108,7 @@ void GameControllerScript::on_frame() {
     secs = int32_t(std::fmod(presentLevelTimer, 60.0f));
     levelTime = format_level_time(mins, secs);
     gameScore = std::floor(presentLevelTimer * 10);
-    if (engine().service<Input>().back_pressed()) {
+    if (engine().service<Input>().back_pressed() || ControlInput::frame(engine()).pause) {
         if (currentState == isGamePlay)
             pauseGame();
         else if (currentState == isPause)

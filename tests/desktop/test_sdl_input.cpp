@@ -29,6 +29,8 @@ class RecordingSink : public InputSink {
         record("accel ", g.x + 0.0f, ',', g.y + 0.0f, ',', g.z + 0.0f);
     }
     void focus(bool has_focus) override { record(has_focus ? "focus" : "blur"); }
+    void pad_axis(std::string_view name, float value) override { record("pad ", name, ' ', value); }
+    void pad_connected(bool connected) override { record(connected ? "pad plugged" : "pad unplugged"); }
 
   private:
     template <class... Args>

@@ -5,6 +5,7 @@
 #include "platform/render/gui.h"
 #include "platform/render/render.h"
 #include "platform/services/prefs_service.h"
+#include "platform/ui/pad_focus.h"
 #include "platform/ui/ui.h"
 
 namespace rf {
@@ -73,6 +74,7 @@ void Renderer::end_gui() {
     if (Gui* gui = engine_.find_service<Gui>())
         for (const OverlayItem& item : gui->draw_list()) building_.overlay.push_back(item);
     if (Ui* ui = engine_.find_service<Ui>()) ui->draw_above_gui_pass(building_.overlay);
+    if (PadFocus* focus = engine_.find_service<PadFocus>()) focus->draw(building_.overlay);
     if (Prefs* prefs = engine_.find_service<Prefs>()) prefs->draw_notice(building_.overlay, building_.width);
     frame_ = std::move(building_);
     building_ = {};
