@@ -138,11 +138,12 @@ Vec2 HeliController::steering() const {
     return out;
 }
 
-// Left-handed layout: the throttle, boost and hold move to the right; the stick goes left itself.
+// Left-handed layout: the throttle, boost, hold, tilt and camera buttons move to the right; the stick goes
+// left itself.
 void HeliController::mirror_hud() {
     SceneObject* hud = Throttle->object().parent();
     if (!hud) return;
-    for (const char* name : {"Throttle", "ThrottleCaption", "Boost", "Hold"}) {
+    for (const char* name : {"Throttle", "ThrottleCaption", "Boost", "Hold", "Calibrate", "Camera"}) {
         SceneObject* o = hud->child(name);
         UiRect* r = o ? o->get_component<UiRect>() : nullptr;
         if (!r) continue;

@@ -1,4 +1,5 @@
-// The key help that F1 shows over the flight: every key the aircraft answers to.
+// The key help that F1 (or a pad's Back) shows over the flight: every key and pad button the
+// aircraft answers to.
 #include "aircraft/heli_controller.h"
 #include "platform/render/gui.h"
 
@@ -10,15 +11,18 @@ constexpr const char* k_help =
     "Q or Left Ctrl      throttle down\n"
     "Space               boost on or off\n"
     "X (hold)            slow down\n"
+    "C                   next camera\n"
     "T                   re-centre tilt steering\n"
     "P or Escape         pause\n"
     "F2                  autopilot\n"
-    "F1                  hide this help";
+    "F1                  hide this help\n"
+    "Pad: left stick steers, triggers throttle, Y boost, X hold,\n"
+    "     Start pause, RB camera, LB re-centre tilt, Back help";
 }  // namespace
 
 void HeliController::on_gui() {
     if (!help_shown_) return;
-    const float w = 600, h = 9 * 30 + 40;
+    const float w = 600, h = 12 * 30 + 40;
     const Rect box{(float(gui::screen_width()) - w) * 0.5f, 60, w, h};
     gui::set_color({0.02f, 0.04f, 0.08f, 0.85f});
     gui::draw_box(box);

@@ -99,6 +99,25 @@ void ControlsPage::recentreTilt() {
     AccelerometerCalibrator::Calliberate();
 }
 
+void ControlsPage::store(DisplaySettings s) {
+    PlaySound::Instance().PlayButtonSound();
+    s.save(engine().service<Prefs>());
+    s.apply(engine());
+    show_values();
+}
+
+void ControlsPage::nextFrameCap() {
+    DisplaySettings s = DisplaySettings::load(engine().service<Prefs>());
+    s.cap = DisplaySettings::Cap((s.cap + 1) % DisplaySettings::cap_count);
+    store(s);
+}
+
+void ControlsPage::toggleFrameTime() {
+    DisplaySettings s = DisplaySettings::load(engine().service<Prefs>());
+    s.frame_time = !s.frame_time;
+    store(s);
+}
+
 void ControlsPage::show_values() {
     const ControlSettings s = current(engine());
     set(rateValue, percent(s.rate));
@@ -108,6 +127,10 @@ void ControlsPage::show_values() {
     set(sideValue, s.stick_left ? "LEFT" : "RIGHT");
     set(tiltValue, on_off(s.tilt));
     set(handlingValue, on_off(s.aircraft_handling));
+    const DisplaySettings d = DisplaySettings::load(engine().service<Prefs>());
+    static const char* const caps[] = {"AUTO", "30 FPS", "60 FPS", "UNLIMITED"};
+    set(capValue, caps[d.cap]);
+    set(frameTimeValue, on_off(d.frame_time));
 }
 
 void ControlsPage::bind(TypeBuilder<ControlsPage>& t) {
@@ -118,7 +141,9 @@ void ControlsPage::bind(TypeBuilder<ControlsPage>& t) {
         .field("invertValue", &ControlsPage::invertValue)
         .field("sideValue", &ControlsPage::sideValue)
         .field("tiltValue", &ControlsPage::tiltValue)
-        .field("handlingValue", &ControlsPage::handlingValue);
+        .field("handlingValue", &ControlsPage::handlingValue)
+        .field("capValue", &ControlsPage::capValue)
+        .field("frameTimeValue", &ControlsPage::frameTimeValue);
     t.method("openControls", &ControlsPage::openControls)
         .method("closeControls", &ControlsPage::closeControls)
         .method("changeRate", &ControlsPage::changeRate)
@@ -128,7 +153,9 @@ void ControlsPage::bind(TypeBuilder<ControlsPage>& t) {
         .method("toggleSide", &ControlsPage::toggleSide)
         .method("toggleTilt", &ControlsPage::toggleTilt)
         .method("toggleHandling", &ControlsPage::toggleHandling)
-        .method("recentreTilt", &ControlsPage::recentreTilt);
+        .method("recentreTilt", &ControlsPage::recentreTilt)
+        .method("nextFrameCap", &ControlsPage::nextFrameCap)
+        .method("toggleFrameTime", &ControlsPage::toggleFrameTime);
 }
 RF_COMPONENT(ControlsPage)
 

@@ -6,6 +6,7 @@
 #include "ads/ad_manager.h"
 #include "aircraft/aircraft_handling.h"
 #include "audio/play_sound.h"
+#include "frontend/display_settings.h"
 #include "frontend/scene_entry.h"
 #include "mission/game_manager.h"
 #include "platform/scene/scenes.h"
@@ -46,6 +47,7 @@ void menumanager::on_create() {
 }
 
 void menumanager::on_start() {
+    apply_display_settings(engine());  // the player's frame cap from the first frame on
     Prefs& prefs = engine().service<Prefs>();
     AdManager::Instance->Google_Hide_Banner();
     if (prefs.get_int("claimcash") == 1) {

@@ -10,6 +10,7 @@
 #include "aircraft/heli_controller.h"
 #include "aircraft/ray_cast.h"
 #include "audio/play_sound.h"
+#include "frontend/display_settings.h"
 #include "frontend/menumanager.h"
 #include "frontend/slider_mgr.h"
 #include "platform/render/render.h"
@@ -54,6 +55,7 @@ void Game_Manager::on_create() {
 }
 
 void Game_Manager::on_start() {
+    apply_display_settings(engine());  // the player's frame cap from the first frame on
     AdManager::Instance->Google_Hide_Banner();
     isadshow = true;
     islevelstart = false;

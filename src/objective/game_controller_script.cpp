@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "aircraft/control_input.h"
+#include "frontend/display_settings.h"
 #include "frontend/menumanager.h"
 #include "frontend/slider_mgr.h"
 #include "objective/objective_stick.h"
@@ -71,6 +72,7 @@ void GameControllerScript::instPlayer(int32_t index) {
 }
 
 void GameControllerScript::on_start() {
+    apply_display_settings(engine());  // the player's frame cap from the first frame on
     auto& prefs = engine().service<Prefs>();
     auto& audio = engine().service<Audio>();
     prefs.set_int("Score", prefs.get_int("Cash"));

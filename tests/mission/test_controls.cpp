@@ -142,6 +142,54 @@ TEST_F(Controls, LeavingTheWindowOutsideFlightDoesNotPause) {
     EXPECT_FALSE(Game_Manager::isPause);
 }
 
+TEST_F(Controls, PadStickTriggersAndButtonsWorkTheSameControls) {
+    input().pad_connected(true);
+    input().pad_axis("leftx", 0.55f);
+    input().pad_axis("lefty", -1);  // pushed up
+    frame();
+    EXPECT_NEAR(Aircraft_Handle::position.x, 0.5f, 1e-5) << "past the pad's noise floor, no ramp";
+    EXPECT_NEAR(Aircraft_Handle::position.y, 1, 1e-5);
+    input().pad_axis("leftx", 0.05f);
+    input().pad_axis("lefty", 0);
+    frame();
+    EXPECT_EQ(Aircraft_Handle::position, Vec2(0)) << "a resting pad stick is no input";
+
+    input().pad_axis("righttrigger", 1);
+    run(1);
+    EXPECT_NEAR(throttle().value(), 0.5f, 0.02f);
+    input().pad_axis("righttrigger", 0);
+    input().pad_axis("lefttrigger", 1);
+    run(2);
+    EXPECT_EQ(throttle().value(), throttle().min_value());
+    input().pad_axis("lefttrigger", 0);
+
+    press("pad y");
+    EXPECT_TRUE(heli().isBoost);
+    hold("pad x", 0.1);
+    EXPECT_TRUE(heli().buttonHold);
+    release("pad x");
+    EXPECT_FALSE(heli().buttonHold);
+
+    press("pad start");
+    EXPECT_TRUE(Game_Manager::isPause);
+    press("pad start");
+    EXPECT_FALSE(Game_Manager::isPause);
+    press("pad b");
+    EXPECT_TRUE(Game_Manager::isPause) << "B is the back key";
+}
+
+TEST_F(Controls, UnpluggingThePadLetsGoOfEverything) {
+    input().pad_connected(true);
+    input().pad_axis("leftx", 1);
+    hold("pad x", 0.1);
+    ASSERT_TRUE(heli().buttonHold);
+    input().pad_connected(false);
+    frame();
+    frame();
+    EXPECT_EQ(Aircraft_Handle::position, Vec2(0));
+    EXPECT_FALSE(heli().buttonHold);
+}
+
 TEST(ControlSettingsShape, DeadZoneCurveRateAndInversion) {
     struct Case {
         const char* what;

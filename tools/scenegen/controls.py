@@ -1,4 +1,5 @@
-"""The Controls page of the main menu, reached from Settings: one row per control setting."""
+"""The Controls page of the main menu, reached from Settings: one row per control or display setting,
+in two columns."""
 
 
 def controls_page(button, label, panel, call, colors):
@@ -8,38 +9,42 @@ def controls_page(button, label, panel, call, colors):
     def on(method, *args):
         return [call(method, *args, target="#controls")]
 
-    def name(key, t, y):
-        return label(key + "Label", t, (-170, y), (340, 48), 28, align="middle_left")
+    # Each row: its name at the column's left, its control on the right.
+    def name(key, t, x, y):
+        return label(key + "Label", t, (x - 140, y), (280, 48), 26, align="middle_left")
 
-    def stepper(key, t, y, method, value_id):
+    def stepper(key, t, x, y, method, value_id):
         return [
-            name(key, t, y),
-            button(key + "Down", "-", (90, y), on(method, -10), (64, 48), blue, white, 32),
-            label(key + "Value", "100 %", (200, y), (140, 48), 28, id=value_id),
-            button(key + "Up", "+", (310, y), on(method, 10), (64, 48), blue, white, 32),
+            name(key, t, x, y),
+            button(key + "Down", "-", (x + 60, y), on(method, -10), (56, 48), blue, white, 32),
+            label(key + "Value", "100 %", (x + 150, y), (120, 48), 26, id=value_id),
+            button(key + "Up", "+", (x + 240, y), on(method, 10), (56, 48), blue, white, 32),
         ]
 
-    def toggle(key, t, y, method, value_id):
+    def toggle(key, t, x, y, method, value_id):
         return [
-            name(key, t, y),
-            button(key + "Switch", "", (200, y), on(method), (284, 48), blue, white, children=[
-                label("Value", "OFF", (0, 0), (284, 48), 26, id=value_id)]),
+            name(key, t, x, y),
+            button(key + "Switch", "", (x + 150, y), on(method), (236, 48), blue, white, children=[
+                label("Value", "OFF", (0, 0), (236, 48), 26, id=value_id)]),
         ]
 
-    rows = (stepper("Rate", "SENSITIVITY", 170, "changeRate", "ctl_rate")
-            + stepper("Expo", "SMOOTH CENTRE", 112, "changeExpo", "ctl_expo")
-            + stepper("DeadZone", "DEAD ZONE", 54, "changeDeadZone", "ctl_dead_zone")
-            + toggle("Invert", "INVERT PITCH", -4, "toggleInvert", "ctl_invert")
-            + toggle("Side", "STICK SIDE", -62, "toggleSide", "ctl_side")
-            + toggle("Tilt", "TILT STEERING", -120, "toggleTilt", "ctl_tilt")
-            + toggle("Handling", "HANDLING BY AIRCRAFT", -178, "toggleHandling", "ctl_handling"))
+    left, right = -290, 290
+    rows = (stepper("Rate", "SENSITIVITY", left, 150, "changeRate", "ctl_rate")
+            + stepper("Expo", "SMOOTH CENTRE", left, 90, "changeExpo", "ctl_expo")
+            + stepper("DeadZone", "DEAD ZONE", left, 30, "changeDeadZone", "ctl_dead_zone")
+            + toggle("Invert", "INVERT PITCH", left, -30, "toggleInvert", "ctl_invert")
+            + toggle("Side", "STICK SIDE", left, -90, "toggleSide", "ctl_side")
+            + toggle("Tilt", "TILT STEERING", right, 150, "toggleTilt", "ctl_tilt")
+            + toggle("Handling", "AIRCRAFT HANDLING", right, 90, "toggleHandling", "ctl_handling")
+            + toggle("FrameCap", "FRAME RATE", right, 30, "nextFrameCap", "ctl_frame_cap")
+            + toggle("FrameTime", "FRAME TIME", right, -30, "toggleFrameTime", "ctl_frame_time"))
     rows += [
-        button("RecentreButton", "RE-CENTRE TILT", (-150, -250), on("recentreTilt"), (260, 60), orange, dark, 24),
-        button("BackButton", "BACK", (150, -250), on("closeControls"), (240, 60), blue, white),
+        button("RecentreButton", "RE-CENTRE TILT", (right, -90), on("recentreTilt"), (300, 52), orange, dark, 24),
+        button("BackButton", "BACK", (0, -190), on("closeControls"), (240, 60), blue, white),
     ]
-    page = panel("ControlsPanel", "CONTROLS", (0, 0), (760, 620), rows, id="controls", active=False,
+    return panel("ControlsPanel", "CONTROLS", (0, 0), (1200, 500), rows, id="controls", active=False,
                  components=[{"type": "ControlsPage", "fields": {
                      "settingsPanel": "#settings", "rateValue": "#ctl_rate", "expoValue": "#ctl_expo",
                      "deadZoneValue": "#ctl_dead_zone", "invertValue": "#ctl_invert", "sideValue": "#ctl_side",
-                     "tiltValue": "#ctl_tilt", "handlingValue": "#ctl_handling"}}])
-    return page
+                     "tiltValue": "#ctl_tilt", "handlingValue": "#ctl_handling", "capValue": "#ctl_frame_cap",
+                     "frameTimeValue": "#ctl_frame_time"}}])

@@ -163,7 +163,7 @@ int run_desktop(Engine& engine, const DesktopOptions& options) {
         add_share_notice(share, frame);
         gl.render(frame);
         window.present();
-        const int fps = engine.clock().target_frame_rate();
+        const int fps = engine.clock().paced_frame_rate();
         if (fps > 0)
             std::this_thread::sleep_until(
                 now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps)));
