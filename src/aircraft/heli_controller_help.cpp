@@ -1,33 +1,46 @@
 // The key help that F1 (or a pad's Back) shows over the flight: every key and pad button the
 // aircraft answers to.
+#include <utility>
+
 #include "aircraft/heli_controller.h"
 #include "platform/render/gui.h"
 
 namespace rf {
 namespace {
-constexpr const char* k_help =
-    "Arrows or W A S D   steer (up dives, down climbs)\n"
-    "E or Left Shift     throttle up\n"
-    "Q or Left Ctrl      throttle down\n"
-    "Space               boost on or off\n"
-    "X (hold)            slow down\n"
-    "C                   next camera\n"
-    "T                   re-centre tilt steering\n"
-    "P or Escape         pause\n"
-    "F2                  autopilot\n"
-    "F1                  hide this help\n"
-    "Pad: left stick steers, triggers throttle, Y boost, X hold,\n"
-    "     Start pause, RB camera, LB re-centre tilt, Back help";
+constexpr std::pair<const char*, const char*> k_keys[] = {
+    {"Arrows or W A S D", "steer (up dives, down climbs)"},
+    {"E or Left Shift", "throttle up"},
+    {"Q or Left Ctrl", "throttle down"},
+    {"Space", "boost on or off"},
+    {"X (hold)", "slow down"},
+    {"C", "next camera"},
+    {"T", "re-centre tilt steering"},
+    {"P or Escape", "pause"},
+    {"F2", "autopilot"},
+    {"F1", "hide this help"},
+};
+constexpr const char* k_pad =
+    "Game pad: left stick steers, triggers set the throttle, Y boost,\n"
+    "X hold, Start pause, RB camera, LB re-centre tilt, Back this help";
+constexpr float k_line = 28;
 }  // namespace
 
 void HeliController::on_gui() {
     if (!help_shown_) return;
-    const float w = 600, h = 12 * 30 + 40;
+    constexpr float rows = std::size(k_keys) + 2.5f;
+    const float w = 640, h = rows * k_line + 40;
     const Rect box{(float(gui::screen_width()) - w) * 0.5f, 60, w, h};
     gui::set_color({0.02f, 0.04f, 0.08f, 0.85f});
     gui::draw_box(box);
     gui::set_color({0.92f, 0.94f, 1, 1});
-    gui::draw_text({box.x + 24, box.y + 20, w - 48, h - 40}, k_help, 26);
+    float y = box.y + 20;
+    for (auto [key, action] : k_keys) {
+        gui::draw_text({box.x + 24, y, 240, k_line}, key, 24);
+        gui::draw_text({box.x + 270, y, w - 294, k_line}, action, 24);
+        y += k_line;
+    }
+    gui::set_color({0.75f, 0.8f, 0.9f, 1});
+    gui::draw_text({box.x + 24, y + 0.5f * k_line, w - 48, 2 * k_line}, k_pad, 20);
 }
 
 }  // namespace rf

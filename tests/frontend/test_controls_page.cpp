@@ -1,7 +1,9 @@
 // The Controls page behind Settings: each row steps or flips its setting, stores it under its own
 // preference key, and the label shows the stored value.
 #include "aircraft/control_settings.h"
+#include "frontend/display_settings.h"
 #include "menu_fixture.h"
+#include "platform/render/render.h"
 #include "platform/ui/text.h"
 
 namespace rf::test {
@@ -60,6 +62,39 @@ TEST_F(ControlsPageTest, EachRowStoresItsSettingAndShowsIt) {
     EXPECT_TRUE(s.invert_pitch && s.stick_left && s.tilt && s.aircraft_handling);
     tap(controls_page + "/InvertSwitch");
     EXPECT_FALSE(ControlSettings::load(prefs()).invert_pitch);
+}
+
+TEST_F(ControlsPageTest, TheFrameCapOverridesTheGamesRateOnlyWhenPicked) {
+    open();
+    Clock& clock = engine().clock();
+    clock.set_target_frame_rate(60);  // as the flight asks for
+    EXPECT_EQ(value("FrameCapSwitch/Value"), "AUTO");
+    EXPECT_EQ(clock.paced_frame_rate(), 60);
+    const std::pair<const char*, int> steps[] = {
+        {"30 FPS", 30}, {"60 FPS", 60}, {"UNLIMITED", 0}, {"AUTO", 60}};
+    for (auto [shown_as, paced] : steps) {
+        tap(controls_page + "/FrameCapSwitch");
+        EXPECT_EQ(value("FrameCapSwitch/Value"), shown_as);
+        EXPECT_EQ(clock.paced_frame_rate(), paced) << shown_as;
+    }
+    EXPECT_EQ(clock.target_frame_rate(), 60) << "the game's own request is kept";
+    tap(controls_page + "/FrameCapSwitch");
+    EXPECT_EQ(DisplaySettings::load(prefs()).cap, DisplaySettings::fps30);
+}
+
+TEST_F(ControlsPageTest, TheFrameTimeReadOutShowsWhenSwitchedOn) {
+    open();
+    auto read_out = [&] {
+        for (const OverlayItem& item : engine().service<Renderer>().last_frame().overlay)
+            if (auto* t = std::get_if<OverlayText>(&item); t && t->text.find(" fps") != std::string::npos)
+                return t->text;
+        return std::string();
+    };
+    EXPECT_EQ(read_out(), "");
+    tap(controls_page + "/FrameTimeSwitch");
+    step();
+    EXPECT_EQ(read_out(), "16.7 ms  60 fps");
+    EXPECT_EQ(prefs().get_int(DisplaySettings::frame_time_key), 1);
 }
 
 }  // namespace

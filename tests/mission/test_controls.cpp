@@ -7,6 +7,7 @@
 #include "aircraft/control_settings.h"
 #include "mission_fixture.h"
 #include "platform/render/gui.h"
+#include "platform/ui/gui_texture.h"
 
 namespace rf {
 namespace {
@@ -263,6 +264,52 @@ TEST_F(ControlPrefs, ALargerRateTurnsFasterAndInversionFlipsPitch) {
     const float dive = fly_with(100, false, "up").x, inverted = fly_with(100, true, "up").x;
     EXPECT_GT(dive, 5) << "up pushes the nose down";
     EXPECT_LT(inverted, -5) << "inverted, up pulls it up";
+}
+
+TEST_F(ControlPrefs, TheLeftHandedLayoutMirrorsTheStickAndTheHudControls) {
+    prefs().set_int(ControlSettings::stick_left_key, 1);
+    fly(2);
+    run(0.2);
+    const float w = float(engine().service<Screen>().width());
+    EXPECT_NEAR(object("Joystick").get_component<GuiTexture>()->pixel_inset.x, 0.07f * w, 0.5f);
+    for (const char* name : {"Throttle", "Boost", "Hold", "Calibrate", "Camera"}) {
+        const std::string path = std::string("UICamera/HUD/") + name;
+        EXPECT_GT(object(path.c_str()).get_component<UiRect>()->rect().x, w / 2) << name;
+    }
+}
+
+TEST_F(ControlPrefs, TiltSteersFromThePoseItWasSwitchedOnIn) {
+    prefs().set_int(ControlSettings::tilt_key, 1);
+    input().acceleration({0.3f, 0, -0.95f});  // the player holds the device tilted
+    fly(2);
+    run(0.2);
+    throttle().set_value(1);
+    run(2);
+    EXPECT_NEAR(heli().joyPos.x, 0, 1e-3) << "that pose is the rest pose";
+    input().acceleration({0.55f, 0, -0.85f});
+    run(2);
+    EXPECT_GT(heli().joyPos.x, 0.2f) << "tilting right from there turns right";
+    input().key("t", true);  // re-centre here
+    frame();
+    input().key("t", false);
+    run(3);
+    EXPECT_NEAR(heli().joyPos.x, 0, 0.05f);
+}
+
+TEST_F(ControlPrefs, HandlingByAircraftFollowsTheHangarBarsOnlyWhenAskedFor) {
+    auto top_speed = [&](bool by_aircraft, int aircraft) {
+        restart({});
+        prefs().set_int("SelectedVehicle", aircraft);
+        prefs().set_int(ControlSettings::handling_key, by_aircraft);
+        fly(2);
+        run(0.2);
+        throttle().set_value(1);
+        run(20);
+        return heli().speed;
+    };
+    EXPECT_NEAR(top_speed(false, 2), 1, 1e-3) << "off: every aircraft flies alike";
+    EXPECT_NEAR(top_speed(true, 0), 1, 1e-3) << "the first aircraft is the reference";
+    EXPECT_NEAR(top_speed(true, 2), 1.25f, 1e-3) << "a quarter bar more speed";
 }
 
 }  // namespace
