@@ -10,7 +10,7 @@ const PerformanceBars* performance_bars(int32_t aircraft) {
     return aircraft >= 0 && aircraft < 3 ? &k_bars[aircraft] : nullptr;
 }
 
-Handling handling_of(int32_t aircraft) {
+AircraftHandling handling_of(int32_t aircraft) {
     const PerformanceBars* b = performance_bars(aircraft);
     if (!b) return {};
     // Each tenth of a bar more than aircraft 0 has is a tenth more speed, turn or acceleration.

@@ -12,13 +12,13 @@ struct PerformanceBars {
 // Bars of aircraft 0 to 2; nullptr for any other index.
 const PerformanceBars* performance_bars(int32_t aircraft);
 
-struct Handling {
+struct AircraftHandling {
     float top_speed = 1;     // multiplies the throttle's target speed
     float turn = 1;          // multiplies the stick's bank and turn
     float acceleration = 1;  // multiplies how fast the speed follows the throttle
 };
 
 // The handling of an aircraft relative to aircraft 0; all 1 for an unknown index.
-Handling handling_of(int32_t aircraft);
+AircraftHandling handling_of(int32_t aircraft);
 
 }  // namespace rf

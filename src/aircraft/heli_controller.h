@@ -101,7 +101,7 @@ class HeliController : public Component {
     Vec2 steering() const;
     void mirror_hud();
     ControlSettings controls_;
-    Handling handling_;
+    AircraftHandling handling_;
     bool help_shown_ = false;
 };
 
