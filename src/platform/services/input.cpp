@@ -129,6 +129,7 @@ float Input::axis(std::string_view name) const {
     return 0;
 }
 
+// Pads plugged in stay plugged in: the hardware does not restart with the app.
 void Input::app_reset() {
     touch_events_.clear();
     deferred_.clear();
@@ -144,7 +145,6 @@ void Input::app_reset() {
     focus_lost_ = pending_focus_lost_ = false;
     axes_.clear();
     pending_axes_.clear();
-    pads_ = 0;
     rumble_ = {0.0f, 0.0};
 }
 
