@@ -12,16 +12,6 @@
 
 namespace {
 
-class NoInput : public rf::InputSink {
-  public:
-    void touch(int, rf::TouchPhase, rf::Vec2) override {}
-    void mouse_button(int, bool, rf::Vec2) override {}
-    void mouse_move(rf::Vec2) override {}
-    void key(std::string_view, bool) override {}
-    void acceleration(rf::Vec3) override {}
-    void focus(bool) override {}
-};
-
 // A 64 x 64 cell grid, like a patch of terrain.
 std::shared_ptr<const rf::MeshData> grid(int cells) {
     auto mesh = std::make_shared<rf::MeshData>();
@@ -90,7 +80,7 @@ rf::RenderFrame busy_frame(int width, int height) {
 }
 
 void BM_FrameOf2000Meshes(benchmark::State& state) {
-    NoInput input;
+    rf::NullInputSink input;
     rf::Window window(input, {"bench", 1280, 720, true});
     rf::GlRenderer renderer;
     rf::RenderFrame frame = busy_frame(window.width(), window.height());

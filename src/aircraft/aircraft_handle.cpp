@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "aircraft/control_input.h"
+#include "aircraft/control_settings.h"
 #include "aircraft/heli_controller.h"
 #include "platform/render/render.h"
 #include "platform/services/input.h"
+#include "platform/services/prefs_service.h"
 
 namespace rf {
 
@@ -27,7 +30,9 @@ void Aircraft_Handle::on_start() {
     gui = object().get_component<GuiTexture>();
     const Screen& screen = engine().service<Screen>();
     const float w = float(screen.width()), h = float(screen.height());
-    gui->pixel_inset = Rect{0.78f * w, 0.11f * h, 0.15f * w, 0.15f * w};
+    // The left-handed layout mirrors the rest place about the screen's middle.
+    const bool left = ControlSettings::load(engine().service<Prefs>()).stick_left;
+    gui->pixel_inset = Rect{(left ? 0.07f : 0.78f) * w, 0.11f * h, 0.15f * w, 0.15f * w};
     defaultRect = gui->pixel_inset;
     if (touchPad) {
         if (gui->texture) touchZone = defaultRect;
@@ -82,6 +87,11 @@ void Aircraft_Handle::on_frame() {
         const Rect& r = gui->pixel_inset;
         position.x = (r.x + guiTouchOffset.x - guiCenter.x) / guiTouchOffset.x;
         position.y = (r.y + guiTouchOffset.y - guiCenter.y) / guiTouchOffset.y;
+    }
+    // The keys steer through the same output while no finger holds the stick.
+    if (lastFingerId == -1) {
+        const Vec2 keys = ControlInput::frame(engine()).stick;
+        if (keys != Vec2(0)) position = keys;
     }
     position.x = shape_axis(position.x, deadZone.x, roundHorizontal);
     position.y = shape_axis(position.y, deadZone.y, roundVertical);

@@ -2,6 +2,7 @@
 
 #include "aircraft/heli_controller.h"
 #include "mission/game_manager.h"
+#include "platform/services/input.h"
 #include "platform/services/prefs_service.h"
 
 namespace rf {
@@ -37,6 +38,9 @@ void collisionDetect::on_contact_begin(Contact& contact) {
     // A won run stays won: an aircraft that falls onto the ground after the clear does not fail it.
     if (!contact.other || Game_Manager::isComplete) return;
     const std::string& tag = contact_tag(contact);
+    // The pad shakes once, on the contact that ends the run.
+    if ((tag == "Environment" || tag == "Coll") && !Game_Manager::isFailed)
+        engine().service<Input>().rumble(1, 0.5);
     if (tag == "Environment") {
         engine().service<Prefs>().set_int("Failed", 1);
         Game_Manager::isFailed = true;

@@ -3,11 +3,14 @@
 #include <cmath>
 
 #include "aircraft/aircraft_handle.h"
+#include "aircraft/aircraft_handling.h"
 #include "aircraft/collision_detect.h"
+#include "aircraft/control_input.h"
 #include "aircraft/ray_cast.h"
 #include "audio/play_sound.h"
 #include "mission/game_manager.h"
 #include "platform/services/prefs_service.h"
+#include "platform/ui/canvas.h"
 
 namespace rf {
 namespace {
@@ -38,6 +41,10 @@ void HeliController::on_start() {
     engine().service<Prefs>().set_int("Failed", 0);
     call_later("getMainCamera", 5);
     Game_Manager::score = 0;
+    Prefs& prefs = engine().service<Prefs>();
+    controls_ = ControlSettings::load(prefs);
+    if (controls_.aircraft_handling) handling_ = handling_of(prefs.get_int("SelectedVehicle"));
+    if (controls_.stick_left) mirror_hud();
 }
 
 void HeliController::on_frame() {
@@ -66,6 +73,7 @@ void HeliController::on_frame() {
         isCheckOnce = false;
     }
     if (lands) rig->freeze_all = true;
+    if (ControlInput::frame(engine()).help) help_shown_ = !help_shown_;
     if (engine().clock().time_scale() == 1 && !Game_Manager::isFailed && !Game_Manager::isPause) {
         fly(dt);
     } else {
@@ -74,8 +82,9 @@ void HeliController::on_frame() {
 }
 
 void HeliController::fly(float dt) {
+    take_commands(dt);
     if (!Game_Manager::isComplete) flyAudio->mute = false;
-    speed = lerp(speed, Throttle->value() * speedBoost, dt);
+    speed = lerp(speed, Throttle->value() * speedBoost * handling_.top_speed, dt * handling_.acceleration);
     if (speed > 0.001f && speed < 0.1f) Game_Manager::isThrotle = true;
     speedForSound = isBoost ? 1 + speed / 11.2f : 0.8f + speed / 5;
     flyAudio->pitch = lerp(flyAudio->pitch, speedForSound, dt);
@@ -88,7 +97,7 @@ void HeliController::fly(float dt) {
         p.y = 349.99f;
         transform().set_position(p);
     }
-    const Vec2 stick = Aircraft_Handle::position;
+    const Vec2 stick = steering();
     if (speed > 0.01f && p.y <= 1) joyPos.y = lerp(joyPos.y, stick.y, dt);
     if (speed > 0.01f) {
         joyPos.y = lerp(joyPos.y, stick.y, dt);
@@ -114,6 +123,47 @@ void HeliController::fly(float dt) {
         speedBoost = lerp(speedBoost, x1Btn->active_in_hierarchy() ? 1.0f : 1.4f, dt * 0.8f);
         hide(btnHold);
     }
+}
+
+// The stick as the settings shape it, with the device's tilt added when tilt steers.
+Vec2 HeliController::steering() const {
+    Vec2 raw = Aircraft_Handle::position;
+    if (controls_.tilt) {
+        // Half a g of tilt from the rest pose is full deflection.
+        const Vec3 tilt = AccelerometerCalibrator::CalliberatedInput;
+        raw = glm::clamp(raw + Vec2(tilt.x, tilt.y) * 2.0f, Vec2(-1), Vec2(1));
+    }
+    Vec2 out = controls_.shape(raw);
+    out.x *= handling_.turn;
+    return out;
+}
+
+// Left-handed layout: the throttle, boost, hold, tilt and camera buttons move to the right; the stick goes
+// left itself.
+void HeliController::mirror_hud() {
+    SceneObject* hud = Throttle->object().parent();
+    if (!hud) return;
+    for (const char* name : {"Throttle", "ThrottleCaption", "Boost", "Hold", "Calibrate", "Camera"}) {
+        SceneObject* o = hud->child(name);
+        UiRect* r = o ? o->get_component<UiRect>() : nullptr;
+        if (!r) continue;
+        const Vec2 lo = r->anchor_min, hi = r->anchor_max;
+        r->anchor_min.x = 1 - hi.x;
+        r->anchor_max.x = 1 - lo.x;
+        r->pivot.x = 1 - r->pivot.x;
+        r->anchored_position.x = -r->anchored_position.x;
+    }
+}
+
+// The keys do what the HUD's throttle, boost and hold controls do.
+void HeliController::take_commands(float dt) {
+    const FlightCommands& c = ControlInput::frame(engine());
+    if (c.throttle != 0) {
+        Throttle->set_value(Throttle->value() + c.throttle * ControlInput::throttle_rate * dt);
+    }
+    if (c.boost) boostButton();
+    if (c.hold_changed) c.hold ? pressed() : notpressed();
+    if (c.recentre && controls_.tilt && accCal) calibrate();
 }
 
 void HeliController::on_trigger_begin(Collider& other) {
@@ -196,6 +246,7 @@ void HeliController::on_trigger_end(Collider&) {
 void HeliController::getComponent() {
     accCal = aircraft_obj->get_component<AccelerometerCalibrator>();
     rig = aircraft_obj->get_component<RigidBody>();
+    if (controls_.tilt) calibrate();  // tilt steers from the pose the device is held in now
 }
 
 void HeliController::startSound() {

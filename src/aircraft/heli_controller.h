@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "aircraft/accelerometer_calibrator.h"
+#include "aircraft/aircraft_handling.h"
+#include "aircraft/control_settings.h"
 #include "platform/audio/audio.h"
 #include "platform/physics/physics.h"
 #include "platform/render/render.h"
@@ -67,6 +69,7 @@ class HeliController : public Component {
     void on_trigger_stay(Collider& other) override;
     void on_trigger_end(Collider& other) override;
     void on_contact_begin(Contact& contact) override;
+    void on_gui() override;
 
     void boostButton();
     void pressed();
@@ -87,8 +90,19 @@ class HeliController : public Component {
 
     static void bind(TypeBuilder<HeliController>& t);
 
+    // The player's settings, read when the controller starts.
+    const ControlSettings& controls() const { return controls_; }
+    // The key help (F1) is showing.
+    bool help_shown() const { return help_shown_; }
+
   private:
     void fly(float dt);
+    void take_commands(float dt);
+    Vec2 steering() const;
+    void mirror_hud();
+    ControlSettings controls_;
+    AircraftHandling handling_;
+    bool help_shown_ = false;
 };
 
 }  // namespace rf

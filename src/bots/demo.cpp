@@ -27,6 +27,24 @@ Json read_field(Engine& engine, const char* type, const char* name) {
     return f ? f->get(*c, context) : Json();
 }
 
+// The ring the aircraft has just passed: the one nearest to it (it is destroyed half a second later).
+std::string nearest_ring(Engine& engine) {
+    const TypeInfo* t = TypeRegistry::instance().find("HeliController");
+    Component* heli = t ? engine.find_component(*t) : nullptr;
+    if (!heli) return "";
+    const Vec3 at = heli->object().transform().position();
+    std::string name;
+    float best = 1e30f;
+    for (SceneObject* ring : engine.find_all_with_tag("coin")) {
+        const float d = glm::distance(ring->transform().position(), at);
+        if (d < best) {
+            best = d;
+            name = ring->name();
+        }
+    }
+    return name;
+}
+
 std::string stamp(double t) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%7.2f s", t);
@@ -45,7 +63,7 @@ std::string FlightResult::summary() const {
     return buf;
 }
 
-FlightResult fly_mission(Engine& engine, int mission, double max_seconds, std::ostream* out) {
+FlightResult fly_mission(Engine& engine, int mission, double max_seconds, std::ostream* out, int fps) {
     FlightResult r;
     r.mission = mission;
     Prefs& prefs = engine.service<Prefs>();
@@ -71,9 +89,9 @@ FlightResult fly_mission(Engine& engine, int mission, double max_seconds, std::o
     int rings = 0, balloons = 0;
     float fuel = -1;
     bool started = false, landed = false;
-    const int frames = int(max_seconds * 60);
+    const int frames = int(max_seconds * fps);
     for (int f = 0; f < frames; ++f) {
-        engine.step_frame(1.0 / 60);
+        engine.step_frame(1.0 / fps);
         const double clock = read_field(engine, "Game_Manager", "timercontrol").get<double>();
         if (!started && read_static("Game_Manager", "islevelstart").get<bool>()) {
             started = true;
@@ -81,6 +99,7 @@ FlightResult fly_mission(Engine& engine, int mission, double max_seconds, std::o
         }
         const double used = started ? r.time_limit - clock : 0;
         int score = read_static("Game_Manager", "score").get<int>();
+        if (rings < score) r.ring_names.push_back(nearest_ring(engine));
         for (; rings < score; ++rings) note(stamp(used) + "  ring " + std::to_string(rings + 1));
         Json bs = read_static("Game_Manager", "baloon_score");
         int popped = bs.is_array() ? bs[0].get<int>() + bs[1].get<int>() + bs[2].get<int>() : 0;
@@ -106,7 +125,7 @@ FlightResult fly_mission(Engine& engine, int mission, double max_seconds, std::o
         }
     }
     // Let the completion sequence pay.
-    for (int f = 0; f < 4 * 60 && r.completed; ++f) engine.step_frame(1.0 / 60);
+    for (int f = 0; f < 4 * fps && r.completed; ++f) engine.step_frame(1.0 / fps);
     r.rings = rings;
     r.fuel_left = fuel;
     r.cash = prefs.get_int("Cash");

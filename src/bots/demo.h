@@ -20,11 +20,15 @@ struct FlightResult {
     int rings = 0;
     int cash = 0;
     std::vector<std::string> events;
+    // The rings' names in the order they were passed.
+    std::vector<std::string> ring_names;
     std::string summary() const;
 };
 
 // Boots the gameplay scene (or the tutorial for mission 0) and flies until the mission ends or
-// `max_seconds` of game time pass. Each event line is also written to `out` when given.
-FlightResult fly_mission(Engine& engine, int mission, double max_seconds = 400, std::ostream* out = nullptr);
+// `max_seconds` of game time pass, at `fps` frames a second. Each event line is also written to `out`
+// when given.
+FlightResult fly_mission(Engine& engine, int mission, double max_seconds = 400, std::ostream* out = nullptr,
+                         int fps = 60);
 
 }  // namespace rf

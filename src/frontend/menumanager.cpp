@@ -4,7 +4,9 @@
 #include <charconv>
 
 #include "ads/ad_manager.h"
+#include "aircraft/aircraft_handling.h"
 #include "audio/play_sound.h"
+#include "frontend/display_settings.h"
 #include "frontend/scene_entry.h"
 #include "mission/game_manager.h"
 #include "platform/core/result.h"
@@ -48,6 +50,7 @@ void menumanager::on_create() {
 }
 
 void menumanager::on_start() {
+    apply_display_settings(engine());  // the player's frame cap from the first frame on
     Prefs& prefs = engine().service<Prefs>();
     AdManager::Instance->Google_Hide_Banner();
     if (prefs.get_int("claimcash") == 1) {
@@ -331,11 +334,11 @@ void menumanager::LessCashMsg() {
 }
 
 void menumanager::updateVehicleStats(int32_t veh) {
-    static constexpr float bars[3][3] = {{0.5f, 0.6f, 0.4f}, {0.65f, 0.55f, 0.7f}, {0.75f, 0.8f, 0.75f}};
-    if (veh < 0 || veh > 2) return;
-    Speed->set_fill_amount(bars[veh][0]);
-    Handling->set_fill_amount(bars[veh][1]);
-    Acceleration->set_fill_amount(bars[veh][2]);
+    const PerformanceBars* bars = performance_bars(veh);
+    if (!bars) return;
+    Speed->set_fill_amount(bars->speed);
+    Handling->set_fill_amount(bars->handling);
+    Acceleration->set_fill_amount(bars->acceleration);
 }
 
 void menumanager::updateCashOptions(int32_t veh) {

@@ -6,9 +6,11 @@
 #include "ads/video_net_ads.h"
 #include "aircraft/accelerometer_calibrator.h"
 #include "aircraft/collision_detect.h"
+#include "aircraft/control_input.h"
 #include "aircraft/heli_controller.h"
 #include "aircraft/ray_cast.h"
 #include "audio/play_sound.h"
+#include "frontend/display_settings.h"
 #include "frontend/menumanager.h"
 #include "frontend/slider_mgr.h"
 #include "platform/render/render.h"
@@ -53,6 +55,7 @@ void Game_Manager::on_create() {
 }
 
 void Game_Manager::on_start() {
+    apply_display_settings(engine());  // the player's frame cap from the first frame on
     AdManager::Instance->Google_Hide_Banner();
     isadshow = true;
     islevelstart = false;
@@ -135,13 +138,16 @@ void Game_Manager::on_frame() {
         refill_fuel();
         HeliController::refill = false;
     }
-    const bool back = engine().service<Input>().back_pressed();
+    const Input& input = engine().service<Input>();
+    const bool back = input.back_pressed() || ControlInput::frame(engine()).pause;
     // On the failure dialog the back key leaves as its MENU button does; the offer answers itself.
     if (back && failedDialogue->active_self() && !isPause) {
         onMenuClick();
         return;
     }
-    if (back && !isComplete && !isFailed && !on_offer()) {
+    // A window left while flying pauses as the back key does, so the player comes back to the dialog.
+    const bool left_window = input.focus_lost() && islevelstart && !isPause;
+    if ((back || left_window) && !isComplete && !isFailed && !on_offer()) {
         isPause = !isPause;
         if (isPause) {
             clock.set_time_scale(0);

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "aircraft/control_input.h"
+#include "frontend/display_settings.h"
 #include "frontend/menumanager.h"
 #include "frontend/slider_mgr.h"
 #include "objective/objective_stick.h"
@@ -76,6 +78,7 @@ void GameControllerScript::instPlayer(int32_t index) {
 }
 
 void GameControllerScript::on_start() {
+    apply_display_settings(engine());  // the player's frame cap from the first frame on
     auto& prefs = engine().service<Prefs>();
     auto& audio = engine().service<Audio>();
     prefs.set_int("Score", prefs.get_int("Cash"));
@@ -114,7 +117,7 @@ void GameControllerScript::on_frame() {
     secs = int32_t(std::fmod(presentLevelTimer, 60.0f));
     levelTime = format_level_time(mins, secs);
     gameScore = std::floor(presentLevelTimer * 10);
-    if (engine().service<Input>().back_pressed()) {
+    if (engine().service<Input>().back_pressed() || ControlInput::frame(engine()).pause) {
         if (currentState == isGamePlay)
             pauseGame();
         else if (currentState == isPause)

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
+#include "aircraft/control_input.h"
 #include "objective/objective_stick.h"
-#include "platform/services/input.h"
 
 namespace rf {
 
@@ -18,10 +18,10 @@ void ObjectiveFlight::on_fixed_step() {
     GameControllerScript* script = controller.get();
     if (!script || script->currentState != GameControllerScript::isGamePlay || !ObjectiveStick::engineOn)
         return;
-    const Input& input = engine().service<Input>();
+    const Vec2 keys = ControlInput::frame(engine()).stick;
     const float dt = float(engine().clock().delta_time());
-    const float x = std::clamp(ObjectiveStick::position.x + input.axis("Horizontal"), -1.0f, 1.0f);
-    const float y = std::clamp(ObjectiveStick::position.y + input.axis("Vertical"), -1.0f, 1.0f);
+    const float x = std::clamp(ObjectiveStick::position.x + keys.x, -1.0f, 1.0f);
+    const float y = std::clamp(ObjectiveStick::position.y + keys.y, -1.0f, 1.0f);
     heading += x * turnRate * dt;
     pitch = move_towards(pitch, -y * maxPitch, pitchRate * dt);
     transform().set_euler({pitch, heading, -x * maxBank});

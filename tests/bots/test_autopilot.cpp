@@ -38,5 +38,20 @@ TEST(Autopilot, FlightsRepeatExactly) {
     EXPECT_NE(log_hash(8), log_hash(7));
 }
 
+// A frame cap changes the frame time the aircraft flies by: at 30 and at 60 frames a second every
+// mission still completes, passing the same rings in the same order.
+TEST(Autopilot, EveryMissionCompletesAtThirtyAndSixtyFramesASecond) {
+    Engine engine;
+    for (int mission = 0; mission <= 10; ++mission) {
+        const FlightResult at60 = fly_mission(engine, mission, 400, nullptr, 60);
+        const FlightResult at30 = fly_mission(engine, mission, 400, nullptr, 30);
+        SCOPED_TRACE(at30.summary());
+        EXPECT_TRUE(at60.completed);
+        EXPECT_TRUE(at30.completed);
+        EXPECT_FALSE(at30.ring_names.empty());
+        EXPECT_EQ(at30.ring_names, at60.ring_names);
+    }
+}
+
 }  // namespace
 }  // namespace rf

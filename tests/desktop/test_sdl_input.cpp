@@ -29,6 +29,8 @@ class RecordingSink : public InputSink {
         record("accel ", g.x + 0.0f, ',', g.y + 0.0f, ',', g.z + 0.0f);
     }
     void focus(bool has_focus) override { record(has_focus ? "focus" : "blur"); }
+    void pad_axis(std::string_view name, float value) override { record("pad ", name, ' ', value); }
+    void pad_connected(bool connected) override { record(connected ? "pad plugged" : "pad unplugged"); }
 
   private:
     template <class... Args>
@@ -108,6 +110,21 @@ SDL_Event sensor(Sint32 which, float x, float y, float z) {
     return e;
 }
 
+SDL_Event pad_axis(Uint8 axis, Sint16 value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = axis;
+    e.caxis.value = value;
+    return e;
+}
+
+SDL_Event pad_button(Uint8 button, bool is_down) {
+    SDL_Event e{};
+    e.type = is_down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.button = button;
+    return e;
+}
+
 struct Case {
     const char* name;
     std::vector<SDL_Event> events;
@@ -162,6 +179,23 @@ const std::vector<Case> k_cases = {
      {key(SDLK_a, true), key(SDLK_a, true, true), key(SDLK_a, false), key(SDLK_ESCAPE, true),
       key(SDLK_SPACE, true), key(SDLK_F11, true), key(SDLK_LSHIFT, false)},
      {"key a down", "key a up", "key escape down", "key space down", "key f11 down", "key left shift up"}},
+    {"pad axes scaled to -1..1 by SDL's names, buttons as pad keys",
+     {pad_axis(SDL_CONTROLLER_AXIS_LEFTX, 32767), pad_axis(SDL_CONTROLLER_AXIS_LEFTY, -32768),
+      pad_axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0), pad_button(SDL_CONTROLLER_BUTTON_A, true),
+      pad_button(SDL_CONTROLLER_BUTTON_DPAD_UP, false)},
+     {"pad leftx 1", "pad lefty -1", "pad righttrigger 0", "key pad a down", "key pad dpup up"}},
+    {"losing focus and then being minimised is one loss",
+     {window(SDL_WINDOWEVENT_FOCUS_LOST), window(SDL_WINDOWEVENT_MINIMIZED), window(SDL_WINDOWEVENT_HIDDEN),
+      window(SDL_WINDOWEVENT_FOCUS_GAINED), window(SDL_WINDOWEVENT_MINIMIZED)},
+     {"blur", "focus", "blur"}},
+    {"pads that never came are not closed",
+     {[] {
+         SDL_Event e{};
+         e.type = SDL_CONTROLLERDEVICEREMOVED;
+         e.cdevice.which = 12;
+         return e;
+     }()},
+     {}},
     {"accelerometer readings in g, other sensors ignored",
      {sensor(3, 0, 0, SDL_STANDARD_GRAVITY), sensor(4, 1, 2, 3), sensor(3, -SDL_STANDARD_GRAVITY, 0, 0)},
      {"accel 0,0,-1", "accel 1,0,0"}},

@@ -62,6 +62,8 @@ class KeySink : public InputSink {
     }
     void acceleration(Vec3) override {}
     void focus(bool) override {}
+    void pad_axis(std::string_view, float) override {}
+    void pad_connected(bool) override {}
 };
 
 void push_key(SDL_Keycode sym, Uint32 type) {

@@ -42,6 +42,14 @@ TEST_F(Crash, IntoTheSeaFailsTheRunWithTheSplash) {
     EXPECT_TRUE(heli().rig->use_gravity);
 }
 
+TEST_F(Crash, ACrashRumblesTheGamePadOnce) {
+    EXPECT_EQ(input().take_rumble().first, 0);
+    ASSERT_TRUE(dive_at(0, 1500));
+    EXPECT_EQ(input().take_rumble().first, 1);
+    run(1);
+    EXPECT_EQ(input().take_rumble().first, 0) << "once, on the contact that ends the run";
+}
+
 // Past the sea's edge there is nothing to hit: an aircraft going down there, with water under it at
 // the last probe, crashes as into the sea instead of falling for ever.
 TEST_F(Crash, PastTheSeasEdgeTheAircraftCrashesAsIntoTheSea) {

@@ -198,6 +198,7 @@ def hud(tutorial):
                 comp("UiRect", anchor_min=[0, 0], anchor_max=[1, 1], size_delta=[0, 0]),
                 image("tex:button", (1, 0.8, 0.1, 0.45), raycast=False)])]),
         button("Calibrate", "TILT", (0, 0), (290, 60), (110, 56), [call("player", "calibrate")], font=22),
+        button("Camera", "CAM", (0, 0), (290, 124), (110, 56), [call("main_camera", "cycle")], font=22),
         button("Pause", "II", (1, 1), (-20, -20), (80, 80), [call("manager", "onPauseClick")], font=34),
         # The controller's needle on a face of its own, in the gap between the speed dial (which ends
         # at 0.6 of the width) and the stick (from 0.78): small enough for that gap in portrait too.
@@ -372,6 +373,7 @@ def world(tutorial):
         obj("MainCamera", id="main_camera", tag="MainCamera", pos=[0, 120, -90], comps=[
             comp("Camera", far_clip=900, field_of_view=60),
             comp("SmoothFollowBB", target="#player", distance=24, RotationX=0, RotationY=-7, RotationZ=0),
+            comp("CameraCycle", follow="#main_camera"),
             comp("AudioListener")]),
         obj("crowd_cam", pos=[0, 60, 0], comps=[comp("Camera", enabled=False, far_clip=900, depth=3),
                                                 comp("Animator", enabled=False, states=[{"name": "idle",

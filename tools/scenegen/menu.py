@@ -2,6 +2,8 @@
 import json
 import os
 
+from controls import controls_page
+
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
 T = "scenes/templates/menu/"
 
@@ -124,7 +126,10 @@ def switch(name, y, on_tex, off_tex, method, on_id, off_id):
 settings = panel("SettingsPanel", "SETTINGS", (0, 0), (560, 420), id="settings", active=False, children=
     switch("Sound", 70, "tex:icon_sound_on", "tex:icon_sound_off", "switchSoundStatus", "sound_on", "sound_off") +
     switch("Music", -40, "tex:icon_music_on", "tex:icon_music_off", "switchMusicStatus", "music_on", "music_off") +
-    [button("BackButton", "BACK", (0, -150), [call("BackSettings")], (240, 64), BLUE, WHITE)])
+    [button("ControlsButton", "CONTROLS", (-130, -150), [call("openControls", target="#controls")], (220, 64)),
+     button("BackButton", "BACK", (130, -150), [call("BackSettings")], (220, 64), BLUE, WHITE)])
+
+controls = controls_page(button, label, panel, call, dict(BLUE=BLUE, WHITE=WHITE, ORANGE=ORANGE, DARK=DARK))
 
 quit_dialog = panel("QuitOptions", "QUIT RINGFLIGHT?", (0, 0), (600, 320), id="quit", active=False, children=[
     label("Question", "Do you really want to leave?", (0, 20), (540, 40), 28),
@@ -245,7 +250,7 @@ loading = obj("Loading", [full(), image([0.05, 0.07, 0.12, 1])], id="loading", c
     label("Text", "LOADING", (0, 0), (600, 80), 48, GOLD)])
 
 canvas = obj("MenuCanvas", [{"type": "Canvas", "fields": {"reference_width": 1280, "reference_height": 720}}],
-             children=[claim, main, settings, quit_dialog, hangar, levels, challenges, loading])
+             children=[claim, main, settings, controls, quit_dialog, hangar, levels, challenges, loading])
 
 # ---------------------------------------------------------------- 3D hangar display
 # The flying scenes place the same templates, so the aircraft picked here is the one flown.

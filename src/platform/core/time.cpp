@@ -55,9 +55,10 @@ bool Clock::next_fixed_step() {
 }
 
 void Clock::reset() {
-    int fps = target_frame_rate_;
+    const int fps = target_frame_rate_, cap = frame_cap_;
     *this = Clock();
     target_frame_rate_ = fps;
+    frame_cap_ = cap;
 }
 
 void SequenceWait::await_suspend(Sequence::Handle h) const {

@@ -1,6 +1,7 @@
 // Frame clock (game and real time, time scale, fixed steps), delayed and repeating calls by
 // method name, and timed sequences (C++20 coroutines).
 #pragma once
+#include <algorithm>
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -39,6 +40,11 @@ class Clock {
     uint64_t frame_count() const { return frame_; }
     int target_frame_rate() const { return target_frame_rate_; }
     void set_target_frame_rate(int fps) { target_frame_rate_ = fps; }
+    // The player's cap: 0 leaves the game's target; a negative cap means unlimited.
+    int frame_cap() const { return frame_cap_; }
+    void set_frame_cap(int fps) { frame_cap_ = fps; }
+    // Frames a second to pace the window at; 0 = as fast as it goes.
+    int paced_frame_rate() const { return frame_cap_ == 0 ? target_frame_rate_ : std::max(frame_cap_, 0); }
     bool in_fixed_step() const { return in_fixed_step_; }
 
     // Engine side: start a frame of `real_dt` seconds, then take its fixed steps one by one.
@@ -63,6 +69,7 @@ class Clock {
     bool in_fixed_step_ = false;
     uint64_t frame_ = 0;
     int target_frame_rate_ = 60;
+    int frame_cap_ = 0;
 };
 
 // A timed sequence: a coroutine that awaits wait_seconds / wait_real_seconds / next_frame.

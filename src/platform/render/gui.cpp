@@ -36,6 +36,30 @@ void Gui::draw(Rect rect, std::shared_ptr<const Image> image) {
     items_.push_back(std::move(quad));
 }
 
+void Gui::draw_text(Rect rect, std::string text, float size, TextAnchor alignment) {
+    if (!in_pass_) {
+        log_warning("gui: draw_text called outside the GUI pass (draw from on_gui); ignored");
+        return;
+    }
+    OverlayText t;
+    t.text = std::move(text);
+    t.rect = rect;
+    t.size = size;
+    t.color = color;
+    t.alignment = alignment;
+    t.transform = matrix;
+    items_.push_back(std::move(t));
+}
+
+void Gui::draw_box(Rect rect) {
+    if (!in_pass_) return;
+    OverlayQuad quad;
+    quad.rect = rect;
+    quad.color = color;
+    quad.transform = matrix;
+    items_.push_back(std::move(quad));
+}
+
 RF_SERVICE(Gui, 85)
 
 namespace gui {
@@ -50,6 +74,12 @@ void draw_texture(Rect rect, const TextureRef& texture) {
 }
 void draw_texture(Rect rect, std::shared_ptr<const Image> image) {
     pass().draw(rect, std::move(image));
+}
+void draw_text(Rect rect, std::string text, float size, TextAnchor alignment) {
+    pass().draw_text(rect, std::move(text), size, alignment);
+}
+void draw_box(Rect rect) {
+    pass().draw_box(rect);
 }
 Color color() {
     return pass().color;

@@ -4,6 +4,7 @@
 // not put back affects the rest of that hook only.
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/render/render.h"
@@ -19,6 +20,8 @@ class Gui : public Service {
     bool in_pass() const { return in_pass_; }
 
     void draw(Rect rect, std::shared_ptr<const Image> image);
+    void draw_text(Rect rect, std::string text, float size, TextAnchor alignment);
+    void draw_box(Rect rect);
     Color color = {};
     Affine2 matrix = {};
 
@@ -37,6 +40,10 @@ namespace gui {
 // colour and matrix. An empty texture draws nothing.
 void draw_texture(Rect rect, const TextureRef& texture);
 void draw_texture(Rect rect, std::shared_ptr<const Image> image);
+// Text in the UI font, `size` pixels a line, in the current colour; '\n' breaks lines.
+void draw_text(Rect rect, std::string text, float size, TextAnchor alignment = TextAnchor::upper_left);
+// A plain box filled with the current colour.
+void draw_box(Rect rect);
 Color color();
 void set_color(Color tint);
 Affine2 matrix();

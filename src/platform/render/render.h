@@ -160,8 +160,13 @@ class Renderer : public Service {
     void add(Light& light) { lights_.emplace_back(&light); }
     void add(Environment& environment) { environments_.emplace_back(&environment); }
 
+    // A small read-out of the frame time in the upper left corner.
+    bool show_frame_time = false;
+
   private:
+    void draw_frame_time();
     RenderFrame building_;
+    double frame_time_ms_ = 0;  // smoothed
     RenderFrame frame_;
     std::vector<Ref<MeshRenderer>> meshes_;
     std::vector<Ref<Camera>> cameras_;

@@ -1,10 +1,12 @@
 // The Renderer service: one RenderFrame per frame from the live cameras, meshes, light and
 // environment, with the widgets and the GUI pass on top.
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/render/gui.h"
 #include "platform/render/render.h"
 #include "platform/services/prefs_service.h"
+#include "platform/ui/pad_focus.h"
 #include "platform/ui/ui.h"
 
 namespace rf {
@@ -73,10 +75,32 @@ void Renderer::end_gui() {
     if (Gui* gui = engine_.find_service<Gui>())
         for (const OverlayItem& item : gui->draw_list()) building_.overlay.push_back(item);
     if (Ui* ui = engine_.find_service<Ui>()) ui->draw_above_gui_pass(building_.overlay);
+    if (PadFocus* focus = engine_.find_service<PadFocus>()) focus->draw(building_.overlay);
+    if (show_frame_time) draw_frame_time();
     if (Prefs* prefs = engine_.find_service<Prefs>()) prefs->draw_notice(building_.overlay, building_.width);
     frame_ = std::move(building_);
     building_ = {};
     if (present) present(frame_);
+}
+
+void Renderer::draw_frame_time() {
+    // Real frame time, eased so the figure can be read.
+    const double ms = engine_.clock().unscaled_delta_time() * 1000;
+    frame_time_ms_ = frame_time_ms_ == 0 ? ms : frame_time_ms_ + (ms - frame_time_ms_) * 0.1;
+    char text[48];
+    std::snprintf(text, sizeof text, "%.1f ms  %.0f fps", frame_time_ms_,
+                  frame_time_ms_ > 0 ? 1000 / frame_time_ms_ : 0.0);
+    OverlayQuad back;
+    back.rect = {8, 8, 200, 30};
+    back.color = {0, 0, 0, 0.6f};
+    building_.overlay.emplace_back(back);
+    OverlayText t;
+    t.text = text;
+    t.rect = back.rect;
+    t.size = 20;
+    t.color = {0.9f, 1, 0.6f, 1};
+    t.alignment = TextAnchor::middle_center;
+    building_.overlay.emplace_back(t);
 }
 
 void Renderer::app_reset() {

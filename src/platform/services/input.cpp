@@ -2,6 +2,7 @@
 #include "platform/services/input.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/engine.h"
 
@@ -26,12 +27,31 @@ void Input::key(std::string_view name, bool down) {
 
 void Input::focus(bool has_focus) {
     if (has_focus) return;
+    pending_focus_lost_ = true;
     for (const Touch& t : touches_)
         if (t.phase != TouchPhase::ended && t.phase != TouchPhase::cancelled)
             touch_events_.push_back({t.finger_id, TouchPhase::ended, t.position});
     for (int b = 0; b < 3; ++b)
         if (held_[size_t(b)]) button_events_.emplace_back(b, false);
     for (const std::string& k : keys_held_) key_events_.emplace_back(k, false);
+}
+
+void Input::pad_axis(std::string_view name, float value) {
+    pending_axes_[std::string(name)] = std::clamp(value, -1.0f, 1.0f);
+}
+
+void Input::pad_connected(bool connected) {
+    pads_ = std::max(pads_ + (connected ? 1 : -1), 0);
+    if (pads_ > 0) return;
+    // The last pad is gone: nothing it held stays held.
+    for (auto& [name, value] : pending_axes_) value = 0;
+    for (const std::string& k : keys_held_)
+        if (k.rfind("pad ", 0) == 0) key_events_.emplace_back(k, false);
+}
+
+float Input::pad_axis(std::string_view name) const {
+    auto it = axes_.find(name);
+    return it == axes_.end() ? 0.0f : it->second;
 }
 
 void Input::begin_frame() {
@@ -95,6 +115,8 @@ void Input::begin_frame() {
     }
     key_events_.clear();
     acceleration_ = pending_acceleration_;
+    focus_lost_ = std::exchange(pending_focus_lost_, false);
+    axes_ = pending_axes_;
 }
 
 float Input::axis(std::string_view name) const {
@@ -107,6 +129,7 @@ float Input::axis(std::string_view name) const {
     return 0;
 }
 
+// Pads plugged in stay plugged in: the hardware does not restart with the app.
 void Input::app_reset() {
     touch_events_.clear();
     deferred_.clear();
@@ -119,6 +142,10 @@ void Input::app_reset() {
     went_up_.clear();
     keys_held_.clear();
     acceleration_ = pending_acceleration_ = Vec3(0, 0, -1);
+    focus_lost_ = pending_focus_lost_ = false;
+    axes_.clear();
+    pending_axes_.clear();
+    rumble_ = {0.0f, 0.0};
 }
 
 RF_SERVICE(Input, 0)

@@ -2,9 +2,11 @@
 // Back ends and the console feed events between frames; they take effect at the next frame start.
 #pragma once
 #include <array>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/service.h"
@@ -36,13 +38,22 @@ class Input : public Service, public InputSink {
     bool key_down(std::string_view name) const { return went_down_.count(std::string(name)) > 0; }
     bool key_up(std::string_view name) const { return went_up_.count(std::string(name)) > 0; }
     bool key_held(std::string_view name) const { return keys_held_.count(std::string(name)) > 0; }
-    // The back key (Escape on desktop).
-    bool back_pressed() const { return key_down("escape"); }
+    // The back key (Escape on desktop, B on a game pad).
+    bool back_pressed() const { return key_down("escape") || key_down("pad b"); }
 
     // "Mouse X"/"Mouse Y": mouse movement this frame in pixels scaled by 0.1; "Horizontal"/
     // "Vertical": -1..1 from the arrow keys and a/d, w/s. 0 for unknown names.
     float axis(std::string_view name) const;
     Vec3 acceleration() const { return acceleration_; }
+    // A game pad axis (see InputSink::pad_axis); 0 for unknown names and with no pad.
+    float pad_axis(std::string_view name) const;
+    bool pad_connected() const { return pads_ > 0; }
+    // Asks the pad to rumble at a strength 0..1 for that many seconds, where it can.
+    void rumble(float strength, double seconds) { rumble_ = {strength, seconds}; }
+    // The last rumble asked for, once; strength 0 when none.
+    std::pair<float, double> take_rumble() { return std::exchange(rumble_, {0.0f, 0.0}); }
+    // The window lost focus or was hidden since the last frame.
+    bool focus_lost() const { return focus_lost_; }
 
     // InputSink: queued for the next frame start.
     void touch(int finger_id, TouchPhase phase, Vec2 position) override;
@@ -51,6 +62,8 @@ class Input : public Service, public InputSink {
     void key(std::string_view name, bool down) override;
     void acceleration(Vec3 g) override { pending_acceleration_ = g; }
     void focus(bool has_focus) override;
+    void pad_axis(std::string_view name, float value) override;
+    void pad_connected(bool connected) override;
 
     void begin_frame() override;
     void held_frame() override { begin_frame(); }
@@ -68,6 +81,10 @@ class Input : public Service, public InputSink {
     std::vector<std::pair<std::string, bool>> key_events_;
     Vec2 pending_mouse_{0};
     Vec3 pending_acceleration_{0, 0, -1};
+    bool pending_focus_lost_ = false, focus_lost_ = false;
+    std::map<std::string, float, std::less<>> pending_axes_, axes_;
+    int pads_ = 0;
+    std::pair<float, double> rumble_{0.0f, 0.0};
 
     std::vector<Touch> touches_;
     std::array<bool, 3> pressed_{}, released_{}, held_{};

@@ -22,6 +22,11 @@ class InputSink {
     // Device acceleration in g; lying face up on a table reads (0, 0, -1).
     virtual void acceleration(Vec3 g) = 0;
     virtual void focus(bool has_focus) = 0;
+    // Game pads, through SDL's game-controller names: axes "leftx", "lefty", "rightx", "righty" in
+    // -1..1 (y down), "lefttrigger", "righttrigger" in 0..1; buttons arrive as keys named "pad a",
+    // "pad b", "pad start", "pad dpup", ... A pad plugged in or out is `pad_connected`.
+    virtual void pad_axis(std::string_view name, float value) = 0;
+    virtual void pad_connected(bool connected) = 0;
 };
 
 // Takes no input (off-screen windows, tests).
@@ -33,6 +38,8 @@ class NullInputSink final : public InputSink {
     void key(std::string_view, bool) override {}
     void acceleration(Vec3) override {}
     void focus(bool) override {}
+    void pad_axis(std::string_view, float) override {}
+    void pad_connected(bool) override {}
 };
 
 }  // namespace rf

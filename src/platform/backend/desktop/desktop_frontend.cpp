@@ -98,6 +98,8 @@ class FocusAwareInput final : public InputSink {
     void mouse_move(Vec2 p) override { input_.mouse_move(p); }
     void key(std::string_view name, bool down) override { input_.key(name, down); }
     void acceleration(Vec3 g) override { input_.acceleration(g); }
+    void pad_axis(std::string_view name, float value) override { input_.pad_axis(name, value); }
+    void pad_connected(bool connected) override { input_.pad_connected(connected); }
     void focus(bool has_focus) override {
         input_.focus(has_focus);
         Audio& audio = engine_.service<Audio>();
@@ -154,12 +156,14 @@ int run_desktop(Engine& engine, const DesktopOptions& options) {
         double dt = std::min(std::chrono::duration<double>(now - last).count(), 0.25);
         last = now;
         engine.step_frame(dt);
+        if (auto [strength, seconds] = engine.service<Input>().take_rumble(); strength > 0)
+            window.rumble(strength, seconds);
         RenderFrame frame = renderer.last_frame();
         add_ad_overlay(engine, frame);
         add_share_notice(share, frame);
         gl.render(frame);
         window.present();
-        const int fps = engine.clock().target_frame_rate();
+        const int fps = engine.clock().paced_frame_rate();
         if (fps > 0)
             std::this_thread::sleep_until(
                 now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps)));

@@ -119,8 +119,57 @@ void SdlInput::release_all() {
     }
 }
 
+void SdlInput::open_pads() {
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) pad_added(i);
+}
+
+void SdlInput::close_pads() {
+    while (!pads_.empty()) pad_removed(pads_.begin()->first);
+}
+
+void SdlInput::pad_added(int device_index) {
+    if (!SDL_IsGameController(device_index)) return;
+    const int32_t id = SDL_JoystickGetDeviceInstanceID(device_index);
+    if (pads_.count(id)) return;  // opened at start and announced again
+    SDL_GameController* pad = SDL_GameControllerOpen(device_index);
+    if (!pad) return;
+    pads_[id] = pad;
+    sink_.pad_connected(true);
+}
+
+void SdlInput::pad_removed(int32_t instance_id) {
+    auto it = pads_.find(instance_id);
+    if (it == pads_.end()) return;
+    SDL_GameControllerClose(it->second);
+    pads_.erase(it);
+    sink_.pad_connected(false);
+}
+
+void SdlInput::rumble(float strength, uint32_t milliseconds) {
+    const auto level = Uint16(std::clamp(strength, 0.0f, 1.0f) * 0xffff);
+    for (auto& [id, pad] : pads_) SDL_GameControllerRumble(pad, level, level, milliseconds);
+}
+
 void SdlInput::handle(const SDL_Event& e) {
     switch (e.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+            pad_added(e.cdevice.which);
+            return;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            pad_removed(e.cdevice.which);
+            return;
+        case SDL_CONTROLLERAXISMOTION: {
+            const char* name = SDL_GameControllerGetStringForAxis(SDL_GameControllerAxis(e.caxis.axis));
+            if (name) sink_.pad_axis(name, std::max(float(e.caxis.value) / 32767.0f, -1.0f));
+            return;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const char* name =
+                SDL_GameControllerGetStringForButton(SDL_GameControllerButton(e.cbutton.button));
+            if (name) sink_.key(std::string("pad ") + name, e.type == SDL_CONTROLLERBUTTONDOWN);
+            return;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
@@ -158,11 +207,15 @@ void SdlInput::handle(const SDL_Event& e) {
                                -SDL_STANDARD_GRAVITY);
             return;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            // A minimised or hidden window counts as one that lost focus.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                e.window.event == SDL_WINDOWEVENT_HIDDEN) {
                 release_all();
-                sink_.focus(false);
+                if (focused_) sink_.focus(false);
+                focused_ = false;
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                sink_.focus(true);
+                if (!focused_) sink_.focus(true);
+                focused_ = true;
             }
             return;
         default:

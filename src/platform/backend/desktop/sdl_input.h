@@ -1,6 +1,7 @@
 // Turns SDL events into InputSink calls: touches get small stable ids, the mouse is also finger 0,
 // SDL's synthetic mouse-from-touch and touch-from-mouse events are dropped. Events only give began, moved
-// and ended: whether a touch stood still is for the input layer, which sees whole frames.
+// and ended: whether a touch stood still is for the input layer, which sees whole frames. Game pads go
+// through SDL's game-controller layer: buttons become keys "pad <name>", axes are scaled to -1..1.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -10,6 +11,8 @@
 #include "platform/services/input_sink.h"
 
 union SDL_Event;
+struct _SDL_GameController;
+typedef struct _SDL_GameController SDL_GameController;
 
 namespace rf {
 
@@ -24,6 +27,11 @@ class SdlInput {
     void handle(const SDL_Event& event);
     // Ends every finger and releases the mouse buttons held down.
     void release_all();
+    // Opens the game pads already plugged in (hot-plugged ones open as they come).
+    void open_pads();
+    void close_pads();
+    // Rumbles every open pad that can, at 0..1 for that many milliseconds.
+    void rumble(float strength, uint32_t milliseconds);
 
   private:
     Vec2 from_window(float x, float y) const;
@@ -34,6 +42,8 @@ class SdlInput {
     void finger_up(int64_t touch, int64_t finger, Vec2 position);
     void finger_motion(int64_t touch, int64_t finger, Vec2 position);
     void button(uint8_t sdl_button, bool down, Vec2 position);
+    void pad_added(int device_index);
+    void pad_removed(int32_t instance_id);
 
     InputSink& sink_;
     int window_width_ = 1, window_height_ = 1, pixel_width_ = 1, pixel_height_ = 1;
@@ -42,6 +52,8 @@ class SdlInput {
     unsigned buttons_down_ = 0;                           // bit per button of ours
     Vec2 mouse_{0, 0};
     std::set<int32_t> accelerometers_;
+    std::map<int32_t, SDL_GameController*> pads_;  // by joystick instance id
+    bool focused_ = true;                          // losing focus and then being minimised is one loss
 };
 
 }  // namespace rf

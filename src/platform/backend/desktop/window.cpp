@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -51,6 +52,7 @@ struct Window::Impl {
     SDL_GLContext context = nullptr;
     std::vector<SDL_Sensor*> sensors;
     bool sensors_started = false;
+    bool pads_started = false;
 
     void update_size() {
         int ww = 0, wh = 0, pw = 0, ph = 0;
@@ -71,7 +73,14 @@ struct Window::Impl {
         }
     }
 
+    void open_pads() {
+        pads_started = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+        if (pads_started) input.open_pads();
+    }
+
     void close() {
+        input.close_pads();
+        if (pads_started) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         for (SDL_Sensor* s : sensors) SDL_SensorClose(s);
         if (sensors_started) SDL_QuitSubSystem(SDL_INIT_SENSOR);
         if (context) SDL_GL_DeleteContext(context);
@@ -106,6 +115,7 @@ Window::Window(InputSink& input, const WindowOptions& options) : impl_(std::make
     SDL_GL_SetSwapInterval(1);
     impl_->update_size();
     impl_->open_accelerometers();
+    impl_->open_pads();
     log_info(str("window: ", SDL_GetCurrentVideoDriver(), ", ", width(), "x", height(), ", ",
                  reinterpret_cast<const char*>(glGetString(GL_RENDERER))));
 }
@@ -125,6 +135,10 @@ bool Window::poll_events() {
         impl_->input.handle(e);
     }
     return keep_running;
+}
+
+void Window::rumble(float strength, double seconds) {
+    impl_->input.rumble(strength, Uint32(std::clamp(seconds, 0.0, 10.0) * 1000));
 }
 
 void Window::present() {

@@ -29,6 +29,8 @@ class Window {
     bool poll_events();
     // Shows the frame drawn since the last call.
     void present();
+    // Rumbles the game pads that can, at 0..1 for that many seconds.
+    void rumble(float strength, double seconds);
     // Drawable size in pixels.
     int width() const;
     int height() const;
