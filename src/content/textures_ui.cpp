@@ -47,8 +47,10 @@ Image make_button() {
     Painter canvas(k_button_w, k_button_h);
     button_outline(canvas, 0.45f);
     canvas.fill(rounded_rect({2, 7, 124, 43}, 20), rgba(0.52f, 0.52f, 0.55f));
-    canvas.fill(rounded_rect({2, 2, 124, 44}, 20), [](Vec2 p) { return shade(1.0f, 0.8f, p.y, 2, 46); });
-    canvas.fill(rounded_rect({8, 5, 112, 18}, 9), rgba(1, 1, 1, 0.22f));
+    const Shape body = rounded_rect({2, 2, 124, 44}, 20);
+    canvas.fill(body, [](Vec2 p) { return shade(1.0f, 0.8f, p.y, 2, 46); });
+    // The gloss follows the body's own outline, so each slice carries the same band.
+    canvas.fill([body](Vec2 p) { return std::max(body(p) + 3, p.y - 20); }, rgba(1, 1, 1, 0.22f));
     return canvas.take();
 }
 

@@ -1,7 +1,10 @@
 // What the menu shows beside its pages' behaviour: the cash on the main and level pages, each level
 // card's best time and stars, and the fade drawn over a page change, which never holds up a tap.
+#include "aircraft/heli_controller.h"
 #include "frontend/mission_record.h"
 #include "menu_fixture.h"
+#include "platform/physics/physics.h"
+#include "platform/render/render.h"
 #include "platform/ui/text.h"
 
 namespace rf::test {
@@ -83,6 +86,32 @@ TEST_F(MenuLooks, APageChangeFadesInWhileTheNewPageTakesTapsAtOnce) {
     EXPECT_GT(alpha(veil), 0.3f) << "the change back fades too";
     run(0.35);
     EXPECT_FALSE(shown(veil)) << "gone once the fade is over";
+}
+
+TEST_F(MenuLooks, TheBackdropFliesTheChosenAircraftAsAPlainModel) {
+    prefs().set_int("SelectedVehicle", 2);
+    start_menu();
+    const std::string aircraft = "Backdrop/Orbit/Aircraft/";
+    EXPECT_FALSE(shown(aircraft + "Plane0"));
+    EXPECT_FALSE(shown(aircraft + "Plane1"));
+    EXPECT_TRUE(shown(aircraft + "Plane2"));
+    prefs().set_int("SelectedVehicle", 0);  // the hangar's choice
+    step();
+    EXPECT_TRUE(shown(aircraft + "Plane0"));
+    EXPECT_FALSE(shown(aircraft + "Plane2"));
+    const Vec3 before = object(aircraft + "Plane0").transform().position();
+    run(1);
+    EXPECT_GT(glm::length(object(aircraft + "Plane0").transform().position() - before), 10) << "it flies";
+    // Nothing in the backdrop flies, collides or sounds: those would set the game's statics.
+    const SceneObject& backdrop = object("Backdrop");
+    EXPECT_TRUE(backdrop.get_components_in_children<HeliController>(true).empty());
+    EXPECT_TRUE(backdrop.get_components_in_children<Collider>(true).empty());
+    EXPECT_TRUE(backdrop.get_components_in_children<AudioSource>(true).empty());
+    // The hangar's camera draws over the backdrop and leaves its world out.
+    const Camera& hangar = component<Camera>("MainCamera");
+    const Camera& behind = component<Camera>("Backdrop/Orbit/BackdropCamera");
+    EXPECT_LT(behind.depth, hangar.depth);
+    EXPECT_EQ(hangar.culling_mask & (1 << component<MeshRenderer>("Backdrop/Terrain").layer), 0);
 }
 
 }  // namespace

@@ -234,7 +234,7 @@ def hud(tutorial):
 
 def dialog(name, id, title, buttons, extra=()):
     return panel(name, (0.5, 0.5), (0, 0), (620, 440), id=id, active=False, children=[
-        label(name + "Title", title, (0.5, 1), (0, -60), (600, 70), 48, color=style.GOLD)] + list(extra) + buttons)
+        label(name + "Title", title, (0.5, 1), (0, -36), (600, 70), 48, color=style.GOLD)] + list(extra) + buttons)
 
 
 def dialogs():
@@ -252,10 +252,11 @@ def dialogs():
                 image("tex:white", (0, 0, 0, 0.35))])],
             extra=[label("CashEarned", "+500", (0.5, 0.5), (0, 40), (400, 60), 44, color=(1, 0.85, 0.2, 1)),
                    # Filled in by the MissionRecord when the mission is won (empty in the tutorial).
-                   label("Result", "", (0.5, 0.5), (-20, 98), (300, 40), 28, id="mission_result", color=style.TEXT),
+                   # Between the title and the cash.
+                   label("Result", "", (0.5, 0.5), (0, 86), (300, 30), 24, id="mission_result", color=style.TEXT),
                    obj("NewBest", id="new_best", active=False, comps=[
-                       rect((0.5, 0.5), None, (190, 98), (160, 44)), image("tex:button", style.ORANGE, raycast=False)],
-                       children=[label("NewBestLabel", "NEW BEST!", (0.5, 0.5), (0, 0), (160, 44), 24,
+                       rect((0.5, 0.5), None, (205, 86), (150, 36)), image("tex:button", style.ORANGE, raycast=False)],
+                       children=[label("NewBestLabel", "NEW BEST!", (0.5, 0.5), (0, 0), (150, 36), 20,
                                        color=style.DARK)])] + [
                 obj("Star%d" % i, id="star%d" % i, comps=[rect((0.5, 0.5), None, (-110 + 110 * i, -40), (80, 80)),
                                                           image("tex:icon_star", (1, 0.85, 0.2, 1))])

@@ -1,5 +1,6 @@
 """Generates scenes/menu.json: the main menu with settings, hangar, level selection and the carousel."""
 import json
+import math
 import os
 import sys
 
@@ -297,14 +298,55 @@ model = obj("PlaneModel", id="planemodel", active=False, transform={"position": 
     ]),
 ])
 
+# ---------------------------------------------------------------- live backdrop
+# The chosen aircraft circles slowly over the missions' islands, seen by a camera that rides the
+# same turn behind it; a dark veil in front of that camera keeps the pages readable. The world sits
+# on layer 8, which the hangar's camera leaves out; the hangar camera's short far clip keeps the
+# backdrop aircraft (300 units off) out of its view.
+BACKDROP = 8
+RADIUS, HEIGHT = 300, 140
+
+def look(frm, to):
+    dx, dy, dz = (to[i] - frm[i] for i in range(3))
+    return [round(-math.degrees(math.atan2(dy, math.hypot(dx, dz))), 3), round(math.degrees(math.atan2(dx, dz)), 3), 0]
+
+def backdrop_plane(index):
+    return {"use": "scenes/templates/plane%d.json" % index, "id": "backdrop_plane%d" % index,
+            "name": "Plane%d" % index, "active": False}
+
+camera_at = [RADIUS + 20, 7, 38]
+aim = [RADIUS - 60, 8, -30]  # inside the turn: the aircraft shows left of the buttons
+backdrop = obj("Backdrop", children=[
+    obj("Sky", [{"type": "Environment", "fields": {"sky_color": [0.45, 0.68, 0.95, 1], "ambient": [0.42, 0.45, 0.5, 1],
+                                                  "fog": True, "fog_color": [0.7, 0.8, 0.92, 1], "fog_start": 0.45}}]),
+    obj("Terrain", [{"type": "MeshRenderer", "fields": {"mesh": "mesh:island_backdrop", "color": [0.42, 0.62, 0.3, 1],
+                                                       "layer": BACKDROP}}],
+        transform={"position": [-512, 0, -512]}),
+    obj("Sea", [{"type": "MeshRenderer", "fields": {"mesh": "mesh:water", "color": [0.1, 0.35, 0.6, 0.85],
+                                                   "transparent": True, "layer": BACKDROP}}]),
+    obj("Orbit", [{"type": "RotationScript", "fields": {"rotation": [0, 5, 0]}},
+                  {"type": "SelectedVehicleModel", "fields": {"planes": ["#backdrop_plane%d" % i for i in range(3)]}}],
+        transform={"position": [0, HEIGHT, 0]}, children=[
+        # Flying along the turn (towards -z at +x), banked into it.
+        obj("Aircraft", transform={"position": [RADIUS, 0, 0], "euler": [0, 180, -12]},
+            children=[backdrop_plane(i) for i in range(3)]),
+        obj("BackdropCamera", [{"type": "Camera", "fields": {"depth": -1, "far_clip": 900, "field_of_view": 55}}],
+            transform={"position": camera_at, "euler": look(camera_at, aim)}, children=[
+            obj("Veil", [{"type": "MeshRenderer", "fields": {"mesh": "mesh:plane", "color": [0.03, 0.05, 0.11, 0.55],
+                                                            "lit": False, "transparent": True, "layer": BACKDROP}}],
+                transform={"position": [0, 0, 1], "euler": [-90, 0, 0], "scale": [4, 1, 4]}),
+        ]),
+    ]),
+])
+
 world = [
-    obj("MainCamera", [{"type": "Camera", "fields": {"clear_flag": "solid_color",
-                                                    "clear_color": [0.07, 0.11, 0.19, 1], "field_of_view": 50}},
+    obj("MainCamera", [{"type": "Camera", "fields": {"clear_flag": "depth_only", "field_of_view": 50, "far_clip": 40,
+                                                    "culling_mask": -1 - (1 << BACKDROP)}},
                        {"type": "AudioListener"}],
         transform={"position": [0, 3.4, -10], "euler": [15, 0, 0]}),
     obj("Sun", [{"type": "Light", "fields": {"color": [1, 0.97, 0.9, 1], "intensity": 1.1}}],
         transform={"euler": [50, 30, 0]}),
-    obj("Environment", [{"type": "Environment", "fields": {"fog": False, "ambient": [0.42, 0.44, 0.5, 1]}}]),
+    backdrop,
 ]
 
 menu = obj("MenuManager", [{"type": "menumanager", "fields": {
