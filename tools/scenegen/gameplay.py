@@ -313,12 +313,13 @@ def loader_canvas(active=False):
             obj("LoaderBack", comps=[comp("UiRect", anchor_min=[0, 0], anchor_max=[1, 1], size_delta=[0, 0]),
                                      image("tex:white", (0.02, 0.04, 0.1, 1))]),
             obj("LoaderBar", id="loader_bar", comps=[
-                rect((0.5, 0.5), None, (0, -60), (700, 24)), image("tex:panel", (1, 1, 1, 0.3)),
+                rect((0.5, 0.5), None, (0, -60), (700, 28)), comp("UiImage", **style.bar_image()),
                 comp("Slider", min_value=0, max_value=1, value=0, interactable=False, fill_rect="#loader_fill")],
                 children=[obj("Fill", id="loader_fill", comps=[
                     comp("UiRect", anchor_min=[0, 0], anchor_max=[1, 1], pivot=[0, 0.5], size_delta=[0, 0]),
-                    image("tex:white", (1, 0.8, 0.2, 1), raycast=False)])]),
-            label("LoaderText", "Loading.", (0.5, 0.5), (0, 10), (400, 60), 40, id="loader_text")])
+                    comp("UiImage", **style.bar_image(style.ORANGE, raycast_target=False))])]),
+            label("LoaderText", "Loading.", (0.5, 0.5), (0, -112), (400, 50), 32, id="loader_text",
+                  color=style.TEXT)])
 
 
 def loader():

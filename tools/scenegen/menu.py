@@ -314,6 +314,16 @@ def backdrop_plane(index):
     return {"use": "scenes/templates/plane%d.json" % index, "id": "backdrop_plane%d" % index,
             "name": "Plane%d" % index, "active": False}
 
+def drift(period=16.0, steps=16):
+    """A slow loop about the aircraft's place in the turn, so it weaves in the view that follows it."""
+    keys = []
+    for i in range(steps + 1):
+        a = 2 * math.pi * i / steps
+        keys.append([round(period * i / steps, 3), round(RADIUS + 6 * math.sin(a), 3), round(3 * math.sin(2 * a), 3),
+                     round(-6 * math.sin(a) - 3 * math.cos(a) + 3, 3)])
+    return {"type": "Animator", "fields": {"default_state": "drift", "states": [
+        {"name": "drift", "length": period, "loop": True, "tracks": [{"property": "position", "keys": keys}]}]}}
+
 camera_at = [RADIUS + 20, 7, 38]
 aim = [RADIUS - 60, 8, -30]  # inside the turn: the aircraft shows left of the buttons
 backdrop = obj("Backdrop", children=[
@@ -328,7 +338,7 @@ backdrop = obj("Backdrop", children=[
                   {"type": "SelectedVehicleModel", "fields": {"planes": ["#backdrop_plane%d" % i for i in range(3)]}}],
         transform={"position": [0, HEIGHT, 0]}, children=[
         # Flying along the turn (towards -z at +x), banked into it.
-        obj("Aircraft", transform={"position": [RADIUS, 0, 0], "euler": [0, 180, -12]},
+        obj("Aircraft", [drift()], transform={"position": [RADIUS, 0, 0], "euler": [0, 180, -12]},
             children=[backdrop_plane(i) for i in range(3)]),
         obj("BackdropCamera", [{"type": "Camera", "fields": {"depth": -1, "far_clip": 900, "field_of_view": 55}}],
             transform={"position": camera_at, "euler": look(camera_at, aim)}, children=[
