@@ -2,12 +2,11 @@
 // pixels, so a rounded frame is never stretched, blurred or cut.
 #include <gtest/gtest.h>
 
-#include "platform/backend/desktop/gl_renderer.h"
-#include "platform/backend/desktop/window.h"
 #include "platform/core/engine.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_image.h"
+#include "support/gl_window.h"
 #include "support/spy.h"
 
 namespace rf {
@@ -29,22 +28,10 @@ const Sliced k_sliced[] = {
 // Square, wide and tall: every size larger than the corners.
 const Vec2 k_sizes[] = {{100, 100}, {560, 140}, {130, 320}};
 
-class NineSlice : public ::testing::Test {
+class NineSlice : public test::GlWindowTest<k_width, k_height> {
   protected:
-    static void SetUpTestSuite() {
-        try {
-            window_ = std::make_unique<Window>(input_, WindowOptions{"test", k_width, k_height, true});
-            renderer_ = std::make_unique<GlRenderer>();
-        } catch (const std::exception& e) {
-            failure_ = e.what();
-        }
-    }
-    static void TearDownTestSuite() {
-        renderer_.reset();
-        window_.reset();
-    }
     void SetUp() override {
-        ASSERT_TRUE(renderer_) << "cannot render: " << failure_;
+        GlWindowTest::SetUp();
         engine.service<Screen>().set_size(k_width, k_height);
         canvas = engine.create_object("Canvas");
         Canvas* c = canvas->add_component<Canvas>();
@@ -74,10 +61,6 @@ class NineSlice : public ::testing::Test {
 
     Engine engine;
     SceneObject* canvas = nullptr;
-    static inline NullInputSink input_;
-    static inline std::unique_ptr<Window> window_;
-    static inline std::unique_ptr<GlRenderer> renderer_;
-    static inline std::string failure_;
 };
 
 // The pixels of a block of the shot, top-left origin, row by row.
