@@ -68,12 +68,12 @@ void MissionRecord::record() {
     const std::string time_key = mission_record::best_time_key(mission_);
     const bool best = !prefs.has_key(time_key) || tenths < prefs.get_int(time_key);
     if (best) prefs.set_int(time_key, tenths);
-    const int32_t stars = mission_record::stars_for(float(1 - flown_ / limit_));
+    const int32_t earned = mission_record::stars_for(float(1 - flown_ / limit_));
     const std::string star_key = mission_record::stars_key(mission_);
-    if (stars > prefs.get_int(star_key)) prefs.set_int(star_key, stars);
+    if (earned > prefs.get_int(star_key)) prefs.set_int(star_key, earned);
     if (resultText) resultText->text = "TIME " + mission_record::format_time(tenths);
     if (newBest) newBest->set_active(best);
-    show_stars(this->stars, stars);
+    show_stars(stars, earned);
 }
 
 void MissionRecord::bind(TypeBuilder<MissionRecord>& t) {
