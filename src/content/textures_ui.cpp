@@ -1,5 +1,7 @@
-// Menu and HUD control textures: button and panel backgrounds, icons (white, for tinting),
-// a white pixel and a debugging checker.
+// Menu and HUD control textures: button (normal, pressed, disabled) and panel backgrounds, icons (white, for
+// tinting), a white pixel and a debugging checker.
+#include <algorithm>
+
 #include "content/painter.h"
 #include "platform/scene/assets.h"
 
@@ -23,19 +25,63 @@ Shape grow(Shape shape, float by) {
     return [shape = std::move(shape), by](Vec2 p) { return shape(p) - by; };
 }
 
-// Light rounded rectangle with a darker border and a top-to-bottom shade; tinted by the widget.
+// The buttons are nine-slice images: 24 texture pixels at each side hold the rounded corners and the
+// rim (the scenes' border), the middle stretches. Light, so the widget's colour tints them.
+// 52 high: 24 + 24 border rows leave 4 in the middle, so the smallest buttons (52 units) draw it
+// unscaled and no mip level blurs the rim into the transparent surround.
+constexpr int k_button_w = 128, k_button_h = 52;
+
+Color shade(float top, float bottom, float y, float from, float to, float alpha = 1) {
+    const float t = std::clamp((y - from) / (to - from), 0.0f, 1.0f);
+    const float v = top + (bottom - top) * t;
+    return rgba(v, v, v * 1.02f, alpha);
+}
+
+void button_outline(Painter& canvas, float alpha) {
+    canvas.fill(rounded_rect({0.5f, 0.5f, float(k_button_w) - 1, float(k_button_h) - 1}, 21),
+                rgba(0.08f, 0.08f, 0.1f, alpha));
+}
+
+// Raised: a body over a darker lip along its bottom edge, a gloss across its top half.
 Image make_button() {
-    Painter canvas(128, 64);
-    canvas.fill(rounded_rect({1, 1, 126, 62}, 18), rgba(0.55f, 0.55f, 0.58f));
-    canvas.fill(rounded_rect({4, 4, 120, 56}, 15),
-                [](Vec2 p) { return rgba(1.0f - p.y / 320.0f, 1.0f - p.y / 320.0f, 1.0f - p.y / 360.0f); });
+    Painter canvas(k_button_w, k_button_h);
+    button_outline(canvas, 0.45f);
+    canvas.fill(rounded_rect({2, 7, 124, 43}, 20), rgba(0.52f, 0.52f, 0.55f));
+    const Shape body = rounded_rect({2, 2, 124, 44}, 20);
+    canvas.fill(body, [](Vec2 p) { return shade(1.0f, 0.8f, p.y, 2, 46); });
+    // The gloss follows the body's own outline, so each slice carries the same band.
+    canvas.fill([body](Vec2 p) { return std::max(body(p) + 3, p.y - 20); }, rgba(1, 1, 1, 0.22f));
     return canvas.take();
 }
 
+// Pressed: the body sits down on its lip, darker, with a shadow under its top edge.
+Image make_button_pressed() {
+    Painter canvas(k_button_w, k_button_h);
+    button_outline(canvas, 0.45f);
+    canvas.fill(rounded_rect({2, 7, 124, 43}, 20), [](Vec2 p) { return shade(0.72f, 0.66f, p.y, 7, 50); });
+    canvas.fill(rounded_rect({8, 9, 112, 6}, 3), rgba(0, 0, 0, 0.16f));
+    return canvas.take();
+}
+
+// Not interactable: flat, grey and see-through, so its label reads as unavailable.
+Image make_button_disabled() {
+    Painter canvas(k_button_w, k_button_h);
+    button_outline(canvas, 0.25f);
+    canvas.fill(rounded_rect({2, 7, 124, 43}, 20), rgba(0.6f, 0.6f, 0.62f, 0.7f));
+    return canvas.take();
+}
+
+// Dialog and page panels, drawn untinted: a light rim round a dark navy body shaded towards the
+// bottom, over a soft shadow. 40 texture pixels at each side are the border.
 Image make_panel() {
     Painter canvas(128, 128);
-    canvas.fill(rounded_rect({0, 0, 128, 128}, 24), rgba(0.85f, 0.9f, 1.0f, 0.75f));
-    canvas.fill(rounded_rect({3, 3, 122, 122}, 21), rgba(0.05f, 0.08f, 0.14f, 0.8f));
+    canvas.fill(rounded_rect({0, 3, 128, 125}, 30), rgba(0, 0, 0, 0.3f));
+    canvas.fill(rounded_rect({2, 1, 124, 123}, 28), rgba(0.72f, 0.82f, 1.0f, 0.92f));
+    canvas.fill(rounded_rect({5, 4, 118, 117}, 25), [](Vec2 p) {
+        const float t = std::clamp((p.y - 4) / 117.0f, 0.0f, 1.0f);
+        return rgba(0.1f - 0.05f * t, 0.14f - 0.07f * t, 0.26f - 0.12f * t, 0.94f);
+    });
+    canvas.fill(rounded_rect({12, 8, 104, 3}, 1.5f), rgba(1, 1, 1, 0.14f));
     return canvas.take();
 }
 
@@ -93,6 +139,8 @@ Image make_checker() {
 }
 
 const AssetRegistration k_button{"button", [] { return make_button(); }};
+const AssetRegistration k_button_pressed{"button_pressed", [] { return make_button_pressed(); }};
+const AssetRegistration k_button_disabled{"button_disabled", [] { return make_button_disabled(); }};
 const AssetRegistration k_panel{"panel", [] { return make_panel(); }};
 const AssetRegistration k_pause{
     "icon_pause", [] {

@@ -1,5 +1,7 @@
 #include "frontend/slider_mgr.h"
 
+#include "platform/services/input.h"
+
 namespace rf {
 
 void sliderMgr::enableSlider(int32_t index) {
@@ -19,7 +21,16 @@ void SplashManager::on_start() {
     start_sequence(load_sequence());
 }
 
+bool SplashManager::hold_splash() const {
+    if (first_load_done_ || minimumShowTime <= 0 || engine().options().headless) return false;
+    const Input& input = engine().service<Input>();
+    return input.touch_count() == 0 && !input.mouse_button_down(0);
+}
+
 Sequence SplashManager::load_sequence() {
+    const double until = engine().clock().realtime_since_startup() + minimumShowTime;
+    while (hold_splash() && engine().clock().realtime_since_startup() < until) co_await next_frame();
+    first_load_done_ = true;
     loading = engine().service<Scenes>().load_async(sliderMgr::levelIndex);
     while (!loading->done()) {
         loadingSlider->set_value(loading->progress());
@@ -58,7 +69,9 @@ Sequence SplashManager::text_animation() {
 void SplashManager::bind(TypeBuilder<SplashManager>& t) {
     t.field("loadingSlider", &SplashManager::loadingSlider)
         .field("loadingText", &SplashManager::loadingText)
-        .field("ifHaveLoadingText", &SplashManager::ifHaveLoadingText);
+        .field("ifHaveLoadingText", &SplashManager::ifHaveLoadingText)
+        .field("minimumShowTime", &SplashManager::minimumShowTime)
+        .on_app_reset([] { first_load_done_ = false; });
 }
 RF_COMPONENT(SplashManager)
 

@@ -25,6 +25,9 @@ class SplashManager : public Component {
     Ref<Text> loadingText;
     bool ifHaveLoadingText = false;
     std::shared_ptr<SceneLoad> loading;
+    // In a window, the app's first load waits this many real seconds after the loader's first frame
+    // (a tap ends the wait), so the splash is seen. Headless runs never wait.
+    float minimumShowTime = 0;
 
     void on_start() override;
     void on_frame() override;
@@ -32,6 +35,8 @@ class SplashManager : public Component {
 
   private:
     Sequence load_sequence();
+    bool hold_splash() const;
+    static inline bool first_load_done_ = false;
     Sequence text_animation();
     bool text_started_ = false;
 };

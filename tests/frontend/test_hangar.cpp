@@ -237,7 +237,7 @@ TEST_F(Hangar, LocksLeaveTheMissionNumbersInViewAndTheTitlesReadable) {
     start_menu();
     object(main_page).set_active(false);
     object(level_page).set_active(true);
-    step();
+    run(0.5);  // past the page's fade-in
     const auto& items = engine().service<Renderer>().last_frame().overlay;
     const char* const titles[] = {"Harbour Rings", "Coastal Run", "Hill Hopper",
                                   "Balloon Hunt",  "Valley Pass", "Ridge Racer",

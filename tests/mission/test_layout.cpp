@@ -7,6 +7,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/gui_texture.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/ui_image.h"
 #include "support/overlay.h"
 
 namespace rf {
@@ -36,6 +37,11 @@ class Layout : public test::MissionTest, public ::testing::WithParamInterface<Sc
         return std::abs(a.x - b.x) < 0.5f && std::abs(a.y - b.y) < 0.5f &&
                std::abs(a.width - b.width) < 0.5f && std::abs(a.height - b.height) < 0.5f;
     }
+    static Rect unite(const Rect& a, const Rect& b) {
+        const float x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+        return {x, y, std::max(a.x + a.width, b.x + b.width) - x,
+                std::max(a.y + a.height, b.y + b.height) - y};
+    }
     static bool inside(const Rect& inner, const Rect& outer) {
         return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f &&
                inner.x + inner.width <= outer.x + outer.width + 0.5f &&
@@ -53,10 +59,18 @@ class Layout : public test::MissionTest, public ::testing::WithParamInterface<Sc
             SCOPED_TRACE(o.path());
             const Rect own = o.get_component<UiRect>()->gui_rect();
             EXPECT_TRUE(on_screen(own));
+            // The button's image: one quad, or the nine slices that together cover its rect.
+            const auto& image = o.get_component<UiImage>()->shown_texture().image();
             size_t at = items.size();
+            Rect drawn_rect{};
             for (size_t i = 0; i < items.size(); ++i)
-                if (const auto* q = std::get_if<OverlayQuad>(&items[i]); q && near(q->rect, own)) at = i;
+                if (const auto* q = std::get_if<OverlayQuad>(&items[i]);
+                    q && q->texture == image && inside(q->rect, own)) {
+                    drawn_rect = at == items.size() ? q->rect : unite(drawn_rect, q->rect);
+                    at = i;
+                }
             ASSERT_LT(at, items.size()) << "the button is drawn";
+            EXPECT_TRUE(near(drawn_rect, own)) << "all of it";
             for (size_t i = at + 1; i < items.size(); ++i) {
                 const Rect r = test::screen_rect(items[i]);
                 if (!inside(r, own)) {

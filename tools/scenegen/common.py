@@ -2,6 +2,8 @@
 import json
 import math
 
+import style
+
 
 def obj(name, comps=(), children=(), pos=None, euler=None, scale=None, id=None, tag=None, active=True):
     o = {"name": name}
@@ -57,6 +59,7 @@ def image(texture=None, color=(1, 1, 1, 1), raycast=True, **more):
     fields = {"color": list(color), "raycast_target": raycast}
     if texture:
         fields["texture"] = texture
+        fields.update(style.slicing(texture))
     fields.update(more)
     return comp("UiImage", **fields)
 
@@ -66,16 +69,18 @@ def label(name, value, anchor, pos, size, font=28, align="middle_center", id=Non
     return obj(name, [rect(anchor, None, pos, size), text(value, font, align, color, outline)], id=id, active=active)
 
 
-def button(name, caption, anchor, pos, size, on_click, id=None, texture="tex:button", active=True, font=26,
-           color=(0.2, 0.45, 0.8, 0.95)):
-    kids = [label(name + "Label", caption, (0.5, 0.5), (0, 0), size, font)] if caption else []
-    return obj(name, [rect(anchor, None, pos, size), image(texture, color), comp("Button", on_click=on_click)],
+def button(name, caption, anchor, pos, size, on_click, id=None, active=True, font=style.BUTTON_SIZE,
+           color=style.BLUE):
+    kids = [label(name + "Label", caption, (0.5, 0.5), (0, 0), size, font, color=style.caption_for(color))] \
+        if caption else []
+    return obj(name, [rect(anchor, None, pos, size), comp("UiImage", **style.button_image(color)),
+                      comp("Button", on_click=on_click, **style.BUTTON_STATES)],
                kids, id=id, active=active)
 
 
-def panel(name, anchor, pos, size, children=(), id=None, active=True, color=(0.05, 0.08, 0.15, 0.85),
-          texture="tex:panel"):
-    return obj(name, [rect(anchor, None, pos, size), image(texture, color)], children, id=id, active=active)
+def panel(name, anchor, pos, size, children=(), id=None, active=True, color=style.PANEL_COLOR):
+    return obj(name, [rect(anchor, None, pos, size), comp("UiImage", **style.panel_image(color))], children, id=id,
+               active=active)
 
 
 def canvas(name, children, sort_order=0, id=None, active=True, above_gui_pass=False):

@@ -7,6 +7,7 @@ sys.path.insert(0, os.path.dirname(__file__))
 from common import (blink, button, call, canvas, comp, heading_to, image, label, obj, panel, pitch_to, rect,
                     text, write, write_template)
 from missions import MISSIONS, ring_path
+import style
 from aircraft import write_aircraft_templates
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
@@ -234,23 +235,30 @@ def hud(tutorial):
 
 def dialog(name, id, title, buttons, extra=()):
     return panel(name, (0.5, 0.5), (0, 0), (620, 440), id=id, active=False, children=[
-        label(name + "Title", title, (0.5, 1), (0, -60), (600, 70), 48)] + list(extra) + buttons)
+        label(name + "Title", title, (0.5, 1), (0, -36), (600, 70), 48, color=style.GOLD)] + list(extra) + buttons)
 
 
 def dialogs():
-    b = lambda name, caption, x, y, method, id=None: button(name, caption, (0.5, 0.5), (x, y), (170, 70),
-                                                             [call("manager", method)], id=id)
+    def b(name, caption, x, y, method, id=None, color=style.BLUE):
+        return button(name, caption, (0.5, 0.5), (x, y), (170, 70), [call("manager", method)], id=id, color=color)
     return canvas("Dialogs", sort_order=10, above_gui_pass=True, children=[
         dialog("PauseDialog", "pause_dialog", "PAUSED", [
-            b("Resume", "RESUME", 0, 40, "onResumeClick"), b("Restart", "RESTART", -100, -80, "onRestartClick"),
+            b("Resume", "RESUME", 0, 40, "onResumeClick", color=style.ORANGE), b("Restart", "RESTART", -100, -80, "onRestartClick"),
             b("Menu", "MENU", 100, -80, "onMenuClick")]),
         dialog("CompleteDialog", "complete_dialog", "MISSION COMPLETE", [
-            b("Next", "NEXT", 190, -140, "onNextClick", id="next_button"),
+            b("Next", "NEXT", 190, -140, "onNextClick", id="next_button", color=style.ORANGE),
             b("Restart", "RESTART", 0, -140, "onRestartClick"), b("Menu", "MENU", -190, -140, "onMenuClick"),
             obj("Blocker", id="complete_blocker", active=False, comps=[
                 comp("UiRect", anchor_min=[0, 0], anchor_max=[1, 1], size_delta=[0, 0]),
                 image("tex:white", (0, 0, 0, 0.35))])],
-            extra=[label("CashEarned", "+500", (0.5, 0.5), (0, 40), (400, 60), 44, color=(1, 0.85, 0.2, 1))] + [
+            extra=[label("CashEarned", "+500", (0.5, 0.5), (0, 40), (400, 60), 44, color=(1, 0.85, 0.2, 1)),
+                   # Filled in by the MissionRecord when the mission is won (empty in the tutorial).
+                   # Between the title and the cash.
+                   label("Result", "", (0.5, 0.5), (0, 86), (300, 30), 24, id="mission_result", color=style.TEXT),
+                   obj("NewBest", id="new_best", active=False, comps=[
+                       rect((0.5, 0.5), None, (205, 86), (150, 36)), image("tex:button", style.ORANGE, raycast=False)],
+                       children=[label("NewBestLabel", "NEW BEST!", (0.5, 0.5), (0, 0), (150, 36), 20,
+                                       color=style.DARK)])] + [
                 obj("Star%d" % i, id="star%d" % i, comps=[rect((0.5, 0.5), None, (-110 + 110 * i, -40), (80, 80)),
                                                           image("tex:icon_star", (1, 0.85, 0.2, 1))])
                 for i in range(3)]),
@@ -272,7 +280,8 @@ def dialogs():
             label("OfferTitle", "TIME UP!\nWatch a video for 60 more seconds", (0.5, 1), (0, -60), (580, 70), 28),
             obj("Countdown", id="offer_countdown", comps=[rect((0.5, 0.5), None, (0, 10), (300, 70)),
                                                          text("00 : 05", 52), comp("TimeScript")]),
-            button("Watch", "WATCH", (0.5, 0.5), (0, -110), (220, 76), [call("offer_countdown", "OnButtonClick")]),
+            button("Watch", "WATCH", (0.5, 0.5), (0, -110), (220, 76), [call("offer_countdown", "OnButtonClick")],
+                   color=style.ORANGE),
         ]),
         obj("LoadingScreen", id="loading_screen", active=False, comps=[
             comp("UiRect", anchor_min=[0, 0], anchor_max=[1, 1], size_delta=[0, 0]), image("tex:white", (0, 0, 0, 0.8))],
@@ -289,10 +298,10 @@ def intro(tutorial):
     # Narrow enough for a portrait screen (about 650 canvas units across).
     return canvas("Intro", sort_order=5, id="intro", active=not tutorial, above_gui_pass=True, children=[
         panel("IntroPanel", (0.5, 0.5), (0, 60), (600, 220), children=[
-            label("IntroTitle", "Get ready", (0.5, 1), (0, -50), (560, 60), 44),
+            label("IntroTitle", "GET READY", (0.5, 1), (0, -50), (560, 60), 44, color=style.GOLD),
             label("IntroText", "Fly through every ring\nbefore the clock runs out.", (0.5, 0.5), (0, -20),
                   (560, 80), 28)]),
-        button("Skip", "SKIP", (0.5, 0.5), (0, -110), (200, 70), [call("manager", "skip")]),
+        button("Skip", "SKIP", (0.5, 0.5), (0, -110), (200, 70), [call("manager", "skip")], color=style.ORANGE),
     ])
 
 
@@ -305,12 +314,13 @@ def loader_canvas(active=False):
             obj("LoaderBack", comps=[comp("UiRect", anchor_min=[0, 0], anchor_max=[1, 1], size_delta=[0, 0]),
                                      image("tex:white", (0.02, 0.04, 0.1, 1))]),
             obj("LoaderBar", id="loader_bar", comps=[
-                rect((0.5, 0.5), None, (0, -60), (700, 24)), image("tex:panel", (1, 1, 1, 0.3)),
+                rect((0.5, 0.5), None, (0, -60), (700, 28)), comp("UiImage", **style.bar_image()),
                 comp("Slider", min_value=0, max_value=1, value=0, interactable=False, fill_rect="#loader_fill")],
                 children=[obj("Fill", id="loader_fill", comps=[
                     comp("UiRect", anchor_min=[0, 0], anchor_max=[1, 1], pivot=[0, 0.5], size_delta=[0, 0]),
-                    image("tex:white", (1, 0.8, 0.2, 1), raycast=False)])]),
-            label("LoaderText", "Loading.", (0.5, 0.5), (0, 10), (400, 60), 40, id="loader_text")])
+                    comp("UiImage", **style.bar_image(style.ORANGE, raycast_target=False))])]),
+            label("LoaderText", "Loading.", (0.5, 0.5), (0, -112), (400, 50), 32, id="loader_text",
+                  color=style.TEXT)])
 
 
 def loader():
@@ -397,7 +407,9 @@ def gameplay():
     layouts = [layout(i, m) for i, m in enumerate(MISSIONS)]
     objects = managers(False, ["#level%d" % i for i in range(1, 10)]) + world(False) + [
         obj("Levels", children=layouts), obj("Starts", children=[start_marker(i, m) for i, m in enumerate(MISSIONS)]),
-        aircraft(False), hud(False), intro(False), dialogs()] + loader()
+        aircraft(False), hud(False), intro(False), dialogs(),
+        obj("MissionRecord", comps=[comp("MissionRecord", resultText="#mission_result", newBest="#new_best",
+                                         stars=["#star0", "#star1", "#star2"])])] + loader()
     write(os.path.join(SCENES, "gameplay.json"), "The gameplay scene: all ten missions, the aircraft, the HUD and "
           "the dialogs.\n// The fuel gauge ticks every 0.2 s of game time (the GameManager's animator calls "
           "changeFuelImage), so a full tank of 60 lasts 120 s.", objects)

@@ -13,9 +13,11 @@ void Button::pointer_click(const PointerEvent&) {
 void Button::before_layout() {
     for (auto& c : object().components())
         if (ui::kind_of(*c) & ui::graphic_kind) {
-            static_cast<Graphic*>(c.get())->state_tint = !interactable ? disabled_color
-                                                         : pressed_    ? pressed_color
-                                                                       : normal_color;
+            auto* graphic = static_cast<Graphic*>(c.get());
+            graphic->state = !interactable ? WidgetState::disabled
+                             : pressed_    ? WidgetState::pressed
+                                           : WidgetState::normal;
+            graphic->state_tint = !interactable ? disabled_color : pressed_ ? pressed_color : normal_color;
             return;
         }
 }

@@ -37,12 +37,16 @@ class Widget : public Component {
     virtual bool drag_threshold() const { return true; }
 };
 
+// How a button on the same object shows its graphic.
+enum class WidgetState { normal, pressed, disabled };
+
 // A widget that draws: colour, and whether it takes pointers.
 class Graphic : public Widget {
   public:
     Color color;
     bool raycast_target = true;
-    Color state_tint;  // set by a button on the same object: pressed or disabled look
+    Color state_tint;                         // set by a button on the same object: pressed or disabled look
+    WidgetState state = WidgetState::normal;  // set by that button too
 
     Color shown_color() const;
     virtual void draw(const UiPlacement& at, int screen_height, std::vector<OverlayItem>& out) const = 0;
