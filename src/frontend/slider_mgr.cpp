@@ -8,9 +8,9 @@ void sliderMgr::enableSlider(int32_t index) {
 }
 
 void sliderMgr::bind(TypeBuilder<sliderMgr>& t) {
-    t.static_field("levelIndex", &levelIndex);
-    t.field("loadingSlider", &sliderMgr::loadingSlider);
-    t.method("enableSlider", &sliderMgr::enableSlider);
+    RF_STATICS(t, levelIndex);
+    RF_FIELDS(t, loadingSlider);
+    RF_METHODS(t, enableSlider);
 }
 RF_COMPONENT(sliderMgr)
 
@@ -56,9 +56,7 @@ Sequence SplashManager::text_animation() {
 }
 
 void SplashManager::bind(TypeBuilder<SplashManager>& t) {
-    t.field("loadingSlider", &SplashManager::loadingSlider)
-        .field("loadingText", &SplashManager::loadingText)
-        .field("ifHaveLoadingText", &SplashManager::ifHaveLoadingText);
+    RF_FIELDS(t, loadingSlider, loadingText, ifHaveLoadingText);
 }
 RF_COMPONENT(SplashManager)
 

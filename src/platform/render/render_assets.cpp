@@ -1,4 +1,5 @@
 // Texture and mesh handles by asset name, and the field codecs that let scene files name them.
+#include "platform/core/codec.h"
 #include "platform/render/render.h"
 #include "platform/scene/assets.h"
 
@@ -15,18 +16,21 @@ std::string bare_name(std::string_view name, AssetKind kind) {
 }
 
 template <class Ref, class Load>
-bool decode_named(const Json& j, Ref& v, AssetKind kind, Load load, std::string& e) {
-    if (j.is_null()) return v = {}, true;
+Result<void> decode_named(const Json& j, Ref& v, AssetKind kind, Load load) {
+    if (j.is_null()) return v = {}, Result<void>{};
     if (!j.is_string())
-        return e = str("expected a ", asset_kind_name(kind), " name \"", asset_prefix(kind), ":NAME\""),
-               false;
+        return bad(str("expected a ", asset_kind_name(kind), " name \"", asset_prefix(kind), ":NAME\""));
     try {
         v = load(j.get<std::string>());
-        return true;
+        return {};
     } catch (const AssetError& ex) {
-        e = ex.what();
-        return false;
+        return bad(ex.what());
     }
+}
+
+template <class Ref>
+Json encode_named(const Ref& v, const CodecContext&) {
+    return v ? Json(v.name()) : Json(nullptr);
 }
 }  // namespace
 
@@ -40,18 +44,16 @@ MeshRef MeshRef::load(std::string_view name) {
     return {"mesh:" + bare, Assets::instance().mesh(bare)};
 }
 
-bool Codec<TextureRef>::decode(const Json& j, TextureRef& v, const CodecContext&, std::string& e) {
-    return decode_named(j, v, AssetKind::texture, TextureRef::load, e);
+namespace {
+Result<void> decode_texture(const Json& j, TextureRef& v, const CodecContext&) {
+    return decode_named(j, v, AssetKind::texture, TextureRef::load);
 }
-Json Codec<TextureRef>::encode(const TextureRef& v, const CodecContext&) {
-    return v ? Json(v.name()) : Json(nullptr);
+Result<void> decode_mesh(const Json& j, MeshRef& v, const CodecContext&) {
+    return decode_named(j, v, AssetKind::mesh, MeshRef::load);
 }
+}  // namespace
 
-bool Codec<MeshRef>::decode(const Json& j, MeshRef& v, const CodecContext&, std::string& e) {
-    return decode_named(j, v, AssetKind::mesh, MeshRef::load, e);
-}
-Json Codec<MeshRef>::encode(const MeshRef& v, const CodecContext&) {
-    return v ? Json(v.name()) : Json(nullptr);
-}
+RF_DEFINE_CODEC(TextureRef, "texture", decode_texture, encode_named<TextureRef>)
+RF_DEFINE_CODEC(MeshRef, "mesh", decode_mesh, encode_named<MeshRef>)
 
 }  // namespace rf

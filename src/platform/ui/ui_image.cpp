@@ -22,13 +22,9 @@ void UiImage::draw(const UiPlacement& at, int screen_height, std::vector<Overlay
 }
 
 void UiImage::bind(TypeBuilder<UiImage>& t) {
-    t.field("texture", &UiImage::texture)
-        .field<Color>("color", &UiImage::color)
-        .field("fill_method", &UiImage::fill_method)
-        .field("fill_amount", &UiImage::fill_amount_)
-        .field<bool>("raycast_target", &UiImage::raycast_target)
-        .method("set_fill_amount", &UiImage::set_fill_amount)
-        .method("fill_amount", &UiImage::fill_amount);
+    RF_FIELDS(t, texture, color, fill_method, raycast_target);
+    RF_PROPERTIES(t, fill_amount);
+    RF_METHODS(t, set_fill_amount, fill_amount);
 }
 RF_COMPONENT(UiImage)
 
