@@ -5,7 +5,9 @@
 #include <fstream>
 
 #include "platform/audio/audio.h"
+#include "platform/core/codec.h"
 #include "platform/core/engine.h"
+#include "platform/scene/scene_file.h"
 #include "platform/scene/scenes.h"
 
 namespace {

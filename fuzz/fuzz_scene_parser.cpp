@@ -16,9 +16,8 @@ void decode_fields(const rf::ObjectDesc& object) {
         if (!type || !type->factory || !c.fields.is_object()) continue;
         std::unique_ptr<rf::Component> component = type->factory();
         for (auto& [name, value] : c.fields.items()) {
-            std::string error;
             if (const rf::FieldInfo* field = type->field(name))
-                if (!field->set(*component, value, no_references, error) && error.empty())
+                if (auto r = field->set(*component, value, no_references); !r && r.error().message.empty())
                     __builtin_trap();  // a refusal must say why
         }
     }

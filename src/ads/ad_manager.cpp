@@ -99,20 +99,20 @@ void AdManager::VideoNet_VideoAd() {
 }
 
 void AdManager::bind(TypeBuilder<AdManager>& t) {
-    t.static_field("Instance", &Instance);
-    t.method("Intrestitial_Facebook_First", &AdManager::Intrestitial_Facebook_First);
-    t.method("Intrestitial_Google_First", &AdManager::Intrestitial_Google_First);
-    t.method("Intrestitial_VideoNet_First", &AdManager::Intrestitial_VideoNet_First);
-    t.method("Intrestitial_VideoNet_Admob", &AdManager::Intrestitial_VideoNet_Admob);
-    t.method("RewardedVideo", &AdManager::RewardedVideo);
-    t.method("Google_Show_Banner", &AdManager::Google_Show_Banner);
-    t.method("Google_Hide_Banner", &AdManager::Google_Hide_Banner);
-    t.method("Google_Show_Intrestitial", &AdManager::Google_Show_Intrestitial);
-    t.method("Google_Show_RewardedAd", &AdManager::Google_Show_RewardedAd);
-    t.method("FB_Show_Banner", &AdManager::FB_Show_Banner);
-    t.method("FB_Hide_Banner", &AdManager::FB_Hide_Banner);
-    t.method("FB_Show_Intrestitial", &AdManager::FB_Show_Intrestitial);
-    t.method("VideoNet_VideoAd", &AdManager::VideoNet_VideoAd);
+    RF_STATICS(t, Instance);
+    RF_METHODS(t, Intrestitial_Facebook_First);
+    RF_METHODS(t, Intrestitial_Google_First);
+    RF_METHODS(t, Intrestitial_VideoNet_First);
+    RF_METHODS(t, Intrestitial_VideoNet_Admob);
+    RF_METHODS(t, RewardedVideo);
+    RF_METHODS(t, Google_Show_Banner);
+    RF_METHODS(t, Google_Hide_Banner);
+    RF_METHODS(t, Google_Show_Intrestitial);
+    RF_METHODS(t, Google_Show_RewardedAd);
+    RF_METHODS(t, FB_Show_Banner);
+    RF_METHODS(t, FB_Hide_Banner);
+    RF_METHODS(t, FB_Show_Intrestitial);
+    RF_METHODS(t, VideoNet_VideoAd);
 }
 
 RF_COMPONENT(AdManager)

@@ -26,9 +26,9 @@ void Ads::OpenUrl(std::string url) {
 }
 
 void Ads::bind(TypeBuilder<Ads>& t) {
-    t.field("buttons", &Ads::buttons);
-    t.method("ShowAd", &Ads::ShowAd);
-    t.method("OpenUrl", &Ads::OpenUrl);
+    RF_FIELDS(t, buttons);
+    RF_METHODS(t, ShowAd);
+    RF_METHODS(t, OpenUrl);
 }
 
 RF_COMPONENT(Ads)

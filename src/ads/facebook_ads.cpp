@@ -149,17 +149,17 @@ void FacebookAds::ShowInterstitial() {
 }
 
 void FacebookAds::bind(TypeBuilder<FacebookAds>& t) {
-    t.static_field("Instance", &Instance);
-    t.static_field("isBannerloaded", &isBannerloaded);
-    t.static_field("isLoadedIntrestitial", &isLoadedIntrestitial);
-    t.field("FB_BannerID", &FacebookAds::FB_BannerID);
-    t.field("FB_IntrestitialID", &FacebookAds::FB_IntrestitialID);
-    t.method("LoadBanner", &FacebookAds::LoadBanner);
-    t.method("ShowBanner", &FacebookAds::ShowBanner);
-    t.method("HideBanner", &FacebookAds::HideBanner);
-    t.method("SetAdViewPosition", &FacebookAds::SetAdViewPosition);
-    t.method("RequestIntrestitial", &FacebookAds::RequestIntrestitial);
-    t.method("ShowInterstitial", &FacebookAds::ShowInterstitial);
+    RF_STATICS(t, Instance);
+    RF_STATICS(t, isBannerloaded);
+    RF_STATICS(t, isLoadedIntrestitial);
+    RF_FIELDS(t, FB_BannerID);
+    RF_FIELDS(t, FB_IntrestitialID);
+    RF_METHODS(t, LoadBanner);
+    RF_METHODS(t, ShowBanner);
+    RF_METHODS(t, HideBanner);
+    RF_METHODS(t, SetAdViewPosition);
+    RF_METHODS(t, RequestIntrestitial);
+    RF_METHODS(t, ShowInterstitial);
 }
 
 RF_COMPONENT(FacebookAds)

@@ -160,18 +160,18 @@ void GoogleAds::HandleRewardedAdClosed() {
 }
 
 void GoogleAds::bind(TypeBuilder<GoogleAds>& t) {
-    t.static_field("Instance", &Instance);
-    t.field("appId", &GoogleAds::appId);
-    t.field("bannerId", &GoogleAds::bannerId);
-    t.field("intrestitialId", &GoogleAds::intrestitialId);
-    t.field("rewardedId", &GoogleAds::rewardedId);
-    t.method("RequestBanner", &GoogleAds::RequestBanner);
-    t.method("HideBanner", &GoogleAds::HideBanner);
-    t.method("RequestInterstitial", &GoogleAds::RequestInterstitial);
-    t.method("RequestRewardedVideoAds", &GoogleAds::RequestRewardedVideoAds);
-    t.method("ShowInterstitial", &GoogleAds::ShowInterstitial);
-    t.method("ShowRewardedAd", &GoogleAds::ShowRewardedAd);
-    t.method("isLoadedRewardedAd", &GoogleAds::isLoadedRewardedAd);
+    RF_STATICS(t, Instance);
+    RF_FIELDS(t, appId);
+    RF_FIELDS(t, bannerId);
+    RF_FIELDS(t, intrestitialId);
+    RF_FIELDS(t, rewardedId);
+    RF_METHODS(t, RequestBanner);
+    RF_METHODS(t, HideBanner);
+    RF_METHODS(t, RequestInterstitial);
+    RF_METHODS(t, RequestRewardedVideoAds);
+    RF_METHODS(t, ShowInterstitial);
+    RF_METHODS(t, ShowRewardedAd);
+    RF_METHODS(t, isLoadedRewardedAd);
 }
 
 RF_COMPONENT(GoogleAds)

@@ -81,19 +81,19 @@ void VideoNetAds::OnVideoNetAdsDidError(std::string) {
 }
 
 void VideoNetAds::bind(TypeBuilder<VideoNetAds>& t) {
-    t.static_field("Instance", &Instance);
-    t.static_field("isloadedVideoAd", &isloadedVideoAd);
-    t.static_field("isloadedRewardedVideoAd", &isloadedRewardedVideoAd);
-    t.field("gameId", &VideoNetAds::gameId);
-    t.field("testMode", &VideoNetAds::testMode);
-    t.field("videoPlacement", &VideoNetAds::videoPlacement);
-    t.field("RewardVideoPlacement", &VideoNetAds::RewardVideoPlacement);
-    t.method("ShowVideoAd", &VideoNetAds::ShowVideoAd);
-    t.method("ShowRewardedAd", &VideoNetAds::ShowRewardedAd);
-    t.method("OnVideoNetAdsReady", &VideoNetAds::OnVideoNetAdsReady);
-    t.method("OnVideoNetAdsDidStart", &VideoNetAds::OnVideoNetAdsDidStart);
-    t.method("OnVideoNetAdsDidFinish", &VideoNetAds::OnVideoNetAdsDidFinish);
-    t.method("OnVideoNetAdsDidError", &VideoNetAds::OnVideoNetAdsDidError);
+    RF_STATICS(t, Instance);
+    RF_STATICS(t, isloadedVideoAd);
+    RF_STATICS(t, isloadedRewardedVideoAd);
+    RF_FIELDS(t, gameId);
+    RF_FIELDS(t, testMode);
+    RF_FIELDS(t, videoPlacement);
+    RF_FIELDS(t, RewardVideoPlacement);
+    RF_METHODS(t, ShowVideoAd);
+    RF_METHODS(t, ShowRewardedAd);
+    RF_METHODS(t, OnVideoNetAdsReady);
+    RF_METHODS(t, OnVideoNetAdsDidStart);
+    RF_METHODS(t, OnVideoNetAdsDidFinish);
+    RF_METHODS(t, OnVideoNetAdsDidError);
 }
 
 RF_COMPONENT(VideoNetAds)

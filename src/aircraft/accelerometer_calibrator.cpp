@@ -18,10 +18,9 @@ void AccelerometerCalibrator::on_frame() {
 }
 
 void AccelerometerCalibrator::bind(TypeBuilder<AccelerometerCalibrator>& t) {
-    t.static_field("FirstInput", &FirstInput)
-        .static_field("CalliberatedInput", &CalliberatedInput)
-        .method(
-            "Calliberate", +[](AccelerometerCalibrator&) { Calliberate(); });
+    RF_STATICS(t, FirstInput, CalliberatedInput);
+    t.method(
+        "Calliberate", +[](AccelerometerCalibrator&) { Calliberate(); });
 }
 
 RF_COMPONENT(AccelerometerCalibrator)

@@ -128,30 +128,11 @@ void Aircraft_Handle::Disable() {
 }
 
 void Aircraft_Handle::bind(TypeBuilder<Aircraft_Handle>& t) {
-    t.static_field("instance", &instance)
-        .static_field("joysticks", &joysticks)
-        .static_field("enumeratedJoysticks", &enumeratedJoysticks)
-        .static_field("position", &position);
-    t.field("touchPad", &Aircraft_Handle::touchPad)
-        .field("touchPadPressed", &Aircraft_Handle::touchPadPressed)
-        .field("touchPadReleased", &Aircraft_Handle::touchPadReleased)
-        .field("touchZone", &Aircraft_Handle::touchZone)
-        .field("maximumOffset", &Aircraft_Handle::maximumOffset)
-        .field("deadZone", &Aircraft_Handle::deadZone)
-        .field("normalize", &Aircraft_Handle::normalize)
-        .field("roundVertical", &Aircraft_Handle::roundVertical)
-        .field("roundHorizontal", &Aircraft_Handle::roundHorizontal)
-        .field("roundThreshold", &Aircraft_Handle::roundThreshold)
-        .field("lastFingerId", &Aircraft_Handle::lastFingerId)
-        .field("gui", &Aircraft_Handle::gui)
-        .field("defaultRect", &Aircraft_Handle::defaultRect)
-        .field("guiTouchOffset", &Aircraft_Handle::guiTouchOffset)
-        .field("guiCenter", &Aircraft_Handle::guiCenter)
-        .field("isjoystickanionce", &Aircraft_Handle::isjoystickanionce)
-        .field("istutoriallevel", &Aircraft_Handle::istutoriallevel);
-    t.method("ResetJoystick", &Aircraft_Handle::ResetJoystick)
-        .method("LatchedFinger", &Aircraft_Handle::LatchedFinger)
-        .method("Disable", &Aircraft_Handle::Disable);
+    RF_STATICS(t, instance, joysticks, enumeratedJoysticks, position);
+    RF_FIELDS(t, touchPad, touchPadPressed, touchPadReleased, touchZone, maximumOffset, deadZone, normalize,
+              roundVertical, roundHorizontal, roundThreshold, lastFingerId, gui, defaultRect, guiTouchOffset,
+              guiCenter, isjoystickanionce, istutoriallevel);
+    RF_METHODS(t, ResetJoystick, LatchedFinger, Disable);
 }
 RF_COMPONENT(Aircraft_Handle)
 

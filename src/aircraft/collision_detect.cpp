@@ -60,11 +60,8 @@ void collisionDetect::on_contact_begin(Contact& contact) {
 }
 
 void collisionDetect::bind(TypeBuilder<collisionDetect>& t) {
-    t.static_field("instance", &instance).static_field("isWaterDetected", &isWaterDetected);
-    t.field("planeObj", &collisionDetect::planeObj)
-        .field("SoundManager", &collisionDetect::SoundManager)
-        .field("textMessage", &collisionDetect::textMessage)
-        .field("planeRgb", &collisionDetect::planeRgb);
+    RF_STATICS(t, instance, isWaterDetected);
+    RF_FIELDS(t, planeObj, SoundManager, textMessage, planeRgb);
 }
 RF_COMPONENT(collisionDetect)
 
@@ -79,7 +76,7 @@ void PlaneCrash::on_contact_begin(Contact& contact) {
 }
 
 void PlaneCrash::bind(TypeBuilder<PlaneCrash>& t) {
-    t.field("planeObj", &PlaneCrash::planeObj);
+    RF_FIELDS(t, planeObj);
 }
 RF_COMPONENT(PlaneCrash)
 

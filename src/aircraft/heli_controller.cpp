@@ -335,71 +335,16 @@ void HeliController::calibrate() {
 }
 
 void HeliController::bind(TypeBuilder<HeliController>& t) {
-    t.static_field("instance", &instance)
-        .static_field("is_baloon", &is_baloon)
-        .static_field("refill", &refill)
-        .static_field("isNotGrounded", &isNotGrounded);
-    t.field("aircraft_obj", &HeliController::aircraft_obj)
-        .field("throtle_anim", &HeliController::throtle_anim)
-        .field("joystick_anim", &HeliController::joystick_anim)
-        .field("ring_anim", &HeliController::ring_anim)
-        .field("ring_anim1", &HeliController::ring_anim1)
-        .field("joystickright_anim", &HeliController::joystickright_anim)
-        .field("planeModel", &HeliController::planeModel)
-        .field("planeModel1", &HeliController::planeModel1)
-        .field("mCameraObj", &HeliController::mCameraObj)
-        .field("clippingVal", &HeliController::clippingVal)
-        .field("rot", &HeliController::rot)
-        .field("speed", &HeliController::speed)
-        .field("Throttle", &HeliController::Throttle)
-        .field("accCal", &HeliController::accCal)
-        .field("flyAudio", &HeliController::flyAudio)
-        .field("rig", &HeliController::rig)
-        .field("heightVal", &HeliController::heightVal)
-        .field("x1Btn", &HeliController::x1Btn)
-        .field("xxBtn", &HeliController::xxBtn)
-        .field("btnHold", &HeliController::btnHold)
-        .field("isBoost", &HeliController::isBoost)
-        .field("speedBoost", &HeliController::speedBoost)
-        .field("displayV", &HeliController::displayV)
-        .field("uiNeedle", &HeliController::uiNeedle)
-        .field("buttonHold", &HeliController::buttonHold)
-        .field("speedForSound", &HeliController::speedForSound)
-        .field("joyPos", &HeliController::joyPos)
-        .field("isGravity", &HeliController::isGravity)
-        .field("checkPointCleared", &HeliController::checkPointCleared)
-        .field("baloon_cleared", &HeliController::baloon_cleared)
-        .field("stayTime", &HeliController::stayTime)
-        .field("currentTime", &HeliController::currentTime)
-        .field("initialTime", &HeliController::initialTime)
-        .field("countDown", &HeliController::countDown)
-        .field("enableText", &HeliController::enableText)
-        .field("anim_on_Comp", &HeliController::anim_on_Comp)
-        .field("cam_on_Stay", &HeliController::cam_on_Stay)
-        .field("uiCamera", &HeliController::uiCamera)
-        .field("isThrotleanim", &HeliController::isThrotleanim)
-        .field("lands", &HeliController::lands)
-        .field("isSpeedCheck", &HeliController::isSpeedCheck)
-        .field("isCheckOnce", &HeliController::isCheckOnce)
-        .field("isTutoriallevel", &HeliController::isTutoriallevel)
-        .field("isSpeed", &HeliController::isSpeed)
-        .field("isAnimationOnce", &HeliController::isAnimationOnce);
-    t.method("boostButton", &HeliController::boostButton)
-        .method("pressed", &HeliController::pressed)
-        .method("notpressed", &HeliController::notpressed)
-        .method("calibrate", &HeliController::calibrate)
-        .method("joystick", &HeliController::joystick)
-        .method("StartOnAnim", &HeliController::StartOnAnim)
-        .method("getComponent", &HeliController::getComponent)
-        .method("startSound", &HeliController::startSound)
-        .method("getMainCamera", &HeliController::getMainCamera)
-        .method("calculateHeight", &HeliController::calculateHeight)
-        .method("ActiveGravity", &HeliController::ActiveGravity)
-        .method("disapleCheckPoint", &HeliController::disapleCheckPoint)
-        .method("disapleText", &HeliController::disapleText)
-        .method("enableUiCam", &HeliController::enableUiCam)
-        .method("CamFalse", &HeliController::CamFalse)
-        .method("speedo", &HeliController::speedo);
+    RF_STATICS(t, instance, is_baloon, refill, isNotGrounded);
+    RF_FIELDS(t, aircraft_obj, throtle_anim, joystick_anim, ring_anim, ring_anim1, joystickright_anim,
+              planeModel, planeModel1, mCameraObj, clippingVal, rot, speed, Throttle, accCal, flyAudio, rig,
+              heightVal, x1Btn, xxBtn, btnHold, isBoost, speedBoost, displayV, uiNeedle, buttonHold,
+              speedForSound, joyPos, isGravity, checkPointCleared, baloon_cleared, stayTime, currentTime,
+              initialTime, countDown, enableText, anim_on_Comp, cam_on_Stay, uiCamera, isThrotleanim, lands,
+              isSpeedCheck, isCheckOnce, isTutoriallevel, isSpeed, isAnimationOnce);
+    RF_METHODS(t, boostButton, pressed, notpressed, calibrate, joystick, StartOnAnim, getComponent,
+               startSound, getMainCamera, calculateHeight, ActiveGravity, disapleCheckPoint, disapleText,
+               enableUiCam, CamFalse, speedo);
 }
 RF_COMPONENT(HeliController)
 

@@ -22,11 +22,9 @@ void rayCast::raycaster() {
 }
 
 void rayCast::bind(TypeBuilder<rayCast>& t) {
-    t.static_field("isWater", &isWater).static_field("isLandDistance", &isLandDistance);
-    t.field("distance", &rayCast::distance)
-        .field("myPos", &rayCast::myPos)
-        .field("rayEmiter", &rayCast::rayEmiter);
-    t.method("raycaster", &rayCast::raycaster);
+    RF_STATICS(t, isWater, isLandDistance);
+    RF_FIELDS(t, distance, myPos, rayEmiter);
+    RF_METHODS(t, raycaster);
 }
 RF_COMPONENT(rayCast)
 

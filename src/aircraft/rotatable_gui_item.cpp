@@ -17,13 +17,8 @@ void RotatableGuiItem::on_gui() {
 }
 
 void RotatableGuiItem::bind(TypeBuilder<RotatableGuiItem>& t) {
-    t.field("texture", &RotatableGuiItem::texture)
-        .field("angle", &RotatableGuiItem::angle)
-        .field("size", &RotatableGuiItem::size)
-        .field("pos", &RotatableGuiItem::pos)
-        .field("rect", &RotatableGuiItem::rect)
-        .field("pivot", &RotatableGuiItem::pivot);
-    t.method("UpdateSettings", &RotatableGuiItem::UpdateSettings);
+    RF_FIELDS(t, texture, angle, size, pos, rect, pivot);
+    RF_METHODS(t, UpdateSettings);
 }
 RF_COMPONENT(RotatableGuiItem)
 

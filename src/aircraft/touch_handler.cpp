@@ -113,7 +113,7 @@ void TouchHandler::on_quit() {
 }
 
 void TouchHandler::bind(TypeBuilder<TouchHandler>& t) {
-    t.static_field("stimulateMouseTouches", &stimulateMouseTouches).static_field("handler", &handler);
+    RF_STATICS(t, stimulateMouseTouches, handler);
 }
 
 RF_COMPONENT(TouchHandler)

@@ -7,6 +7,7 @@
 
 #include "frontend/scene_entry.h"
 #include "platform/console/console_commands.h"
+#include "platform/core/codec.h"
 #include "platform/core/engine.h"
 #include "platform/scene/scenes.h"
 #include "platform/services/input.h"
@@ -19,10 +20,8 @@ using Args = std::vector<std::string>;
 class PathContext final : public CodecContext {
   public:
     explicit PathContext(Engine& e) : engine_(e) {}
-    SceneObject* resolve_object(const std::string& text, std::string& error) const override {
-        Result<SceneObject*> found = resolve_console_path(engine_, text);
-        if (!found) error = found.error().message;
-        return found ? *found : nullptr;
+    Result<SceneObject*> resolve_object(const std::string& text) const override {
+        return resolve_console_path(engine_, text);
     }
 
   private:
@@ -246,8 +245,10 @@ std::string Console::execute(const std::string& line) {
                                       return Json::array({get().x, get().y, get().z});
                                   }),
                                   std::function<bool(const Json&)>([set, &error](const Json& j) {
+                                      static const NoReferences none;
                                       Vec3 v;
-                                      if (!detail::decode_floats(j, &v.x, 3, error)) return false;
+                                      if (auto r = decode(j, v, none); !r)
+                                          return error = r.error().message, false;
                                       set(v);
                                       return true;
                                   }));
@@ -288,7 +289,7 @@ std::string Console::execute(const std::string& line) {
         if (!f) return "error: " + type + " has no field \"" + field + "\"";
         paths.self = o;
         if (command == "get") return ConsoleReply::with(f->get(*c, paths)).line();
-        if (!f->set(*c, value, paths, error)) return "error: set " + args[1] + ": " + error;
+        if (auto r = f->set(*c, value, paths); !r) return "error: set " + args[1] + ": " + r.error().message;
         return "ok";
     }
     if (command == "static" || command == "static-set") {
@@ -299,8 +300,8 @@ std::string Console::execute(const std::string& line) {
         const StaticInfo* s = type->static_field(name);
         if (!s) return "error: " + type_name + " has no class-level field \"" + name + "\"";
         if (command == "static") return ConsoleReply::with(s->get(paths)).line();
-        if (!s->set(word_value(args[1], args_quoted[1]), paths, error))
-            return "error: static-set " + args[0] + ": " + error;
+        if (auto r = s->set(word_value(args[1], args_quoted[1]), paths); !r)
+            return "error: static-set " + args[0] + ": " + r.error().message;
         return "ok";
     }
     if (command == "call") {
@@ -312,10 +313,9 @@ std::string Console::execute(const std::string& line) {
         if (!c) return fail();
         Json call_args = Json::array();
         for (size_t i = 2; i < args.size(); ++i) call_args.push_back(word_value(args[i], args_quoted[i]));
-        Json result;
-        if (!invoke_method(*c, method, call_args, &result, error))
-            return "error: call " + args[1] + ": " + error;
-        return result.is_null() ? "ok" : ConsoleReply::with(result).line();
+        Result<Json> result = invoke_method(*c, method, call_args);
+        if (!result) return "error: call " + args[1] + ": " + result.error().message;
+        return result->is_null() ? "ok" : ConsoleReply::with(*result).line();
     }
     // A pointer position: finite, and not absurdly far off the screen.
     auto position = [&](const std::string& sx, const std::string& sy, double& x, double& y) {

@@ -35,11 +35,9 @@ int32_t MyAudioSettings::ToggleSaveBackgroundSoundSettings() {
 }
 
 void MyAudioSettings::bind(TypeBuilder<MyAudioSettings>& t) {
-    t.static_field("background", &background)
-        .static_field("soundEffects", &soundEffects)
-        .method(
-            "ToggleSaveSoundEffectsSettings",
-            +[](MyAudioSettings&) { return ToggleSaveSoundEffectsSettings(); })
+    RF_STATICS(t, background, soundEffects);
+    t.method(
+         "ToggleSaveSoundEffectsSettings", +[](MyAudioSettings&) { return ToggleSaveSoundEffectsSettings(); })
         .method(
             "ToggleSaveBackgroundSoundSettings",
             +[](MyAudioSettings&) { return ToggleSaveBackgroundSoundSettings(); });

@@ -78,30 +78,12 @@ void PlaySound::UpdateValuesFromPrefs() {
 }
 
 void PlaySound::bind(TypeBuilder<PlaySound>& t) {
-    t.field("awakeAudioSources", &PlaySound::awakeAudioSources)
-        .field("PlaneAudioSources", &PlaySound::PlaneAudioSources)
-        .field("buttonClickSound", &PlaySound::buttonClickSound)
-        .field("explosionSound", &PlaySound::explosionSound)
-        .field("splashSound", &PlaySound::splashSound)
-        .field("collectSound", &PlaySound::collectSound)
-        .field("Gain_fuel", &PlaySound::Gain_fuel)
-        .field("Gain_baloon", &PlaySound::Gain_baloon)
-        .field("mission_complete", &PlaySound::mission_complete)
-        .field("mission_failed", &PlaySound::mission_failed)
-        .static_field("instance", &instance)
-        .method("startDelay", &PlaySound::startDelay)
-        .method("PlayButtonSound", &PlaySound::PlayButtonSound)
-        .method("PlayCrashSound", &PlaySound::PlayCrashSound)
-        .method("PlaysplashSound", &PlaySound::PlaysplashSound)
-        .method("PlayCollectSound", &PlaySound::PlayCollectSound)
-        .method("PlayFuelGainSound", &PlaySound::PlayFuelGainSound)
-        .method("PlayBaloonGainSound", &PlaySound::PlayBaloonGainSound)
-        .method("PlayCompleteSound", &PlaySound::PlayCompleteSound)
-        .method("PlayFailedSound", &PlaySound::PlayFailedSound)
-        .method("BgMusicCheck", &PlaySound::BgMusicCheck)
-        .method("PlaneSoundCheck", &PlaySound::PlaneSoundCheck)
-        .method("PauseBgMusic", &PlaySound::PauseBgMusic)
-        .method("UpdateValuesFromPrefs", &PlaySound::UpdateValuesFromPrefs);
+    RF_FIELDS(t, awakeAudioSources, PlaneAudioSources, buttonClickSound, explosionSound, splashSound,
+              collectSound, Gain_fuel, Gain_baloon, mission_complete, mission_failed);
+    RF_STATICS(t, instance);
+    RF_METHODS(t, startDelay, PlayButtonSound, PlayCrashSound, PlaysplashSound, PlayCollectSound,
+               PlayFuelGainSound, PlayBaloonGainSound, PlayCompleteSound, PlayFailedSound, BgMusicCheck,
+               PlaneSoundCheck, PauseBgMusic, UpdateValuesFromPrefs);
 }
 
 RF_COMPONENT(PlaySound)

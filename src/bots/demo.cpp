@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "bots/autopilot.h"
+#include "platform/core/codec.h"
 #include "platform/core/engine.h"
 #include "platform/scene/scenes.h"
 #include "platform/services/prefs_service.h"
@@ -77,9 +78,10 @@ FlightResult fly_mission(Engine& engine, int mission, double max_seconds, std::o
     if (mission == 0) {  // the tutorial, as the menu starts it
         Json tutorial = true;
         static const NoReferences context;
-        std::string error;
         if (const TypeInfo* t = TypeRegistry::instance().find("menumanager"))
-            if (const StaticInfo* s = t->static_field("isTutorial")) s->set(tutorial, context, error);
+            if (const StaticInfo* s = t->static_field("isTutorial"))
+                if (auto set = s->set(tutorial, context); !set)
+                    r.events.push_back("menumanager.isTutorial: " + set.error().message);
     }
     engine.service<Autopilot>().set_enabled(true);
     auto note = [&](const std::string& line) {

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "frontend/scene_entry.h"
+#include "platform/core/codec.h"
 #include "platform/core/engine.h"
 #include "platform/scene/scenes.h"
 #include "platform/services/app_service.h"

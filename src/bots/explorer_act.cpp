@@ -7,6 +7,7 @@
 #include "bots/run_shortcuts.h"
 #include "mission/game_manager.h"
 #include "platform/ads/ad_networks.h"
+#include "platform/core/codec.h"
 #include "platform/core/engine.h"
 #include "platform/services/input.h"
 #include "platform/ui/canvas.h"

@@ -12,6 +12,7 @@
 #include "objective/game_controller_script.h"
 #include "objective/objective_stick.h"
 #include "platform/ads/ad_networks.h"
+#include "platform/core/codec.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
 #include "platform/ui/canvas.h"
@@ -93,20 +94,20 @@ void see_mission(Engine& engine, Game_Manager& gm, Seen& seen, ExploreSight& sig
 
     // What a sound game never shows.
     if (Game_Manager::isComplete && (Game_Manager::isFailed || gm.islevelfail))
-        sight.faults.push_back("a completed run is marked failed");
+        sight.faults.emplace_back("a completed run is marked failed");
     if (Game_Manager::isComplete && shown(gm.rewardedAdPanel))
-        sight.faults.push_back("a completed run is offered a video for more time");
+        sight.faults.emplace_back("a completed run is offered a video for more time");
     if (shown(gm.failedDialogue) && !decided)
-        sight.faults.push_back("the failure dialog shows over a run that is neither failed nor complete");
+        sight.faults.emplace_back("the failure dialog shows over a run that is neither failed nor complete");
     const bool blocked = shown(gm.levelCompleteDisableImg) || shown(gm.rate_panel) ||
                          engine.service<AdNetworks>().full_screen_ad().has_value();
     for (const Ref<SceneObject>* dialog : {&gm.completeDialogue, &gm.failedDialogue})
         if (shown(*dialog) && !blocked)
             for (const std::string& name : covered_buttons(engine, **dialog))
-                sight.faults.push_back("\"" + name + "\" of \"" + (*dialog)->name() +
-                                       "\" lies under another layer");
+                sight.faults.emplace_back("\"" + name + "\" of \"" + (*dialog)->name() +
+                                          "\" lies under another layer");
     if (plane && sea && !decided && plane->transform().position().y < sea->centre.y - k_below_world)
-        sight.faults.push_back("the aircraft has fallen through the world and the run goes on");
+        sight.faults.emplace_back("the aircraft has fallen through the world and the run goes on");
 }
 
 void see_objective(Engine& engine, GameControllerScript& script, Seen& seen, ExploreSight& sight) {

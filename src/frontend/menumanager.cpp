@@ -363,61 +363,15 @@ void menumanager::HideBuyBtn() {
 }
 
 void menumanager::bind(TypeBuilder<menumanager>& t) {
-    t.static_field("Instance", &Instance)
-        .static_field("isTutorial", &isTutorial)
-        .static_field("isLevelSelection", &isLevelSelection)
-        .static_field("next", &next)
-        .static_field("main", &main);
-    t.field("mainmenu", &menumanager::mainmenu)
-        .field("planeSelection", &menumanager::planeSelection)
-        .field("planemodel", &menumanager::planemodel)
-        .field("levelSelection", &menumanager::levelSelection)
-        .field("SettingsPanel", &menumanager::SettingsPanel)
-        .field("QuitOptions", &menumanager::QuitOptions)
-        .field("claimPanel", &menumanager::claimPanel)
-        .field("claimSound", &menumanager::claimSound)
-        .field("Loading", &menumanager::Loading)
-        .field("musicSource", &menumanager::musicSource)
-        .field("soundOnOff", &menumanager::soundOnOff)
-        .field("musicOnOff", &menumanager::musicOnOff)
-        .field("vehicleCounter", &menumanager::vehicleCounter)
-        .field("planes", &menumanager::planes)
-        .field("vehiclePrices", &menumanager::vehiclePrices)
-        .field("buyButton", &menumanager::buyButton)
-        .field("buyPriceBg", &menumanager::buyPriceBg)
-        .field("displayMessageText", &menumanager::displayMessageText)
-        .field("messageText", &menumanager::messageText)
-        .field("vehiclePricePlaceHolder", &menumanager::vehiclePricePlaceHolder)
-        .field("cashPlaceHolder", &menumanager::cashPlaceHolder)
-        .field("Speed", &menumanager::Speed)
-        .field("Handling", &menumanager::Handling)
-        .field("Acceleration", &menumanager::Acceleration)
-        .field("LockLevels", &menumanager::LockLevels);
-    t.method("Play", &menumanager::Play)
-        .method("Setting", &menumanager::Setting)
-        .method("BackSettings", &menumanager::BackSettings)
-        .method("switchSoundStatus", &menumanager::switchSoundStatus)
-        .method("switchMusicStatus", &menumanager::switchMusicStatus)
-        .method("Exit", &menumanager::Exit)
-        .method("Yes", &menumanager::Yes)
-        .method("No", &menumanager::No)
-        .method("claim_cash", &menumanager::claim_cash)
-        .method("Disappear_claimpanel", &menumanager::Disappear_claimpanel)
-        .method("Share", &menumanager::Share)
-        .method("Rateus", &menumanager::Rateus)
-        .method("privicypolicy", &menumanager::privicypolicy)
-        .method("tutorial_level", &menumanager::tutorial_level)
-        .method("planeselection", &menumanager::planeselection)
-        .method("buyVehicle", &menumanager::buyVehicle)
-        .method("levelselection", &menumanager::levelselection)
-        .method("BackLevel", &menumanager::BackLevel)
-        .method("UnLockingLevels", &menumanager::UnLockingLevels)
-        .method("disappearMessage", &menumanager::disappearMessage)
-        .method("LessCashMsg", &menumanager::LessCashMsg)
-        .method("updateVehicleStats", &menumanager::updateVehicleStats)
-        .method("updateCashOptions", &menumanager::updateCashOptions)
-        .method("ShowBuyBtn", &menumanager::ShowBuyBtn)
-        .method("HideBuyBtn", &menumanager::HideBuyBtn);
+    RF_STATICS(t, Instance, isTutorial, isLevelSelection, next, main);
+    RF_FIELDS(t, mainmenu, planeSelection, planemodel, levelSelection, SettingsPanel, QuitOptions, claimPanel,
+              claimSound, Loading, musicSource, soundOnOff, musicOnOff, vehicleCounter, planes, vehiclePrices,
+              buyButton, buyPriceBg, displayMessageText, messageText, vehiclePricePlaceHolder,
+              cashPlaceHolder, Speed, Handling, Acceleration, LockLevels);
+    RF_METHODS(t, Play, Setting, BackSettings, switchSoundStatus, switchMusicStatus, Exit, Yes, No,
+               claim_cash, Disappear_claimpanel, Share, Rateus, privicypolicy, tutorial_level, planeselection,
+               buyVehicle, levelselection, BackLevel, UnLockingLevels, disappearMessage, LessCashMsg,
+               updateVehicleStats, updateCashOptions, ShowBuyBtn, HideBuyBtn);
 }
 RF_COMPONENT(menumanager)
 

@@ -12,8 +12,8 @@ void PageSwitch::apply() {
 }
 
 void PageSwitch::bind(TypeBuilder<PageSwitch>& t) {
-    t.field("show", &PageSwitch::show).field("hide", &PageSwitch::hide);
-    t.method("apply", &PageSwitch::apply);
+    RF_FIELDS(t, show, hide);
+    RF_METHODS(t, apply);
 }
 RF_COMPONENT(PageSwitch)
 

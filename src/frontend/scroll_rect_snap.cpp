@@ -149,33 +149,10 @@ void ScrollRectSnap::playGame() {
 }
 
 void ScrollRectSnap::bind(TypeBuilder<ScrollRectSnap>& t) {
-    t.field("screens", &ScrollRectSnap::screens)
-        .field("snapInV", &ScrollRectSnap::snapInV)
-        .field("snapInH", &ScrollRectSnap::snapInH)
-        .field("enableScaling", &ScrollRectSnap::enableScaling)
-        .field("scrollSpeed", &ScrollRectSnap::scrollSpeed)
-        .field("items", &ScrollRectSnap::items)
-        .field("levels", &ScrollRectSnap::levels)
-        .field("LockedLevels", &ScrollRectSnap::LockedLevels)
-        .field("missionText", &ScrollRectSnap::missionText)
-        .field("loadingImage", &ScrollRectSnap::loadingImage)
-        .field("nextBtn", &ScrollRectSnap::nextBtn)
-        .field("backBtn", &ScrollRectSnap::backBtn)
-        .field("index", &ScrollRectSnap::index)
-        .field("scroll", &ScrollRectSnap::scroll)
-        .field("stepSize", &ScrollRectSnap::stepSize)
-        .field("points", &ScrollRectSnap::points)
-        .field("LerpH", &ScrollRectSnap::LerpH)
-        .field("LerpV", &ScrollRectSnap::LerpV)
-        .field("targetH", &ScrollRectSnap::targetH)
-        .field("targetV", &ScrollRectSnap::targetV)
-        .field("scrollSpeedLst", &ScrollRectSnap::scrollSpeedLst)
-        .field("unlocked", &ScrollRectSnap::unlocked);
-    t.method("DragEnd", &ScrollRectSnap::DragEnd)
-        .method("OnDrag", &ScrollRectSnap::OnDrag)
-        .method("NextItem", &ScrollRectSnap::NextItem)
-        .method("PreviousItem", &ScrollRectSnap::PreviousItem)
-        .method("playGame", &ScrollRectSnap::playGame);
+    RF_FIELDS(t, screens, snapInV, snapInH, enableScaling, scrollSpeed, items, levels, LockedLevels,
+              missionText, loadingImage, nextBtn, backBtn, index, scroll, stepSize, points, LerpH, LerpV,
+              targetH, targetV, scrollSpeedLst, unlocked);
+    RF_METHODS(t, DragEnd, OnDrag, NextItem, PreviousItem, playGame);
 }
 RF_COMPONENT(ScrollRectSnap)
 

@@ -43,13 +43,9 @@ void ScrollbarIncrementer::Decrement() {
 }
 
 void ScrollbarIncrementer::bind(TypeBuilder<ScrollbarIncrementer>& t) {
-    t.static_field("Instance", &Instance);
-    t.field("Target", &ScrollbarIncrementer::Target)
-        .field("TheOtherButton", &ScrollbarIncrementer::TheOtherButton)
-        .field("Step", &ScrollbarIncrementer::Step)
-        .field("isCallOnce", &ScrollbarIncrementer::isCallOnce);
-    t.method("Increment", &ScrollbarIncrementer::Increment)
-        .method("Decrement", &ScrollbarIncrementer::Decrement);
+    RF_STATICS(t, Instance);
+    RF_FIELDS(t, Target, TheOtherButton, Step, isCallOnce);
+    RF_METHODS(t, Increment, Decrement);
 }
 RF_COMPONENT(ScrollbarIncrementer)
 

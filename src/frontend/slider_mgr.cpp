@@ -10,9 +10,9 @@ void sliderMgr::enableSlider(int32_t index) {
 }
 
 void sliderMgr::bind(TypeBuilder<sliderMgr>& t) {
-    t.static_field("levelIndex", &levelIndex);
-    t.field("loadingSlider", &sliderMgr::loadingSlider);
-    t.method("enableSlider", &sliderMgr::enableSlider);
+    RF_STATICS(t, levelIndex);
+    RF_FIELDS(t, loadingSlider);
+    RF_METHODS(t, enableSlider);
 }
 RF_COMPONENT(sliderMgr)
 
@@ -67,11 +67,8 @@ Sequence SplashManager::text_animation() {
 }
 
 void SplashManager::bind(TypeBuilder<SplashManager>& t) {
-    t.field("loadingSlider", &SplashManager::loadingSlider)
-        .field("loadingText", &SplashManager::loadingText)
-        .field("ifHaveLoadingText", &SplashManager::ifHaveLoadingText)
-        .field("minimumShowTime", &SplashManager::minimumShowTime)
-        .on_app_reset([] { first_load_done_ = false; });
+    RF_FIELDS(t, loadingSlider, loadingText, ifHaveLoadingText, minimumShowTime);
+    t.on_app_reset([] { first_load_done_ = false; });
 }
 RF_COMPONENT(SplashManager)
 

@@ -12,7 +12,7 @@ void destroyThis::destroyMe() {
 }
 
 void destroyThis::bind(TypeBuilder<destroyThis>& t) {
-    t.method("destroyMe", &destroyThis::destroyMe);
+    RF_METHODS(t, destroyMe);
 }
 
 RF_COMPONENT(destroyThis)

@@ -8,7 +8,8 @@ void DisableObject::Disable() {
 }
 
 void DisableObject::bind(TypeBuilder<DisableObject>& t) {
-    t.field("ob", &DisableObject::ob).method("Disable", &DisableObject::Disable);
+    RF_FIELDS(t, ob);
+    RF_METHODS(t, Disable);
 }
 
 RF_COMPONENT(DisableObject)

@@ -491,98 +491,22 @@ void Game_Manager::fbShare() {
 }
 
 void Game_Manager::bind(TypeBuilder<Game_Manager>& t) {
-    t.static_field("instance", &instance)
-        .static_field("isPause", &isPause)
-        .static_field("isComplete", &isComplete)
-        .static_field("isFailed", &isFailed)
-        .static_field("islevelstart", &islevelstart)
-        .static_field("isThrotle", &isThrotle)
-        .static_field("score", &score)
-        .static_field("baloon_score", &baloon_score)
-        .static_field("levelcount", &levelcount);
-    t.field("planefly", &Game_Manager::planefly)
-        .field("planecrash", &Game_Manager::planecrash)
-        .field("levelfail", &Game_Manager::levelfail)
-        .field("pilotAnim", &Game_Manager::pilotAnim)
-        .field("smashSound", &Game_Manager::smashSound)
-        .field("levelc0mplete_sound", &Game_Manager::levelc0mplete_sound)
-        .field("aircraft_obj", &Game_Manager::aircraft_obj)
-        .field("StartCutScene", &Game_Manager::StartCutScene)
-        .field("isCompleteOnce", &Game_Manager::isCompleteOnce)
-        .field("isFailedOnce", &Game_Manager::isFailedOnce)
-        .field("onFailedCallOnce", &Game_Manager::onFailedCallOnce)
-        .field("menuLevelNumber", &Game_Manager::menuLevelNumber)
-        .field("currentLevelNumber", &Game_Manager::currentLevelNumber)
-        .field("isCompleteOnLand", &Game_Manager::isCompleteOnLand)
-        .field("isBaloon_used", &Game_Manager::isBaloon_used)
-        .field("gamePlay", &Game_Manager::gamePlay)
-        .field("rate_panel", &Game_Manager::rate_panel)
-        .field("loadingbar", &Game_Manager::loadingbar)
-        .field("pauseDialogue", &Game_Manager::pauseDialogue)
-        .field("completeDialogue", &Game_Manager::completeDialogue)
-        .field("stars_reward", &Game_Manager::stars_reward)
-        .field("earnedScore", &Game_Manager::earnedScore)
-        .field("failedDialogue", &Game_Manager::failedDialogue)
-        .field("radarCamera", &Game_Manager::radarCamera)
-        .field("mainCamera", &Game_Manager::mainCamera)
-        .field("CameraOnComplete", &Game_Manager::CameraOnComplete)
-        .field("scoreObj", &Game_Manager::scoreObj)
-        .field("scoreText", &Game_Manager::scoreText)
-        .field("T_rings", &Game_Manager::T_rings)
-        .field("timer", &Game_Manager::timer)
-        .field("timercontrol", &Game_Manager::timercontrol)
-        .field("singleJoystick", &Game_Manager::singleJoystick)
-        .field("currentScore", &Game_Manager::currentScore)
-        .field("explosionPrefab", &Game_Manager::explosionPrefab)
-        .field("splashPrefab", &Game_Manager::splashPrefab)
-        .field("fuel", &Game_Manager::fuel)
-        .field("levels", &Game_Manager::levels)
-        .field("planes", &Game_Manager::planes)
-        .field("isTimeBased", &Game_Manager::isTimeBased)
-        .field("counter", &Game_Manager::counter)
-        .field("fuelSlider_obj", &Game_Manager::fuelSlider_obj)
-        .field("fuelSlider", &Game_Manager::fuelSlider)
-        .field("colorImg", &Game_Manager::colorImg)
-        .field("fuelText", &Game_Manager::fuelText)
-        .field("rigid", &Game_Manager::rigid)
-        .field("fuelAnimation", &Game_Manager::fuelAnimation)
-        .field("fuelSound", &Game_Manager::fuelSound)
-        .field("isConsumeFuel", &Game_Manager::isConsumeFuel)
-        .field("isActiveOnce", &Game_Manager::isActiveOnce)
-        .field("islevelfail", &Game_Manager::islevelfail)
-        .field("levelCompleteDisableImg", &Game_Manager::levelCompleteDisableImg)
-        .field("rewardedAdPanel", &Game_Manager::rewardedAdPanel)
-        .field("rewardedAdBG", &Game_Manager::rewardedAdBG)
-        .field("isadshow", &Game_Manager::isadshow)
-        .field("one", &Game_Manager::one);
-    t.method("skip", &Game_Manager::skip)
-        .method("aircraftRig", &Game_Manager::aircraftRig)
-        .method("countScore", &Game_Manager::countScore)
-        .method("LandingDone", &Game_Manager::LandingDone)
-        .method("activeComplete", &Game_Manager::activeComplete)
-        .method("changeFuelImage", &Game_Manager::changeFuelImage)
-        .method("refill_fuel", &Game_Manager::refill_fuel)
-        .method("fuelEnd", &Game_Manager::fuelEnd)
-        .method("RewardPlayer", &Game_Manager::RewardPlayer)
-        .method("OnAdskiped", &Game_Manager::OnAdskiped)
-        .method("missionCompleted", &Game_Manager::missionCompleted)
-        .method("L_unlock", &Game_Manager::L_unlock)
-        .method("onMissionComplete", &Game_Manager::onMissionComplete)
-        .method("timeScaleZero", &Game_Manager::timeScaleZero)
-        .method("levelfailed", &Game_Manager::levelfailed)
-        .method("PilotAnimation", &Game_Manager::PilotAnimation)
-        .method("failedsound", &Game_Manager::failedsound)
-        .method("failedSoundEffect", &Game_Manager::failedSoundEffect)
-        .method("onPauseClick", &Game_Manager::onPauseClick)
-        .method("onResumeClick", &Game_Manager::onResumeClick)
-        .method("onRestartClick", &Game_Manager::onRestartClick)
-        .method("onMenuClick", &Game_Manager::onMenuClick)
-        .method("onNextClick", &Game_Manager::onNextClick)
-        .method("rateus", &Game_Manager::rateus)
-        .method("disappear_rateus", &Game_Manager::disappear_rateus)
-        .method("notnow", &Game_Manager::notnow)
-        .method("rate", &Game_Manager::rate)
-        .method("fbShare", &Game_Manager::fbShare);
+    RF_STATICS(t, instance, isPause, isComplete, isFailed, islevelstart, isThrotle, score, baloon_score,
+               levelcount);
+    RF_FIELDS(t, planefly, planecrash, levelfail, pilotAnim, smashSound, levelc0mplete_sound, aircraft_obj,
+              StartCutScene, isCompleteOnce, isFailedOnce, onFailedCallOnce, menuLevelNumber,
+              currentLevelNumber, isCompleteOnLand, isBaloon_used, gamePlay, rate_panel, loadingbar,
+              pauseDialogue, completeDialogue, stars_reward, earnedScore, failedDialogue, radarCamera,
+              mainCamera, CameraOnComplete, scoreObj, scoreText, T_rings, timer, timercontrol, singleJoystick,
+              currentScore, explosionPrefab, splashPrefab, fuel, levels, planes, isTimeBased, counter,
+              fuelSlider_obj, fuelSlider, colorImg, fuelText, rigid, fuelAnimation, fuelSound, isConsumeFuel,
+              isActiveOnce, islevelfail, levelCompleteDisableImg, rewardedAdPanel, rewardedAdBG, isadshow,
+              one);
+    RF_METHODS(t, skip, aircraftRig, countScore, LandingDone, activeComplete, changeFuelImage, refill_fuel,
+               fuelEnd, RewardPlayer, OnAdskiped, missionCompleted, L_unlock, onMissionComplete,
+               timeScaleZero, levelfailed, PilotAnimation, failedsound, failedSoundEffect, onPauseClick,
+               onResumeClick, onRestartClick, onMenuClick, onNextClick, rateus, disappear_rateus, notnow,
+               rate, fbShare);
 }
 RF_COMPONENT(Game_Manager)
 

@@ -15,10 +15,7 @@ void indictorDir::on_frame() {
 }
 
 void indictorDir::bind(TypeBuilder<indictorDir>& t) {
-    t.field("targets", &indictorDir::targets)
-        .field("player_obj", &indictorDir::player_obj)
-        .field("player", &indictorDir::player)
-        .field("angleVal", &indictorDir::angleVal);
+    RF_FIELDS(t, targets, player_obj, player, angleVal);
 }
 
 RF_COMPONENT(indictorDir)

@@ -17,10 +17,7 @@ void LevelManager::on_create() {
 }
 
 void LevelManager::bind(TypeBuilder<LevelManager>& t) {
-    t.field("Levels", &LevelManager::Levels)
-        .field("Plane_positions", &LevelManager::Plane_positions)
-        .field("plane", &LevelManager::plane)
-        .field("nextButton", &LevelManager::nextButton);
+    RF_FIELDS(t, Levels, Plane_positions, plane, nextButton);
 }
 RF_COMPONENT(LevelManager)
 

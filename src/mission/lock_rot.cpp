@@ -4,7 +4,7 @@
 namespace rf {
 
 void lockRot::bind(TypeBuilder<lockRot>& t) {
-    t.field("av", &lockRot::av).field("bv", &lockRot::bv).field("cv", &lockRot::cv);
+    RF_FIELDS(t, av, bv, cv);
 }
 
 RF_COMPONENT(lockRot)

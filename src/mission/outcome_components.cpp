@@ -18,8 +18,8 @@ void loadingbar::on_frame() {
 }
 
 void loadingbar::bind(TypeBuilder<loadingbar>& t) {
-    t.field("loadbar", &loadingbar::loadbar).field("loadtime", &loadingbar::loadtime);
-    t.method("loadlevel", &loadingbar::loadlevel);
+    RF_FIELDS(t, loadbar, loadtime);
+    RF_METHODS(t, loadlevel);
 }
 RF_COMPONENT(loadingbar)
 
@@ -52,8 +52,8 @@ void TimeScript::OnButtonClick() {
 }
 
 void TimeScript::bind(TypeBuilder<TimeScript>& t) {
-    t.field("text", &TimeScript::text);
-    t.method("OnButtonClick", &TimeScript::OnButtonClick);
+    RF_FIELDS(t, text);
+    RF_METHODS(t, OnButtonClick);
 }
 RF_COMPONENT(TimeScript)
 

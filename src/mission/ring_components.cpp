@@ -16,7 +16,7 @@ void triggerEnterRing::on_trigger_begin(Collider&) {
 }
 
 void triggerEnterRing::bind(TypeBuilder<triggerEnterRing>& t) {
-    t.field("orangeLight", &triggerEnterRing::orangeLight).field("playsound", &triggerEnterRing::playsound);
+    RF_FIELDS(t, orangeLight, playsound);
 }
 RF_COMPONENT(triggerEnterRing)
 
@@ -33,9 +33,7 @@ void LandingTrigger::on_trigger_begin(Collider& other) {
 }
 
 void LandingTrigger::bind(TypeBuilder<LandingTrigger>& t) {
-    t.field("planeObject", &LandingTrigger::planeObject)
-        .field("virtualCamera", &LandingTrigger::virtualCamera)
-        .field("targets", &LandingTrigger::targets);
+    RF_FIELDS(t, planeObject, virtualCamera, targets);
 }
 RF_COMPONENT(LandingTrigger)
 
@@ -57,10 +55,8 @@ void PlaneMove::levelComplete() {
 }
 
 void PlaneMove::bind(TypeBuilder<PlaneMove>& t) {
-    t.field("target", &PlaneMove::target)
-        .field("index", &PlaneMove::index)
-        .field("distance", &PlaneMove::distance);
-    t.method("levelComplete", &PlaneMove::levelComplete);
+    RF_FIELDS(t, target, index, distance);
+    RF_METHODS(t, levelComplete);
 }
 RF_COMPONENT(PlaneMove)
 
@@ -69,7 +65,7 @@ void LevelCompleteInvoke::levelComplete() {
 }
 
 void LevelCompleteInvoke::bind(TypeBuilder<LevelCompleteInvoke>& t) {
-    t.method("levelComplete", &LevelCompleteInvoke::levelComplete);
+    RF_METHODS(t, levelComplete);
 }
 RF_COMPONENT(LevelCompleteInvoke)
 
@@ -84,10 +80,8 @@ void animateArrow::animate_Arrow() {
 }
 
 void animateArrow::bind(TypeBuilder<animateArrow>& t) {
-    t.field("Arrow1", &animateArrow::Arrow1)
-        .field("Arrow2", &animateArrow::Arrow2)
-        .field("isActive", &animateArrow::isActive);
-    t.method("animate_Arrow", &animateArrow::animate_Arrow);
+    RF_FIELDS(t, Arrow1, Arrow2, isActive);
+    RF_METHODS(t, animate_Arrow);
 }
 RF_COMPONENT(animateArrow)
 
@@ -97,7 +91,7 @@ void RotateProperller::on_frame() {
 }
 
 void RotateProperller::bind(TypeBuilder<RotateProperller>& t) {
-    t.field("speed", &RotateProperller::speed);
+    RF_FIELDS(t, speed);
 }
 RF_COMPONENT(RotateProperller)
 

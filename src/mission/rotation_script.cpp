@@ -8,7 +8,7 @@ void RotationScript::on_frame() {
 }
 
 void RotationScript::bind(TypeBuilder<RotationScript>& t) {
-    t.field("rotation", &RotationScript::rotation);
+    RF_FIELDS(t, rotation);
 }
 
 RF_COMPONENT(RotationScript)

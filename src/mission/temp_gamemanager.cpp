@@ -4,9 +4,7 @@
 namespace rf {
 
 void Temp_Gamemanager::bind(TypeBuilder<Temp_Gamemanager>& t) {
-    t.field("completeDialogue", &Temp_Gamemanager::completeDialogue)
-        .field("failedDialogue", &Temp_Gamemanager::failedDialogue)
-        .field("pauseDialogue", &Temp_Gamemanager::pauseDialogue);
+    RF_FIELDS(t, completeDialogue, failedDialogue, pauseDialogue);
 }
 
 RF_COMPONENT(Temp_Gamemanager)

@@ -9,12 +9,8 @@ void Translate::on_frame() {
 }
 
 void Translate::bind(TypeBuilder<Translate>& t) {
-    t.field("RotationSpeedX", &Translate::RotationSpeedX)
-        .field("RotationSpeedY", &Translate::RotationSpeedY)
-        .field("RotationSpeedZ", &Translate::RotationSpeedZ)
-        .field("TranslationSpeedX", &Translate::TranslationSpeedX)
-        .field("TranslationSpeedY", &Translate::TranslationSpeedY)
-        .field("TranslationSpeedZ", &Translate::TranslationSpeedZ);
+    RF_FIELDS(t, RotationSpeedX, RotationSpeedY, RotationSpeedZ, TranslationSpeedX, TranslationSpeedY,
+              TranslationSpeedZ);
 }
 
 RF_COMPONENT(Translate)

@@ -324,55 +324,14 @@ void GameControllerScript::PlayMusic() {
 }
 
 void GameControllerScript::bind(TypeBuilder<GameControllerScript>& t) {
-    using G = GameControllerScript;
-    t.field("gameTimer", &G::gameTimer)
-        .field("presentLevelTimer", &G::presentLevelTimer)
-        .field("mins", &G::mins)
-        .field("secs", &G::secs)
-        .field("levelTime", &G::levelTime)
-        .field("gameScore", &G::gameScore)
-        .field("currentState", &G::currentState)
-        .field("playerRef", &G::playerRef)
-        .field("planearray", &G::planearray)
-        .field("instPoint", &G::instPoint)
-        .field("cameraObj", &G::cameraObj)
-        .field("controls", &G::controls)
-        .field("pauseDialogue", &G::pauseDialogue)
-        .field("levelClearDialogue", &G::levelClearDialogue)
-        .field("gameOverDialogue", &G::gameOverDialogue)
-        .field("gameTime", &G::gameTime)
-        .field("gameScoreDisplay", &G::gameScoreDisplay)
-        .field("pauseGameTime", &G::pauseGameTime)
-        .field("levelClearTime", &G::levelClearTime)
-        .field("gameOverTime", &G::gameOverTime)
-        .field("pauseScore", &G::pauseScore)
-        .field("levelClearScore", &G::levelClearScore)
-        .field("gameOverScore", &G::gameOverScore)
-        .field("winningText", &G::winningText)
-        .field("typeOfControl", &G::typeOfControl)
-        .field("bgMusic", &G::bgMusic)
-        .field("winningSound", &G::winningSound)
-        .field("gameoversound", &G::gameoversound)
-        .field("instructions", &G::instructions)
-        .field("tempClip", &G::tempClip)
-        .field("loadingBG", &G::loadingBG)
-        .field("truck", &G::truck)
-        .field("blackBG", &G::blackBG)
-        .field("blueBG", &G::blueBG)
-        .field("counter", &G::counter)
-        .field("objectivePanel", &G::objectivePanel)
-        .method("pauseGame", &G::pauseGame)
-        .method("pauseElements", &G::pauseElements)
-        .method("levelClearMenu", &G::levelClearMenu)
-        .method("gameOverMenu", &G::gameOverMenu)
-        .method("LevelClear", &G::LevelClear)
-        .method("gameOver", &G::gameOver)
-        .method("PlayMusic", &G::PlayMusic)
-        .method("controlSelectionFunction", &G::controlSelectionFunction)
-        .method("instPlayer", &G::instPlayer)
-        .method("unlockingLevels", &G::unlockingLevels)
-        .method("clearScreen", &G::clearScreen)
-        .method("UpdateTime", &G::UpdateTime);
+    RF_FIELDS(t, gameTimer, presentLevelTimer, mins, secs, levelTime, gameScore, currentState, playerRef,
+              planearray, instPoint, cameraObj, controls, pauseDialogue, levelClearDialogue, gameOverDialogue,
+              gameTime, gameScoreDisplay, pauseGameTime, levelClearTime, gameOverTime, pauseScore,
+              levelClearScore, gameOverScore, winningText, typeOfControl, bgMusic, winningSound,
+              gameoversound, instructions, tempClip, loadingBG, truck, blackBG, blueBG, counter,
+              objectivePanel);
+    RF_METHODS(t, pauseGame, pauseElements, levelClearMenu, gameOverMenu, LevelClear, gameOver, PlayMusic,
+               controlSelectionFunction, instPlayer, unlockingLevels, clearScreen, UpdateTime);
 }
 
 RF_COMPONENT(GameControllerScript)

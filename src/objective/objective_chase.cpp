@@ -18,10 +18,7 @@ void ObjectiveChase::on_late_frame() {
 }
 
 void ObjectiveChase::bind(TypeBuilder<ObjectiveChase>& t) {
-    t.field("controller", &ObjectiveChase::controller)
-        .field("distance", &ObjectiveChase::distance)
-        .field("height", &ObjectiveChase::height)
-        .field("lookAhead", &ObjectiveChase::lookAhead);
+    RF_FIELDS(t, controller, distance, height, lookAhead);
 }
 
 RF_COMPONENT(ObjectiveChase)

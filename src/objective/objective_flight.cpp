@@ -31,15 +31,7 @@ void ObjectiveFlight::on_fixed_step() {
 }
 
 void ObjectiveFlight::bind(TypeBuilder<ObjectiveFlight>& t) {
-    t.field("controller", &ObjectiveFlight::controller)
-        .field("speed", &ObjectiveFlight::speed)
-        .field("turnRate", &ObjectiveFlight::turnRate)
-        .field("maxPitch", &ObjectiveFlight::maxPitch)
-        .field("pitchRate", &ObjectiveFlight::pitchRate)
-        .field("maxBank", &ObjectiveFlight::maxBank)
-        .field("ceiling", &ObjectiveFlight::ceiling)
-        .field("heading", &ObjectiveFlight::heading)
-        .field("pitch", &ObjectiveFlight::pitch);
+    RF_FIELDS(t, controller, speed, turnRate, maxPitch, pitchRate, maxBank, ceiling, heading, pitch);
 }
 
 RF_COMPONENT(ObjectiveFlight)

@@ -12,7 +12,7 @@ void ObjectiveGate::on_trigger_begin(Collider& other) {
 }
 
 void ObjectiveGate::bind(TypeBuilder<ObjectiveGate>& t) {
-    t.field("controller", &ObjectiveGate::controller);
+    RF_FIELDS(t, controller);
 }
 
 RF_COMPONENT(ObjectiveGate)

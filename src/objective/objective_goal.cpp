@@ -27,9 +27,8 @@ void ObjectiveGoal::on_trigger_begin(Collider& other) {
 }
 
 void ObjectiveGoal::bind(TypeBuilder<ObjectiveGoal>& t) {
-    t.field("controller", &ObjectiveGoal::controller)
-        .field("gates", &ObjectiveGoal::gates)
-        .method("remaining_gates", &ObjectiveGoal::remaining_gates);
+    RF_FIELDS(t, controller, gates);
+    RF_METHODS(t, remaining_gates);
 }
 
 RF_COMPONENT(ObjectiveGoal)

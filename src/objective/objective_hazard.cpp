@@ -16,7 +16,7 @@ void ObjectiveHazard::hit(const Collider& other) {
 }
 
 void ObjectiveHazard::bind(TypeBuilder<ObjectiveHazard>& t) {
-    t.field("controller", &ObjectiveHazard::controller);
+    RF_FIELDS(t, controller);
 }
 
 RF_COMPONENT(ObjectiveHazard)

@@ -30,9 +30,7 @@ void ObjectivePointer::on_late_frame() {
 }
 
 void ObjectivePointer::bind(TypeBuilder<ObjectivePointer>& t) {
-    t.field("controller", &ObjectivePointer::controller)
-        .field("arrow", &ObjectivePointer::arrow)
-        .field("distanceText", &ObjectivePointer::distanceText);
+    RF_FIELDS(t, controller, arrow, distanceText);
 }
 
 RF_COMPONENT(ObjectivePointer)

@@ -35,13 +35,9 @@ void ObjectiveStick::engineToggle() {
 }
 
 void ObjectiveStick::bind(TypeBuilder<ObjectiveStick>& t) {
-    t.static_field("position", &position)
-        .static_field("engineOn", &engineOn)
-        .field("engineCaption", &ObjectiveStick::engineCaption)
-        .field("engineFace", &ObjectiveStick::engineFace)
-        .method("press", &ObjectiveStick::press)
-        .method("release", &ObjectiveStick::release)
-        .method("engineToggle", &ObjectiveStick::engineToggle);
+    RF_STATICS(t, position, engineOn);
+    RF_FIELDS(t, engineCaption, engineFace);
+    RF_METHODS(t, press, release, engineToggle);
 }
 
 RF_COMPONENT(ObjectiveStick)

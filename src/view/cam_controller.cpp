@@ -30,7 +30,7 @@ void CamController::on_frame() {
 }
 
 void CamController::bind(TypeBuilder<CamController>& t) {
-    t.field("startPos", &CamController::startPos);
+    RF_FIELDS(t, startPos);
 }
 
 RF_COMPONENT(CamController)

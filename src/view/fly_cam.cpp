@@ -23,10 +23,7 @@ void FlyCam::on_frame() {
 }
 
 void FlyCam::bind(TypeBuilder<FlyCam>& t) {
-    t.field("currentWaypoint", &FlyCam::currentWaypoint)
-        .field("rotateSpeed", &FlyCam::rotateSpeed)
-        .field("moveSpeed", &FlyCam::moveSpeed)
-        .field("magnitudeMax", &FlyCam::magnitudeMax);
+    RF_FIELDS(t, currentWaypoint, rotateSpeed, moveSpeed, magnitudeMax);
 }
 
 RF_COMPONENT(FlyCam)

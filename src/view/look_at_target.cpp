@@ -25,7 +25,7 @@ void LookAtTarget::on_frame() {
 }
 
 void LookAtTarget::bind(TypeBuilder<LookAtTarget>& t) {
-    t.field("target", &LookAtTarget::target).field("index", &LookAtTarget::index);
+    RF_FIELDS(t, target, index);
 }
 
 RF_COMPONENT(LookAtTarget)

@@ -87,22 +87,9 @@ void RadarSystemNew::on_gui() {
 }
 
 void RadarSystemNew::bind(TypeBuilder<RadarSystemNew>& t) {
-    t.field("inposition", &RadarSystemNew::inposition)
-        .field("Size", &RadarSystemNew::Size)
-        .field("Distance", &RadarSystemNew::Distance)
-        .field("Alpha", &RadarSystemNew::Alpha)
-        .field("Navtexture", &RadarSystemNew::Navtexture)
-        .field("EnemyTag", &RadarSystemNew::EnemyTag)
-        .field("NavCompass", &RadarSystemNew::NavCompass)
-        .field("NavBG", &RadarSystemNew::NavBG)
-        .field("PositionOffset", &RadarSystemNew::PositionOffset)
-        .field("Scale", &RadarSystemNew::Scale)
-        .field("PositionAlignment", &RadarSystemNew::PositionAlignment)
-        .field("MapRotation", &RadarSystemNew::MapRotation)
-        .field("Player", &RadarSystemNew::Player)
-        .field("Show", &RadarSystemNew::Show)
-        .field("ColorMult", &RadarSystemNew::ColorMult);
-    t.method("ConvertToNavPosition", &RadarSystemNew::ConvertToNavPosition);
+    RF_FIELDS(t, inposition, Size, Distance, Alpha, Navtexture, EnemyTag, NavCompass, NavBG, PositionOffset,
+              Scale, PositionAlignment, MapRotation, Player, Show, ColorMult);
+    RF_METHODS(t, ConvertToNavPosition);
 }
 RF_COMPONENT(RadarSystemNew)
 

@@ -13,11 +13,7 @@ void SmoothFollowBB::on_late_frame() {
 }
 
 void SmoothFollowBB::bind(TypeBuilder<SmoothFollowBB>& t) {
-    t.field("target", &SmoothFollowBB::target)
-        .field("distance", &SmoothFollowBB::distance)
-        .field("RotationX", &SmoothFollowBB::RotationX)
-        .field("RotationY", &SmoothFollowBB::RotationY)
-        .field("RotationZ", &SmoothFollowBB::RotationZ);
+    RF_FIELDS(t, target, distance, RotationX, RotationY, RotationZ);
 }
 
 RF_COMPONENT(SmoothFollowBB)

@@ -12,7 +12,7 @@ void SmoothFollowBB1::on_late_frame() {
 }
 
 void SmoothFollowBB1::bind(TypeBuilder<SmoothFollowBB1>& t) {
-    t.field("target", &SmoothFollowBB1::target).field("distance", &SmoothFollowBB1::distance);
+    RF_FIELDS(t, target, distance);
 }
 
 RF_COMPONENT(SmoothFollowBB1)

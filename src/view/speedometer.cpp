@@ -38,16 +38,8 @@ void speedometer::on_gui() {
 }
 
 void speedometer::bind(TypeBuilder<speedometer>& t) {
-    t.field("kph", &speedometer::kph)
-        .field("displayV", &speedometer::displayV)
-        .field("dialTex", &speedometer::dialTex)
-        .field("needleTex", &speedometer::needleTex)
-        .field("topSpeed", &speedometer::topSpeed)
-        .field("stopAngle", &speedometer::stopAngle)
-        .field("topSpeedAngle", &speedometer::topSpeedAngle)
-        .field("speedMov", &speedometer::speedMov)
-        .field("speedText", &speedometer::speedText)
-        .field("spText", &speedometer::spText);
+    RF_FIELDS(t, kph, displayV, dialTex, needleTex, topSpeed, stopAngle, topSpeedAngle, speedMov, speedText,
+              spText);
 }
 RF_COMPONENT(speedometer)
 

@@ -19,7 +19,7 @@ void WaypointCam::on_create() {
 }
 
 void WaypointCam::bind(TypeBuilder<WaypointCam>& t) {
-    t.static_field("waypoints", &waypoints);
+    RF_STATICS(t, waypoints);
 }
 
 RF_COMPONENT(WaypointCam)

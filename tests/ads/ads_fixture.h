@@ -11,6 +11,7 @@
 #include "ads/video_net_ads.h"
 #include "mission/game_manager_outcome.h"
 #include "platform/console/console_commands.h"
+#include "platform/core/codec.h"
 #include "platform/ui/canvas.h"
 #include "support/spy.h"
 

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "ads/ads.h"
+#include "platform/core/codec.h"
 #include "platform/services/app_service.h"
 #include "support/spy.h"
 
@@ -69,10 +70,8 @@ TEST_F(Panel, OpenUrlOpensOnlyConfiguredLinks) {
         return true;
     });
     const std::string store = app.config().links.store_page;
-    std::string error;
-    ASSERT_TRUE(invoke_method(*panel, "OpenUrl", Json::array({store}), nullptr, error)) << error;
-    ASSERT_TRUE(
-        invoke_method(*panel, "OpenUrl", Json::array({"https://elsewhere.example/"}), nullptr, error));
+    ASSERT_TRUE(invoke_method(*panel, "OpenUrl", Json::array({store})));
+    ASSERT_TRUE(invoke_method(*panel, "OpenUrl", Json::array({"https://elsewhere.example/"})));
     EXPECT_EQ(opened, std::vector<std::string>{store});
 }
 

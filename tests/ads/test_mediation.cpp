@@ -48,8 +48,7 @@ TEST_P(Mediation, AsksOnlyTheFirstNetworkWhoseTestPasses) {
     ASSERT_EQ(VideoNetAds::isloadedVideoAd, c.video);
     log.take();
 
-    std::string error;
-    ASSERT_TRUE(invoke_method(*manager, c.entry, Json::array(), nullptr, error)) << error;
+    ASSERT_TRUE(invoke_method(*manager, c.entry, Json::array()));
     const std::string asked = c.asked;
     Json s = state();
 

@@ -1,5 +1,6 @@
 // AudioSource: what plays follows play, pause, stop, the fields and the component's enabled state.
 #include "audio/audio_fixture.h"
+#include "platform/core/codec.h"
 #include "platform/core/log.h"
 
 namespace rf {
@@ -215,30 +216,26 @@ TEST_F(AudioSourceTest, FieldsAndMethodsByName) {
         EXPECT_NE(type->field(name), nullptr) << name;
 
     AudioSource* s = source(AudioClip{});
-    struct NoRefs : CodecContext {
-        SceneObject* resolve_object(const std::string&, std::string& e) const override {
-            e = "no objects here";
-            return nullptr;
-        }
-    } ctx;
-    std::string error;
-    ASSERT_TRUE(type->field("clip")->set(*s, "clip:one-second", ctx, error)) << error;
+    const NoReferences ctx;
+    const FieldInfo* clip = type->field("clip");
+    ASSERT_TRUE(clip->set(*s, "clip:one-second", ctx));
     EXPECT_EQ(s->clip, one_second);
-    EXPECT_EQ(type->field("clip")->get(*s, ctx), "clip:one-second");
-    EXPECT_FALSE(type->field("clip")->set(*s, "clip:nope", ctx, error));
-    EXPECT_EQ(error, "no audio clip named \"clip:nope\"");
-    EXPECT_FALSE(type->field("clip")->set(*s, 3, ctx, error));
-    EXPECT_EQ(error, "expected a clip name like \"clip:click\"");
-    ASSERT_TRUE(type->field("clip")->set(*s, nullptr, ctx, error));
+    EXPECT_EQ(clip->get(*s, ctx), "clip:one-second");
+    auto r = clip->set(*s, "clip:nope", ctx);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().message, "no audio clip named \"clip:nope\"");
+    r = clip->set(*s, 3, ctx);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().message, "expected a clip name like \"clip:click\"");
+    ASSERT_TRUE(clip->set(*s, nullptr, ctx));
     EXPECT_FALSE(s->clip);
 
     s->clip = one_second;
-    Json result;
-    ASSERT_TRUE(invoke_method(*s, "play", Json::array(), &result, error)) << error;
-    ASSERT_TRUE(invoke_method(*s, "is_playing", Json::array(), &result, error)) << error;
-    EXPECT_EQ(result, true);
-    ASSERT_TRUE(invoke_method(*s, "play_one_shot", Json::array({"clip:one-second", 0.5}), &result, error))
-        << error;
+    ASSERT_TRUE(invoke_method(*s, "play", Json::array()));
+    Result<Json> playing = invoke_method(*s, "is_playing", Json::array());
+    ASSERT_TRUE(playing);
+    EXPECT_EQ(*playing, true);
+    ASSERT_TRUE(invoke_method(*s, "play_one_shot", Json::array({"clip:one-second", 0.5})));
     EXPECT_EQ(device.voices().size(), 2u);
 }
 

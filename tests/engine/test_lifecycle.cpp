@@ -18,8 +18,8 @@ class Spy : public Component {
     void on_destroy() override { events().push_back(label + ".destroy"); }
     void ping() { events().push_back(label + ".ping"); }
     static void bind(TypeBuilder<Spy>& t) {
-        t.field("label", &Spy::label);
-        t.method("ping", &Spy::ping);
+        RF_FIELDS(t, label);
+        RF_METHODS(t, ping);
     }
 };
 RF_COMPONENT(Spy)

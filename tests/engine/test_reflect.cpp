@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "platform/core/codec.h"
 #include "support/spy.h"
 
 namespace rf {
@@ -29,23 +32,24 @@ class Panel : public Component {
     static int32_t counter;
     static Ref<Panel> instance;
 
+    int32_t level_writes = 0;
+    float level() const { return level_; }
+    void set_level(float v) {
+        level_ = std::clamp(v, 0.0f, 10.0f);
+        ++level_writes;
+    }
+
     void choose(int32_t level) { last = level; }
     int32_t twice(int32_t a, int32_t b) { return 2 * (a + b); }
     static void bind(TypeBuilder<Panel>& t) {
-        t.field("count", &Panel::count)
-            .field("speed", &Panel::speed)
-            .field("text", &Panel::text)
-            .field("offset", &Panel::offset)
-            .field("tint", &Panel::tint)
-            .field("align", &Panel::align)
-            .field("other", &Panel::other)
-            .field("peer", &Panel::peer)
-            .field("list", &Panel::list)
-            .method("choose", &Panel::choose)
-            .method("twice", &Panel::twice)
-            .static_field("counter", &Panel::counter)
-            .static_field("instance", &Panel::instance);
+        RF_PROPERTIES(t, level);  // listed first, written after the plain fields all the same
+        RF_FIELDS(t, count, speed, text, offset, tint, align, other, peer, list);
+        RF_METHODS(t, choose, twice);
+        RF_STATICS(t, counter, instance);
     }
+
+  private:
+    float level_ = 0;
 };
 int32_t Panel::counter = 3;
 Ref<Panel> Panel::instance;
@@ -54,10 +58,9 @@ RF_COMPONENT(Panel)
 class PathContext final : public CodecContext {
   public:
     explicit PathContext(Engine& e) : engine(e) {}
-    SceneObject* resolve_object(const std::string& text, std::string& error) const override {
-        SceneObject* o = engine.find_any(text);
-        if (!o) error = "no object " + text;
-        return o;
+    Result<SceneObject*> resolve_object(const std::string& text) const override {
+        if (SceneObject* o = engine.find_any(text)) return o;
+        return bad("no object " + text);
     }
     Engine& engine;
 };
@@ -66,8 +69,8 @@ struct Reflect : ::testing::Test {
     Engine engine;
     PathContext ctx{engine};
     const TypeInfo& type = type_of<Panel>();
-    bool set(Component& c, const char* field, const Json& value, std::string& error) {
-        return type.field(field)->set(c, value, ctx, error);
+    Result<void> set(Component& c, const char* field, const Json& value) {
+        return type.field(field)->set(c, value, ctx);
     }
 };
 
@@ -76,13 +79,13 @@ TEST_F(Reflect, FieldsRoundTripThroughJson) {
     auto* b = engine.create_object("b");
     auto* p = o->add_component<Panel>();
     b->add_component<Panel>();
-    std::string error;
     const std::pair<const char*, Json> values[] = {
         {"count", 7},          {"speed", 2.5}, {"text", "hi"}, {"offset", {1, 2, 3}}, {"tint", {1, 0, 0, 1}},
         {"align", "RightTop"}, {"other", "b"}, {"peer", "b"},  {"list", {"a", "b"}},
     };
     for (auto& [field, value] : values) {
-        ASSERT_TRUE(set(*p, field, value, error)) << field << ": " << error;
+        auto r = set(*p, field, value);
+        ASSERT_TRUE(r) << field << ": " << r.error().text();
         EXPECT_EQ(type.field(field)->get(*p, ctx), value) << field;
     }
     EXPECT_EQ(p->peer.get(), b->get_component<Panel>());
@@ -103,37 +106,50 @@ TEST_F(Reflect, BadValuesAreRefusedWithAReason) {
         {"list", {"a", 3}, "[1]"},
     };
     for (auto& [field, value, reason] : cases) {
-        std::string error;
-        EXPECT_FALSE(set(*p, field, value, error)) << field;
-        EXPECT_NE(error.find(reason), std::string::npos) << field << ": " << error;
+        auto r = set(*p, field, value);
+        ASSERT_FALSE(r) << field;
+        EXPECT_NE(r.error().message.find(reason), std::string::npos) << field << ": " << r.error().message;
     }
     EXPECT_EQ(p->count, 0) << "a refused value changes nothing";
 }
 
+TEST_F(Reflect, PropertiesAreWrittenThroughTheirSettersAfterThePlainFields) {
+    auto* p = engine.create_object("a")->add_component<Panel>();
+    ASSERT_TRUE(set(*p, "level", 25));
+    EXPECT_FLOAT_EQ(p->level(), 10);
+    EXPECT_EQ(type.field("level")->get(*p, ctx), 10.0f);
+    EXPECT_FALSE(set(*p, "level", "high"));
+    EXPECT_EQ(p->level_writes, 1) << "a refused value never reaches the setter";
+    EXPECT_EQ(type.fields.back().name, "level");
+    EXPECT_TRUE(type.fields.back().has_setter);
+    EXPECT_FALSE(type.field("count")->has_setter);
+}
+
 TEST_F(Reflect, MethodsDecodeTheirArgumentsAndReturnResults) {
     auto* p = engine.create_object("a")->add_component<Panel>();
-    std::string error;
-    Json result;
-    ASSERT_TRUE(invoke_method(*p, "choose", Json::array({2}), &result, error));
+    ASSERT_TRUE(invoke_method(*p, "choose", Json::array({2})));
     EXPECT_EQ(p->last, 2);
-    ASSERT_TRUE(invoke_method(*p, "twice", Json::array({2, 3}), &result, error));
-    EXPECT_EQ(result, 10);
-    EXPECT_FALSE(invoke_method(*p, "choose", Json::array(), &result, error));
-    EXPECT_NE(error.find("expects 1 argument"), std::string::npos);
-    EXPECT_FALSE(invoke_method(*p, "nothing", Json::array(), &result, error));
+    Result<Json> result = invoke_method(*p, "twice", Json::array({2, 3}));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(*result, 10);
+    result = invoke_method(*p, "choose", Json::array());
+    ASSERT_FALSE(result);
+    EXPECT_NE(result.error().message.find("expects 1 argument"), std::string::npos);
+    EXPECT_FALSE(invoke_method(*p, "nothing", Json::array()));
 }
 
 TEST_F(Reflect, BindingsCallTheFirstComponentWithTheMethod) {
     auto* o = engine.create_object("manager");
     auto* p = o->add_component<Panel>();
     Binding b;
-    std::string error;
     ctx.self = o;
-    ASSERT_TRUE(Codec<Binding>::decode(Json{{"call", "choose"}, {"args", {5}}}, b, ctx, error)) << error;
+    auto r = decode(Json{{"call", "choose"}, {"args", {5}}}, b, ctx);
+    ASSERT_TRUE(r) << r.error().text();
     EXPECT_TRUE(invoke(b));
     EXPECT_EQ(p->last, 5);
-    EXPECT_FALSE(Codec<Binding>::decode(Json{{"call", "nope"}}, b, ctx, error));
-    EXPECT_NE(error.find("has a method \"nope\""), std::string::npos);
+    r = decode(Json{{"call", "nope"}}, b, ctx);
+    ASSERT_FALSE(r);
+    EXPECT_NE(r.error().message.find("has a method \"nope\""), std::string::npos);
 }
 
 TEST_F(Reflect, ClassLevelStateResetsToItsStartValue) {
@@ -141,9 +157,8 @@ TEST_F(Reflect, ClassLevelStateResetsToItsStartValue) {
     Panel::counter = 99;
     Panel::instance = p;
     const StaticInfo* s = type.static_field("counter");
-    std::string error;
     EXPECT_EQ(s->get(ctx), 99);
-    ASSERT_TRUE(s->set(12, ctx, error));
+    ASSERT_TRUE(s->set(12, ctx));
     EXPECT_EQ(Panel::counter, 12);
     TypeRegistry::instance().reset_app_state();
     EXPECT_EQ(Panel::counter, 3);

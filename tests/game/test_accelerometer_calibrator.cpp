@@ -1,6 +1,7 @@
 // Tilt calibration against the device's acceleration.
 #include "aircraft/accelerometer_calibrator.h"
 #include "game_fixture.h"
+#include "platform/core/codec.h"
 
 namespace rf {
 namespace {
@@ -68,11 +69,7 @@ TEST_F(Calibration, TheNextSceneTakesItsStartingPoseAsTheRestingPose) {
 TEST_F(Calibration, CalibrateIsCallableByName) {
     load("aircraft.json");
     hold({0.25f, 0, -0.95f});
-    Json result;
-    std::string error;
-    ASSERT_TRUE(invoke_method(component<AccelerometerCalibrator>("Spare"), "Calliberate", Json::array(),
-                              &result, error))
-        << error;
+    ASSERT_TRUE(invoke_method(component<AccelerometerCalibrator>("Spare"), "Calliberate", Json::array()));
     expect_near(AccelerometerCalibrator::FirstInput, {0.25f, 0, -0.95f});
 }
 

@@ -6,6 +6,7 @@
 #include "mission/lock_rot.h"
 #include "mission/temp_gamemanager.h"
 #include "mission/translate.h"
+#include "platform/core/codec.h"
 
 namespace rf {
 namespace {
@@ -47,10 +48,7 @@ TEST_F(LayoutProps, DestroyThisRemovesItsObjectTwoSecondsAfterItStarts) {
 
 TEST_F(LayoutProps, DisableHidesItsObjectWhenCalledByName) {
     load("props.json");
-    Json result;
-    std::string error;
-    ASSERT_TRUE(invoke_method(component<DisableObject>("Hider"), "Disable", Json::array(), &result, error))
-        << error;
+    ASSERT_TRUE(invoke_method(component<DisableObject>("Hider"), "Disable", Json::array()));
     EXPECT_FALSE(object("Arrow").active_self());
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/console/console_commands.h"
+#include "platform/core/codec.h"
 #include "platform/render/gui.h"
 #include "platform/scene/scenes.h"
 #include "platform/ui/button.h"
@@ -135,15 +136,13 @@ TEST_F(RendererTest, UnknownTextureNamesTheFileObjectAndField) {
                           line.text.find("texture") != std::string::npos &&
                           line.text.find("no_such_image") != std::string::npos);
     EXPECT_TRUE(named) << (log.lines().empty() ? "no log" : log.lines()[0].text);
-    struct NoObjects final : CodecContext {
-        SceneObject* resolve_object(const std::string&, std::string&) const override { return nullptr; }
-    } ctx;
-    std::string error;
+    const NoReferences ctx;
     TextureRef t;
-    EXPECT_FALSE(Codec<TextureRef>::decode("mesh:torus", t, ctx, error));
-    EXPECT_EQ(error, "\"mesh:torus\" is not a texture (expected \"tex:NAME\")");
-    EXPECT_TRUE(Codec<TextureRef>::decode("tex:handle", t, ctx, error));
-    EXPECT_EQ(Codec<TextureRef>::encode(t, ctx), "tex:handle");
+    auto r = decode(Json("mesh:torus"), t, ctx);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().message, "\"mesh:torus\" is not a texture (expected \"tex:NAME\")");
+    EXPECT_TRUE(decode(Json("tex:handle"), t, ctx));
+    EXPECT_EQ(encode(t, ctx), "tex:handle");
     EXPECT_GT(t.width(), 0);
 }
 

@@ -25,13 +25,8 @@ class Recorder : public Component {
     void on_start() override { events().push_back(label + ".start"); }
     void note(int32_t n) { noted = n; }
     static void bind(TypeBuilder<Recorder>& t) {
-        t.field("label", &Recorder::label)
-            .field("count", &Recorder::count)
-            .field("target", &Recorder::target)
-            .field("peer", &Recorder::peer)
-            .field("list", &Recorder::list)
-            .field("on_click", &Recorder::on_click)
-            .method("note", &Recorder::note);
+        RF_FIELDS(t, label, count, target, peer, list, on_click);
+        RF_METHODS(t, note);
     }
 };
 RF_COMPONENT(Recorder)

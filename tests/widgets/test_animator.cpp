@@ -15,18 +15,16 @@ struct AnimatorTest : WidgetTest {
     class Context final : public CodecContext {
       public:
         std::map<std::string, SceneObject*> ids;
-        SceneObject* resolve_object(const std::string& text, std::string& error) const override {
+        Result<SceneObject*> resolve_object(const std::string& text) const override {
             auto it = ids.find(text);
             if (it != ids.end()) return it->second;
-            error = "unknown id " + text;
-            return nullptr;
+            return bad("unknown id " + text);
         }
     } ctx;
 
     std::string set(const char* field, const Json& value) {
-        std::string error;
-        animator->type().field(field)->set(*animator, value, ctx, error);
-        return error;
+        auto r = animator->type().field(field)->set(*animator, value, ctx);
+        return r ? std::string() : r.error().message;
     }
 
     void SetUp() override {

@@ -1,3 +1,4 @@
+#include "platform/core/codec.h"
 #include "platform/scene/scenes.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/scroll_view.h"
@@ -88,9 +89,7 @@ TEST_F(SceneWidgets, AnAnimatorFromASceneFileShowsOnItsTrigger) {
     frames(engine, 1);
     auto* animator = panel->get_component<Animator>();
     EXPECT_EQ(animator->current_state(), "idle");
-    Json result;
-    std::string error;
-    ASSERT_TRUE(invoke_method(*animator, "set_trigger", Json::array({"show"}), &result, error)) << error;
+    ASSERT_TRUE(invoke_method(*animator, "set_trigger", Json::array({"show"})));
     frames(engine, 40);
     EXPECT_EQ(animator->current_state(), "show");
     EXPECT_FLOAT_EQ(panel->get_component<UiImage>()->color.a, 1);
@@ -104,6 +103,29 @@ TEST_F(SceneWidgets, ABadTrackNamesTheFileObjectAndField) {
         log.contains("bad_animator.json: object \"Panel\": Animator.states: [0]: tracks: [0]: keys[0]: "
                      "expected [time, 1 value(s)] for alpha"))
         << (log.lines().empty() ? "" : log.lines().back().text);
+}
+
+// Values read from a file go through the widgets' setters, after the file's own range is in place.
+TEST_F(SceneWidgets, SceneFileValuesClampAsTheWidgetsOwnOperationsDo) {
+    ASSERT_TRUE(scenes.load_file_now("properties.json"));
+    static const NoReferences context;
+    const std::tuple<const char*, const char*, const char*, float> cases[] = {
+        {"Canvas/Fuel", "Slider", "value", 60},        {"Canvas/Fuel", "Slider", "max_value", 60},
+        {"Canvas/Low", "Slider", "value", 5},          {"Canvas/Shifted", "Slider", "value", 7},
+        {"Canvas/Steps", "Slider", "value", 3},        {"Canvas/Bar", "Scrollbar", "value", 1},
+        {"Canvas/Under", "Scrollbar", "value", 0},     {"Canvas/Gauge", "UiImage", "fill_amount", 1},
+        {"Canvas/Empty", "UiImage", "fill_amount", 0},
+    };
+    for (auto& [path, type, field, expected] : cases) {
+        const TypeInfo* t = TypeRegistry::instance().find(type);
+        Component* c = engine.find(path)->component_of_type(*t);
+        ASSERT_NE(c, nullptr) << path;
+        EXPECT_EQ(t->field(field)->get(*c, context), expected) << path << " " << type << "." << field;
+    }
+    // The stored value itself was clamped: a wider range later does not bring back the 100.
+    auto* fuel = at<Slider>("Canvas/Fuel");
+    fuel->set_max_value(200);
+    EXPECT_FLOAT_EQ(fuel->value(), 60);
 }
 
 }  // namespace

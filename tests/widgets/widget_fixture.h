@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "platform/core/codec.h"
 #include "platform/services/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -23,12 +24,7 @@ class Receiver : public Component {
     void drag_ended() { ++drag_ends; }
     void note(int32_t n) { last_arg = n; }
     static void bind(TypeBuilder<Receiver>& t) {
-        t.method("clicked", &Receiver::clicked)
-            .method("down", &Receiver::down)
-            .method("up", &Receiver::up)
-            .method("dragged", &Receiver::dragged)
-            .method("drag_ended", &Receiver::drag_ended)
-            .method("note", &Receiver::note);
+        RF_METHODS(t, clicked, down, up, dragged, drag_ended, note);
     }
 };
 
@@ -56,7 +52,7 @@ struct WidgetTest : ::testing::Test {
         return o;
     }
     Binding call(const char* method, Json args = Json::array()) {
-        return {Ref<SceneObject>(receiver_object), method, std::move(args)};
+        return {Ref<SceneObject>(receiver_object), method, std::make_shared<const Json>(std::move(args))};
     }
     Button* button(const char* name, Vec2 position, Vec2 size = {200, 80}, SceneObject* parent = nullptr) {
         SceneObject* o = widget(name, {0, 0}, position, size, parent);

@@ -2,6 +2,7 @@
 #include "platform/ads/ad_networks.h"
 #include "platform/ads/ads_signals.h"
 #include "platform/console/console_commands.h"
+#include "platform/core/codec.h"
 #include "platform/core/engine.h"
 #include "platform/render/render.h"
 #include "platform/services/screen_orientation.h"

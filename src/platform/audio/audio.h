@@ -35,12 +35,7 @@ void register_audio_clip(const AudioClip& clip);
 // The registered clip of that name, or an empty one.
 AudioClip find_audio_clip(std::string_view name);
 
-template <>
-struct Codec<AudioClip> {
-    static std::string name() { return "audio clip"; }
-    static bool decode(const Json& j, AudioClip& v, const CodecContext& ctx, std::string& e);
-    static Json encode(const AudioClip& v, const CodecContext& ctx);
-};
+RF_DECLARE_CODEC(AudioClip)
 
 // Plays clips from its object. Disabled (or on an inactive object) it is silent; enabled with
 // play_on_create it starts its clip.

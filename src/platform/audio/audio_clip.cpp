@@ -2,6 +2,7 @@
 #include <map>
 
 #include "platform/audio/audio.h"
+#include "platform/core/codec.h"
 #include "platform/scene/assets.h"
 
 namespace rf {
@@ -27,17 +28,21 @@ AudioClip find_audio_clip(std::string_view name) {
     return AudioClip{};
 }
 
-bool Codec<AudioClip>::decode(const Json& j, AudioClip& v, const CodecContext&, std::string& e) {
-    if (j.is_null()) return v = {}, true;
-    if (!j.is_string()) return e = "expected a clip name like \"clip:click\"", false;
+namespace {
+Result<void> decode_clip(const Json& j, AudioClip& v, const CodecContext&) {
+    if (j.is_null()) return v = {}, Result<void>{};
+    if (!j.is_string()) return bad("expected a clip name like \"clip:click\"");
     const std::string& name = j.get_ref<const std::string&>();
     v = find_audio_clip(name);
-    if (!v.data()) return e = "no audio clip named \"" + name + "\"", false;
-    return true;
+    if (!v.data()) return bad("no audio clip named \"" + name + "\"");
+    return {};
 }
 
-Json Codec<AudioClip>::encode(const AudioClip& v, const CodecContext&) {
+Json encode_clip(const AudioClip& v, const CodecContext&) {
     return v.name().empty() ? Json(nullptr) : Json(v.name());
 }
+}  // namespace
+
+RF_DEFINE_CODEC(AudioClip, "audio clip", decode_clip, encode_clip)
 
 }  // namespace rf

@@ -4,20 +4,20 @@
 namespace rf {
 
 void AudioSource::bind(TypeBuilder<AudioSource>& t) {
-    t.field("clip", &AudioSource::clip);
-    t.field("play_on_create", &AudioSource::play_on_create);
-    t.field("loop", &AudioSource::loop);
-    t.field("mute", &AudioSource::mute);
-    t.field("volume", &AudioSource::volume);
-    t.field("pitch", &AudioSource::pitch);
-    t.field("spatial", &AudioSource::spatial);
-    t.method("play", &AudioSource::play);
-    t.method("pause", &AudioSource::pause);
-    t.method("unpause", &AudioSource::unpause);
-    t.method("stop", &AudioSource::stop);
+    RF_FIELDS(t, clip);
+    RF_FIELDS(t, play_on_create);
+    RF_FIELDS(t, loop);
+    RF_FIELDS(t, mute);
+    RF_FIELDS(t, volume);
+    RF_FIELDS(t, pitch);
+    RF_FIELDS(t, spatial);
+    RF_METHODS(t, play);
+    RF_METHODS(t, pause);
+    RF_METHODS(t, unpause);
+    RF_METHODS(t, stop);
     t.method(
         "is_playing", +[](AudioSource& s) { return s.is_playing(); });
-    t.method("play_one_shot", &AudioSource::play_one_shot);
+    RF_METHODS(t, play_one_shot);
 }
 RF_COMPONENT(AudioSource)
 

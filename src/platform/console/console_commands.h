@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/reflect.h"
+#include "platform/core/codec.h"
 #include "platform/core/result.h"
 
 namespace rf {

@@ -196,7 +196,7 @@ const MethodInfo* method_for_call(const Component& c, std::string_view method) {
         std::string key = c.type().name + "." + std::string(method);
         if (warned.insert(key).second)
             log_warning(str("time: ", c.type().name, " has no method \"", method, "\"; the call is ignored"));
-    } else if (!m->argument_types.empty()) {
+    } else if (!m->arguments.empty()) {
         log_warning(str("time: ", c.type().name, ".", method, " takes arguments; it cannot be called later"));
         return nullptr;
     }

@@ -1,8 +1,5 @@
-// Registry lookups, the shared codec helpers and method bindings.
+// Registry lookups and type names.
 #include "platform/core/reflect.h"
-
-#include <cmath>
-#include <limits>
 
 #include "platform/core/engine.h"
 
@@ -34,10 +31,6 @@ bool json_nesting_within(std::string_view text, int max_depth) {
         }
     }
     return true;
-}
-
-Json CodecContext::describe_object(const SceneObject* object) const {
-    return object ? Json(object->path()) : Json(nullptr);
 }
 
 const FieldInfo* TypeInfo::field(std::string_view n) const {
@@ -101,154 +94,9 @@ std::string registry_name(const std::type_info& type) {
     return name.substr(cut);
 }
 
-bool decode_floats(const Json& j, float* out, size_t n, std::string& error) {
-    if (!j.is_array() || j.size() != n) {
-        error = "expected an array of " + std::to_string(n) + " numbers";
-        return false;
-    }
-    for (size_t i = 0; i < n; ++i) {
-        float ignored = 0;
-        if (!j[i].is_number()) {
-            error = "expected an array of " + std::to_string(n) + " numbers";
-            return false;
-        }
-        if (!finite_float(j[i], ignored)) {
-            error = "[" + std::to_string(i) + "]: number out of range";
-            return false;
-        }
-    }
-    for (size_t i = 0; i < n; ++i) finite_float(j[i], out[i]);
-    return true;
-}
-
-bool finite_float(const Json& j, float& out) {
-    if (!j.is_number()) return false;
-    const double d = j.get<double>();
-    if (!(std::fabs(d) <= double(std::numeric_limits<float>::max()))) return false;
-    out = float(d);
-    return true;
-}
-
-bool whole_number(const Json& j, int64_t& out) {
-    if (j.is_number_unsigned()) {
-        if (j.get<uint64_t>() > uint64_t(std::numeric_limits<int64_t>::max())) return false;
-        out = int64_t(j.get<uint64_t>());
-        return true;
-    }
-    if (!j.is_number_integer()) return false;
-    out = j.get<int64_t>();
-    return true;
-}
-
-Json encode_floats(const float* in, size_t n) {
-    Json out = Json::array();
-    for (size_t i = 0; i < n; ++i) out.push_back(in[i]);
-    return out;
-}
-
 SceneObject* target_of(const Component* c) {
     return c ? &c->object() : nullptr;
 }
 }  // namespace detail
-
-namespace {
-// References in arguments and bindings made at run time: paths of live objects.
-class RuntimeContext final : public CodecContext {
-  public:
-    SceneObject* resolve_object(const std::string& text, std::string& error) const override {
-        Engine* engine = Engine::current_or_null();
-        SceneObject* o = engine ? engine->find_any(text) : nullptr;
-        if (!o) error = "no object \"" + text + "\"";
-        return o;
-    }
-};
-
-const MethodInfo* method_on(const SceneObject& target, std::string_view name, Component** owner) {
-    for (auto& c : target.components())
-        if (const MethodInfo* m = c->type().method(name)) {
-            *owner = c.get();
-            return m;
-        }
-    return nullptr;
-}
-}  // namespace
-
-bool Codec<Binding>::decode(const Json& j, Binding& v, const CodecContext& ctx, std::string& e) {
-    if (!j.is_object())
-        return e = "expected {\"target\": \"#id\", \"call\": \"method\", \"args\": [...]}", false;
-    for (auto& [key, value] : j.items())
-        if (key != "target" && key != "call" && key != "args")
-            return e = "unknown key \"" + key + "\"", false;
-    Binding b;
-    SceneObject* target = ctx.self;
-    if (j.contains("target")) {
-        if (!j["target"].is_string()) return e = "\"target\" must be a reference \"#id\"", false;
-        target = ctx.resolve_object(j["target"].get<std::string>(), e);
-        if (!target) return false;
-    }
-    if (!target) return e = "a binding needs a \"target\"", false;
-    if (!j.contains("call") || !j["call"].is_string())
-        return e = "a binding needs \"call\": a method name", false;
-    b.method = j["call"].get<std::string>();
-    b.args = j.value("args", Json::array());
-    if (!b.args.is_array()) return e = "\"args\" must be an array", false;
-    Component* owner = nullptr;
-    const MethodInfo* m = method_on(*target, b.method, &owner);
-    if (!m) return e = "no component of \"" + target->path() + "\" has a method \"" + b.method + "\"", false;
-    if (!m->check(b.args, ctx, e)) return e = b.method + ": " + e, false;
-    b.target = target;
-    v = std::move(b);
-    return true;
-}
-
-Json Codec<Binding>::encode(const Binding& v, const CodecContext& ctx) {
-    return Json{{"target", ctx.describe_object(v.target.get())}, {"call", v.method}, {"args", v.args}};
-}
-
-bool invoke_method(Component& component, std::string_view method, const Json& args, Json* result,
-                   std::string& error) {
-    const MethodInfo* m = component.type().method(method);
-    if (!m) {
-        error = component.type().name + " has no method \"" + std::string(method) + "\"";
-        return false;
-    }
-    static const RuntimeContext context;
-    Json out;
-    try {
-        if (!m->invoke(component, args, context, out, error)) return false;
-    } catch (const std::exception& ex) {
-        component.engine().report_failure(&component, component.type().name + "." + std::string(method),
-                                          ex.what());
-        error = ex.what();
-        return false;
-    }
-    if (result) *result = std::move(out);
-    return true;
-}
-
-bool invoke(const Binding& binding) {
-    SceneObject* target = binding.target.get();
-    if (!target) {
-        log_warning(str("bindings: the target of \"", binding.method, "\" is gone"));
-        return false;
-    }
-    Component* owner = nullptr;
-    if (!method_on(*target, binding.method, &owner)) {
-        log_warning(str("bindings: no component of \"", target->path(), "\" has \"", binding.method, "\""));
-        return false;
-    }
-    std::string error;
-    if (!invoke_method(*owner, binding.method, binding.args, nullptr, error)) {
-        log_warning(str("bindings: ", binding.method, " on \"", target->path(), "\": ", error));
-        return false;
-    }
-    return true;
-}
-
-bool invoke(const std::vector<Binding>& bindings) {
-    bool all = true;
-    for (const Binding& b : bindings) all = invoke(b) && all;
-    return all;
-}
 
 }  // namespace rf

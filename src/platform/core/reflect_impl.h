@@ -1,7 +1,8 @@
-// Templates behind reflect.h: the field codecs and the type builder.
+// Templates behind reflect.h: codecs of the generic field types and the type builder. Nothing here
+// touches JSON: values pass to the codecs by address.
 #pragma once
 #include <array>
-#include <limits>
+#include <cstdint>
 #include <tuple>
 #include <utility>
 
@@ -9,113 +10,39 @@
 
 namespace rf {
 
+RF_DECLARE_CODEC(bool)
+RF_DECLARE_CODEC(int32_t)
+RF_DECLARE_CODEC(float)
+RF_DECLARE_CODEC(double)
+RF_DECLARE_CODEC(std::string)
+RF_DECLARE_CODEC(Vec2)
+RF_DECLARE_CODEC(Vec3)
+RF_DECLARE_CODEC(Vec4)
+RF_DECLARE_CODEC(Rect)
+RF_DECLARE_CODEC(Color)
+RF_DECLARE_CODEC(Ref<SceneObject>)
+RF_DECLARE_CODEC(Binding)
+
 namespace detail {
 std::string registry_name(const std::type_info& type);
-bool decode_floats(const Json& j, float* out, size_t n, std::string& error);
-// A JSON number that fits a float without becoming infinite.
-bool finite_float(const Json& j, float& out);
-// A JSON integer as int64_t; false for one beyond its range (a large unsigned value).
-bool whole_number(const Json& j, int64_t& out);
-Json encode_floats(const float* in, size_t n);
 SceneObject* target_of(const Component* c);
 }  // namespace detail
 
-template <>
-struct Codec<bool> {
-    static std::string name() { return "bool"; }
-    static bool decode(const Json& j, bool& v, const CodecContext&, std::string& e) {
-        if (!j.is_boolean()) return e = "expected true or false", false;
-        v = j.get<bool>();
-        return true;
-    }
-    static Json encode(const bool& v, const CodecContext&) { return v; }
-};
+// Enum fields take a value's name or its number; either must be one of the listed values.
+class EnumCodec final : public ValueCodec {
+  public:
+    struct Access {
+        int64_t (*load)(const void*);
+        void (*store)(void*, int64_t);
+    };
+    EnumCodec(std::string name, std::vector<std::pair<int64_t, std::string>> values, Access access)
+        : ValueCodec(std::move(name)), values_(std::move(values)), access_(access) {}
+    Result<void> decode(const Json& j, void* out, const CodecContext& ctx) const override;
+    void encode(const void* in, const CodecContext& ctx, Json& out) const override;
 
-template <>
-struct Codec<int32_t> {
-    static std::string name() { return "int"; }
-    static bool decode(const Json& j, int32_t& v, const CodecContext&, std::string& e) {
-        if (!j.is_number_integer()) return e = "expected a whole number", false;
-        int64_t wide = 0;
-        if (!detail::whole_number(j, wide) || wide < std::numeric_limits<int32_t>::min() ||
-            wide > std::numeric_limits<int32_t>::max())
-            return e = "number out of the 32-bit range", false;
-        v = int32_t(wide);
-        return true;
-    }
-    static Json encode(const int32_t& v, const CodecContext&) { return v; }
-};
-
-template <class F>
-struct Codec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
-    static std::string name() { return sizeof(F) == 4 ? "float" : "double"; }
-    static bool decode(const Json& j, F& v, const CodecContext&, std::string& e) {
-        if (!j.is_number()) return e = "expected a number", false;
-        if constexpr (sizeof(F) == sizeof(float)) {
-            float f = 0;
-            if (!detail::finite_float(j, f)) return e = "number out of range", false;
-            v = f;
-        } else {
-            v = F(j.get<double>());
-        }
-        return true;
-    }
-    static Json encode(const F& v, const CodecContext&) { return v; }
-};
-
-template <>
-struct Codec<std::string> {
-    static std::string name() { return "string"; }
-    static bool decode(const Json& j, std::string& v, const CodecContext&, std::string& e) {
-        if (!j.is_string()) return e = "expected a string", false;
-        v = j.get<std::string>();
-        return true;
-    }
-    static Json encode(const std::string& v, const CodecContext&) { return v; }
-};
-
-template <int N>
-struct FloatsCodec {
-    template <class V>
-    static bool decode(const Json& j, V& v, const CodecContext&, std::string& e) {
-        return detail::decode_floats(j, reinterpret_cast<float*>(&v), N, e);
-    }
-    template <class V>
-    static Json encode(const V& v, const CodecContext&) {
-        return detail::encode_floats(reinterpret_cast<const float*>(&v), N);
-    }
-};
-template <>
-struct Codec<Vec2> : FloatsCodec<2> {
-    static std::string name() { return "vec2"; }
-};
-template <>
-struct Codec<Vec3> : FloatsCodec<3> {
-    static std::string name() { return "vec3"; }
-};
-template <>
-struct Codec<Vec4> : FloatsCodec<4> {
-    static std::string name() { return "vec4"; }
-};
-template <>
-struct Codec<Rect> : FloatsCodec<4> {
-    static std::string name() { return "rect"; }
-};
-template <>
-struct Codec<Color> {
-    static std::string name() { return "colour"; }
-    static bool decode(const Json& j, Color& v, const CodecContext&, std::string& e) {
-        Color c;
-        if (j.is_array() && j.size() == 3) {
-            if (!detail::decode_floats(j, &c.r, 3, e)) return false;
-        } else if (!detail::decode_floats(j, &c.r, 4, e)) {
-            e = "expected [r, g, b] or [r, g, b, a]";
-            return false;
-        }
-        v = c;
-        return true;
-    }
-    static Json encode(const Color& v, const CodecContext&) { return detail::encode_floats(&v.r, 4); }
+  private:
+    std::vector<std::pair<int64_t, std::string>> values_;
+    Access access_;
 };
 
 template <class E>
@@ -123,101 +50,88 @@ concept NamedEnum = std::is_enum_v<E> && requires {
     EnumNames<E>::values;
 };
 
-// Enum fields take a value's name or its number; either must be one of the listed values.
 template <class E>
-struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
+struct CodecFor<E, std::enable_if_t<std::is_enum_v<E>>> {
     static_assert(NamedEnum<E>, "an enum field needs EnumNames, so that read values can be checked");
-    static std::string name() { return detail::registry_name(typeid(E)); }
-    static bool decode(const Json& j, E& v, const CodecContext&, std::string& e) {
-        if (j.is_number_integer()) {
-            int64_t wide = 0;
-            if (detail::whole_number(j, wide))
-                for (auto& [value, text] : EnumNames<E>::values)
-                    if (int64_t(value) == wide) return v = value, true;
-            e = "unknown value " + j.dump();
-            return false;
-        }
-        if (j.is_string()) {
-            for (auto& [value, text] : EnumNames<E>::values)
-                if (j.get_ref<const std::string&>() == text) return v = value, true;
-            e = "unknown value \"" + j.get<std::string>() + "\"";
-            return false;
-        }
-        e = "expected an enum value";
-        return false;
-    }
-    static Json encode(const E& v, const CodecContext&) {
-        for (auto& [value, text] : EnumNames<E>::values)
-            if (value == v) return text;
-        return int64_t(v);
-    }
-    // The value's name, or its number for one outside the list (never throws).
-    static std::string text(const E& v) {
-        for (auto& [value, text] : EnumNames<E>::values)
-            if (value == v) return text;
-        return std::to_string(int64_t(v));
+    static const ValueCodec& get() {
+        static const EnumCodec codec = [] {
+            std::vector<std::pair<int64_t, std::string>> values;
+            for (auto& [value, text] : EnumNames<E>::values) values.emplace_back(int64_t(value), text);
+            EnumCodec::Access access{[](const void* in) { return int64_t(*static_cast<const E*>(in)); },
+                                     [](void* out, int64_t v) { *static_cast<E*>(out) = E(v); }};
+            return EnumCodec(detail::registry_name(typeid(E)), std::move(values), access);
+        }();
+        return codec;
     }
 };
 
-template <>
-struct Codec<Ref<SceneObject>> {
-    static std::string name() { return "object"; }
-    static bool decode(const Json& j, Ref<SceneObject>& v, const CodecContext& ctx, std::string& e) {
-        if (j.is_null()) return v = {}, true;
-        if (!j.is_string()) return e = "expected an object reference \"#id\"", false;
-        SceneObject* o = ctx.resolve_object(j.get<std::string>(), e);
-        if (!o) return false;
-        v = o;
-        return true;
-    }
-    static Json encode(const Ref<SceneObject>& v, const CodecContext& ctx) {
-        return ctx.describe_object(v.get());
-    }
+// An enum value's name, or its number for one outside the list.
+template <class E>
+std::string enum_text(E v) {
+    for (auto& [value, text] : EnumNames<E>::values)
+        if (value == v) return text;
+    return std::to_string(int64_t(v));
+}
+
+// References to a component: "#id" of an object that carries one.
+class ComponentRefCodec final : public ValueCodec {
+  public:
+    struct Access {
+        Component* (*find)(SceneObject&);
+        const Component* (*load)(const void*);
+        void (*store)(void*, Component*);
+    };
+    ComponentRefCodec(std::string name, Access access) : ValueCodec(std::move(name)), access_(access) {}
+    Result<void> decode(const Json& j, void* out, const CodecContext& ctx) const override;
+    void encode(const void* in, const CodecContext& ctx, Json& out) const override;
+
+  private:
+    Access access_;
 };
 
 template <class C>
-struct Codec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
-    static std::string name() { return detail::registry_name(typeid(C)); }
-    static bool decode(const Json& j, Ref<C>& v, const CodecContext& ctx, std::string& e) {
-        if (j.is_null()) return v = {}, true;
-        if (!j.is_string()) return e = "expected a reference \"#id\" to an object with a " + name(), false;
-        SceneObject* o = ctx.resolve_object(j.get<std::string>(), e);
-        if (!o) return false;
-        C* c = o->get_component<C>();
-        if (!c) return e = "\"" + j.get<std::string>() + "\" has no " + name(), false;
-        v = c;
-        return true;
+struct CodecFor<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
+    static const ValueCodec& get() {
+        static const ComponentRefCodec codec(
+            detail::registry_name(typeid(C)),
+            {[](SceneObject& o) -> Component* { return o.get_component<C>(); },
+             [](const void* in) -> const Component* { return static_cast<const Ref<C>*>(in)->get(); },
+             [](void* out, Component* c) { *static_cast<Ref<C>*>(out) = static_cast<C*>(c); }});
+        return codec;
     }
-    static Json encode(const Ref<C>& v, const CodecContext& ctx) {
-        return ctx.describe_object(detail::target_of(v.get()));
-    }
+};
+
+// Lists: a JSON array of the element type.
+class ListCodec final : public ValueCodec {
+  public:
+    struct Access {
+        size_t (*size)(const void*);
+        void (*resize)(void*, size_t);
+        void* (*at)(void*, size_t);
+        const void* (*at_const)(const void*, size_t);
+    };
+    ListCodec(const ValueCodec& element, Access access)
+        : ValueCodec(element.name() + "[]"), element_(element), access_(access) {}
+    Result<void> decode(const Json& j, void* out, const CodecContext& ctx) const override;
+    void encode(const void* in, const CodecContext& ctx, Json& out) const override;
+
+  private:
+    const ValueCodec& element_;
+    Access access_;
 };
 
 template <class X>
-struct Codec<std::vector<X>> {
-    static std::string name() { return Codec<X>::name() + "[]"; }
-    static bool decode(const Json& j, std::vector<X>& v, const CodecContext& ctx, std::string& e) {
-        if (!j.is_array()) return e = "expected an array of " + Codec<X>::name(), false;
-        std::vector<X> out(j.size());
-        for (size_t i = 0; i < j.size(); ++i) {
-            if (!Codec<X>::decode(j[i], out[i], ctx, e))
-                return e = "[" + std::to_string(i) + "]: " + e, false;
-        }
-        v = std::move(out);
-        return true;
+struct CodecFor<std::vector<X>> {
+    static const ValueCodec& get() {
+        using V = std::vector<X>;
+        static const ListCodec codec(
+            codec_of<X>(),
+            {[](const void* v) { return static_cast<const V*>(v)->size(); },
+             [](void* v, size_t n) { static_cast<V*>(v)->resize(n); },
+             [](void* v, size_t i) -> void* { return &(*static_cast<V*>(v))[i]; },
+             [](const void* v, size_t i) -> const void* { return &(*static_cast<const V*>(v))[i]; }});
+        return codec;
     }
-    static Json encode(const std::vector<X>& v, const CodecContext& ctx) {
-        Json out = Json::array();
-        for (const X& x : v) out.push_back(Codec<X>::encode(x, ctx));
-        return out;
-    }
-};
-
-template <>
-struct Codec<Binding> {
-    static std::string name() { return "binding"; }
-    static bool decode(const Json& j, Binding& v, const CodecContext& ctx, std::string& e);
-    static Json encode(const Binding& v, const CodecContext& ctx);
 };
 
 namespace detail {
@@ -243,38 +157,54 @@ SceneObject* reference_target(const M& value, int index) {
     }
 }
 
-template <class... A, size_t... I>
-bool decode_arguments(const Json& args, const CodecContext& ctx, std::tuple<A...>& values, std::string& e,
-                      std::index_sequence<I...>) {
-    bool ok = true;
-    ((ok = ok && (Codec<A>::decode(args[I], std::get<I>(values), ctx, e) ||
-                  (e = "argument " + std::to_string(I + 1) + ": " + e, false))),
-     ...);
-    return ok;
+// Decodes a JSON array of `n` arguments into `outs`, one codec each.
+Result<void> decode_arguments(const Json& args, const ValueCodec* const* codecs, void* const* outs, size_t n,
+                              const CodecContext& ctx);
+void set_null(Json& out);
+
+template <class M, class Read, class Write>
+FieldInfo make_field(std::string name, bool has_setter, Read read, Write write) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.codec = &codec_of<M>();
+    f.has_setter = has_setter;
+    f.read = [read](const Component& c, const std::function<void(const void*)>& visit) {
+        const auto& value = read(c);  // a member by reference, a property's value by copy
+        visit(&value);
+    };
+    f.write = [write](Component& c, const std::function<Result<void>(void*)>& fill) -> Result<void> {
+        M value{};
+        if (auto r = fill(&value); !r) return r;
+        write(c, std::move(value));
+        return {};
+    };
+    if constexpr (is_reference_field<M>)
+        f.target = [read](const Component& c, int index) { return reference_target(read(c), index); };
+    return f;
 }
 }  // namespace detail
 
 template <class T>
-template <class M>
-TypeBuilder<T>& TypeBuilder<T>::field(std::string name, M T::*member) {
-    FieldInfo f;
-    f.name = std::move(name);
-    f.type_name = Codec<M>::name();
-    f.set = [member](Component& c, const Json& j, const CodecContext& ctx, std::string& e) {
-        M value{};
-        if (!Codec<M>::decode(j, value, ctx, e)) return false;
-        static_cast<T&>(c).*member = std::move(value);
-        return true;
-    };
-    f.get = [member](const Component& c, const CodecContext& ctx) {
-        return Codec<M>::encode(static_cast<const T&>(c).*member, ctx);
-    };
-    if constexpr (detail::is_reference_field<M>) {
-        f.target = [member](const Component& c, int index) {
-            return detail::reference_target(static_cast<const T&>(c).*member, index);
-        };
-    }
-    info_.fields.push_back(std::move(f));
+template <class M, class B>
+TypeBuilder<T>& TypeBuilder<T>::field(std::string name, M B::*base_member) {
+    static_assert(std::is_base_of_v<B, T>);
+    M T::*member = base_member;
+    info_.fields.push_back(detail::make_field<M>(
+        std::move(name), false,
+        [member](const Component& c) -> const M& { return static_cast<const T&>(c).*member; },
+        [member](Component& c, M&& v) { static_cast<T&>(c).*member = std::move(v); }));
+    return *this;
+}
+
+template <class T>
+template <class M, class B, class S, class C>
+TypeBuilder<T>& TypeBuilder<T>::field(std::string name, M (B::*get)() const, void (C::*set)(S)) {
+    static_assert(std::is_base_of_v<B, T> && std::is_base_of_v<C, T>);
+    using V = std::decay_t<M>;
+    static_assert(std::is_same_v<V, std::decay_t<S>>, "a property's getter and setter take one type");
+    info_.fields.push_back(detail::make_field<V>(
+        std::move(name), true, [get](const Component& c) -> V { return (static_cast<const T&>(c).*get)(); },
+        [set](Component& c, V&& v) { (static_cast<T&>(c).*set)(std::move(v)); }));
     return *this;
 }
 
@@ -285,31 +215,30 @@ MethodInfo make_method(std::string name, Call call) {
     using Values = std::tuple<std::decay_t<A>...>;
     MethodInfo m;
     m.name = std::move(name);
-    m.argument_types = {Codec<std::decay_t<A>>::name()...};
-    auto decode = [](const Json& args, const CodecContext& ctx, Values& values, std::string& e) {
-        if (!args.is_array() || args.size() != sizeof...(A)) {
-            e = "expects " + std::to_string(sizeof...(A)) + " argument(s)";
-            return false;
-        }
-        return decode_arguments(args, ctx, values, e, std::index_sequence_for<A...>{});
+    m.arguments = {&codec_of<std::decay_t<A>>()...};
+    auto decode = [](const Json& args, const CodecContext& ctx, Values& values) {
+        const std::array<const ValueCodec*, sizeof...(A)> codecs{&codec_of<std::decay_t<A>>()...};
+        const std::array<void*, sizeof...(A)> outs =
+            std::apply([](auto&... v) { return std::array<void*, sizeof...(A)>{&v...}; }, values);
+        return decode_arguments(args, codecs.data(), outs.data(), sizeof...(A), ctx);
     };
-    m.check = [decode](const Json& args, const CodecContext& ctx, std::string& e) {
+    m.check = [decode](const Json& args, const CodecContext& ctx) {
         Values values;
-        return decode(args, ctx, values, e);
+        return decode(args, ctx, values);
     };
-    m.invoke = [decode, call](Component& c, const Json& args, const CodecContext& ctx, Json& result,
-                              std::string& e) {
+    m.invoke = [decode, call](Component& c, const Json& args, const CodecContext& ctx,
+                              Json& result) -> Result<void> {
         Values values;
-        if (!decode(args, ctx, values, e)) return false;
+        if (auto r = decode(args, ctx, values); !r) return r;
         T& self = static_cast<T&>(c);
         if constexpr (std::is_void_v<R>) {
             std::apply([&](auto&... v) { call(self, v...); }, values);
-            result = nullptr;
+            set_null(result);
         } else {
-            R r = std::apply([&](auto&... v) { return call(self, v...); }, values);
-            result = Codec<std::decay_t<R>>::encode(r, ctx);
+            const std::decay_t<R> r = std::apply([&](auto&... v) { return call(self, v...); }, values);
+            codec_of<std::decay_t<R>>().encode(&r, ctx, result);
         }
-        return true;
+        return {};
     };
     return m;
 }
@@ -344,13 +273,13 @@ template <class V>
 TypeBuilder<T>& TypeBuilder<T>::static_field(std::string name, V* variable) {
     StaticInfo s;
     s.name = std::move(name);
-    s.type_name = Codec<V>::name();
-    s.get = [variable](const CodecContext& ctx) { return Codec<V>::encode(*variable, ctx); };
-    s.set = [variable](const Json& j, const CodecContext& ctx, std::string& e) {
+    s.codec = &codec_of<V>();
+    s.read = [variable](const std::function<void(const void*)>& visit) { visit(variable); };
+    s.write = [variable](const std::function<Result<void>(void*)>& fill) -> Result<void> {
         V value{};
-        if (!Codec<V>::decode(j, value, ctx, e)) return false;
+        if (auto r = fill(&value); !r) return r;
         *variable = std::move(value);
-        return true;
+        return {};
     };
     info_.statics.push_back(std::move(s));
     TypeRegistry::instance().add_reset([variable, initial = *variable] { *variable = initial; });
@@ -366,6 +295,12 @@ TypeBuilder<T>& TypeBuilder<T>::inherit() {
     info_.methods.insert(info_.methods.begin(), base.methods.begin(), base.methods.end());
     return *this;
 }
+
+namespace detail {
+// Plain fields first, then the properties in bind order: a setter sees every plain value (a
+// range, whole-number rounding) already in place.
+void order_fields(TypeInfo& info);
+}  // namespace detail
 
 template <class T>
 const TypeInfo& TypeRegistry::ensure(std::string_view name) {
@@ -383,6 +318,7 @@ const TypeInfo& TypeRegistry::ensure(std::string_view name) {
     if constexpr (requires(TypeBuilder<T> & b) { T::bind(b); }) {
         TypeBuilder<T> builder(added);
         T::bind(builder);
+        detail::order_fields(added);
     }
     return added;
 }

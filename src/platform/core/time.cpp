@@ -104,11 +104,8 @@ void Scheduler::run(Entry& e) {
     if (e.has_target && !target) return;
     try {
         if (e.method) {
-            static const NoReferences context;
-            Json result;
-            std::string error;
-            if (!e.method->invoke(*target, Json::array(), context, result, error) && report)
-                report(target, "call \"" + e.method->name + "\"", error);
+            if (auto r = call_without_arguments(*target, *e.method); !r && report)
+                report(target, "call \"" + e.method->name + "\"", r.error().message);
         } else {
             e.fn();
         }

@@ -15,8 +15,8 @@ float max_abs(float a, float b) {
 }  // namespace
 
 void Collider::bind(TypeBuilder<Collider>& t) {
-    t.field("is_trigger", &Collider::is_trigger);
-    t.field("center", &Collider::center);
+    RF_FIELDS(t, is_trigger);
+    RF_FIELDS(t, center);
 }
 RF_COMPONENT(Collider)
 
@@ -30,7 +30,7 @@ void Collider::on_disable() {
 
 void BoxCollider::bind(TypeBuilder<BoxCollider>& t) {
     t.inherit<Collider>();
-    t.field("size", &BoxCollider::size);
+    RF_FIELDS(t, size);
 }
 RF_COMPONENT(BoxCollider)
 
@@ -40,7 +40,7 @@ Result<ShapeSpec> BoxCollider::shape(Vec3 scale) const {
 
 void SphereCollider::bind(TypeBuilder<SphereCollider>& t) {
     t.inherit<Collider>();
-    t.field("radius", &SphereCollider::radius);
+    RF_FIELDS(t, radius);
 }
 RF_COMPONENT(SphereCollider)
 
@@ -51,9 +51,9 @@ Result<ShapeSpec> SphereCollider::shape(Vec3 scale) const {
 
 void CapsuleCollider::bind(TypeBuilder<CapsuleCollider>& t) {
     t.inherit<Collider>();
-    t.field("radius", &CapsuleCollider::radius);
-    t.field("height", &CapsuleCollider::height);
-    t.field("direction", &CapsuleCollider::direction);
+    RF_FIELDS(t, radius);
+    RF_FIELDS(t, height);
+    RF_FIELDS(t, direction);
 }
 RF_COMPONENT(CapsuleCollider)
 
@@ -69,7 +69,7 @@ Result<ShapeSpec> CapsuleCollider::shape(Vec3 scale) const {
 
 void MeshCollider::bind(TypeBuilder<MeshCollider>& t) {
     t.inherit<Collider>();
-    t.field("mesh", &MeshCollider::mesh);
+    RF_FIELDS(t, mesh);
 }
 RF_COMPONENT(MeshCollider)
 
@@ -97,7 +97,7 @@ Result<ShapeSpec> MeshCollider::shape(Vec3 scale) const {
 
 void TerrainCollider::bind(TypeBuilder<TerrainCollider>& t) {
     t.inherit<Collider>();
-    t.field("terrain", &TerrainCollider::terrain);
+    RF_FIELDS(t, terrain);
 }
 RF_COMPONENT(TerrainCollider)
 

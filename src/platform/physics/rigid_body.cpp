@@ -4,17 +4,17 @@
 namespace rf {
 
 void RigidBody::bind(TypeBuilder<RigidBody>& t) {
-    t.field("mass", &RigidBody::mass);
-    t.field("use_gravity", &RigidBody::use_gravity);
-    t.field("is_kinematic", &RigidBody::is_kinematic);
-    t.field("freeze_all", &RigidBody::freeze_all);
+    RF_FIELDS(t, mass);
+    RF_FIELDS(t, use_gravity);
+    RF_FIELDS(t, is_kinematic);
+    RF_FIELDS(t, freeze_all);
     t.method(
         "velocity", +[](RigidBody& b) { return b.velocity(); });
-    t.method("set_velocity", &RigidBody::set_velocity);
+    RF_METHODS(t, set_velocity);
     t.method(
         "angular_velocity", +[](RigidBody& b) { return b.angular_velocity(); });
-    t.method("set_angular_velocity", &RigidBody::set_angular_velocity);
-    t.method("add_force_at_position", &RigidBody::add_force_at_position);
+    RF_METHODS(t, set_angular_velocity);
+    RF_METHODS(t, add_force_at_position);
 }
 RF_COMPONENT(RigidBody)
 

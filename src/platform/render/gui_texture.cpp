@@ -10,9 +10,7 @@ void GuiTexture::on_create() {
 }
 
 void GuiTexture::bind(TypeBuilder<GuiTexture>& t) {
-    t.field("texture", &GuiTexture::texture)
-        .field("color", &GuiTexture::color)
-        .field("pixel_inset", &GuiTexture::pixel_inset);
+    RF_FIELDS(t, texture, color, pixel_inset);
 }
 RF_COMPONENT(GuiTexture)
 

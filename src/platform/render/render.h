@@ -57,18 +57,8 @@ class MeshRef {
     std::shared_ptr<const MeshData> mesh_;
 };
 
-template <>
-struct Codec<TextureRef> {
-    static std::string name() { return "texture"; }
-    static bool decode(const Json& j, TextureRef& v, const CodecContext& ctx, std::string& e);
-    static Json encode(const TextureRef& v, const CodecContext& ctx);
-};
-template <>
-struct Codec<MeshRef> {
-    static std::string name() { return "mesh"; }
-    static bool decode(const Json& j, MeshRef& v, const CodecContext& ctx, std::string& e);
-    static Json encode(const MeshRef& v, const CodecContext& ctx);
-};
+RF_DECLARE_CODEC(TextureRef)
+RF_DECLARE_CODEC(MeshRef)
 
 // Draws a mesh at its object's transform while enabled on an active object.
 class MeshRenderer : public Component {

@@ -1,5 +1,6 @@
 // Texture and mesh handles by asset name, and the field codecs that let scene files name them.
 #include "platform/core/check.h"
+#include "platform/core/codec.h"
 #include "platform/render/render.h"
 #include "platform/scene/assets.h"
 
@@ -17,15 +18,14 @@ Result<AssetId> named(std::string_view name, AssetKind kind) {
 }
 
 template <class Ref>
-bool decode_named(const Json& j, Ref& v, AssetKind kind, std::string& e) {
-    if (j.is_null()) return v = {}, true;
+Result<void> decode_named(const Json& j, Ref& v, AssetKind kind) {
+    if (j.is_null()) return v = {}, Result<void>{};
     if (!j.is_string())
-        return e = str("expected a ", asset_kind_name(kind), " name \"", asset_prefix(kind), ":NAME\""),
-               false;
+        return bad(str("expected a ", asset_kind_name(kind), " name \"", asset_prefix(kind), ":NAME\""));
     Result<Ref> found = Ref::find(j.get<std::string>());
-    if (!found) return e = found.error().message, false;
+    if (!found) return bad(found.error().message);
     v = std::move(found).value();
-    return true;
+    return {};
 }
 
 template <class Ref>
@@ -33,6 +33,11 @@ Ref load_named(std::string_view name) {
     Result<Ref> found = Ref::find(name);
     RF_CHECK(found.ok(), found.error().text());
     return std::move(found).value();
+}
+
+template <class Ref>
+Json encode_named(const Ref& v, const CodecContext&) {
+    return v ? Json(v.name()) : Json(nullptr);
 }
 }  // namespace
 
@@ -56,18 +61,16 @@ MeshRef MeshRef::load(std::string_view name) {
     return load_named<MeshRef>(name);
 }
 
-bool Codec<TextureRef>::decode(const Json& j, TextureRef& v, const CodecContext&, std::string& e) {
-    return decode_named(j, v, AssetKind::texture, e);
+namespace {
+Result<void> decode_texture(const Json& j, TextureRef& v, const CodecContext&) {
+    return decode_named(j, v, AssetKind::texture);
 }
-Json Codec<TextureRef>::encode(const TextureRef& v, const CodecContext&) {
-    return v ? Json(v.name()) : Json(nullptr);
+Result<void> decode_mesh(const Json& j, MeshRef& v, const CodecContext&) {
+    return decode_named(j, v, AssetKind::mesh);
 }
+}  // namespace
 
-bool Codec<MeshRef>::decode(const Json& j, MeshRef& v, const CodecContext&, std::string& e) {
-    return decode_named(j, v, AssetKind::mesh, e);
-}
-Json Codec<MeshRef>::encode(const MeshRef& v, const CodecContext&) {
-    return v ? Json(v.name()) : Json(nullptr);
-}
+RF_DEFINE_CODEC(TextureRef, "texture", decode_texture, encode_named<TextureRef>)
+RF_DEFINE_CODEC(MeshRef, "mesh", decode_mesh, encode_named<MeshRef>)
 
 }  // namespace rf

@@ -8,12 +8,7 @@ void MeshRenderer::on_create() {
 }
 
 void MeshRenderer::bind(TypeBuilder<MeshRenderer>& t) {
-    t.field("mesh", &MeshRenderer::mesh)
-        .field("color", &MeshRenderer::color)
-        .field("texture", &MeshRenderer::texture)
-        .field("lit", &MeshRenderer::lit)
-        .field("transparent", &MeshRenderer::transparent)
-        .field("layer", &MeshRenderer::layer);
+    RF_FIELDS(t, mesh, color, texture, lit, transparent, layer);
 }
 RF_COMPONENT(MeshRenderer)
 
@@ -22,14 +17,7 @@ void Camera::on_create() {
 }
 
 void Camera::bind(TypeBuilder<Camera>& t) {
-    t.field("depth", &Camera::depth)
-        .field("field_of_view", &Camera::field_of_view)
-        .field("near_clip", &Camera::near_clip)
-        .field("far_clip", &Camera::far_clip)
-        .field("clear_flag", &Camera::clear_flag)
-        .field("clear_color", &Camera::clear_color)
-        .field("viewport", &Camera::viewport)
-        .field("culling_mask", &Camera::culling_mask);
+    RF_FIELDS(t, depth, field_of_view, near_clip, far_clip, clear_flag, clear_color, viewport, culling_mask);
 }
 RF_COMPONENT(Camera)
 
@@ -38,7 +26,7 @@ void Light::on_create() {
 }
 
 void Light::bind(TypeBuilder<Light>& t) {
-    t.field("color", &Light::color).field("intensity", &Light::intensity);
+    RF_FIELDS(t, color, intensity);
 }
 RF_COMPONENT(Light)
 
@@ -47,11 +35,7 @@ void Environment::on_create() {
 }
 
 void Environment::bind(TypeBuilder<Environment>& t) {
-    t.field("sky_color", &Environment::sky_color)
-        .field("ambient", &Environment::ambient)
-        .field("fog", &Environment::fog)
-        .field("fog_color", &Environment::fog_color)
-        .field("fog_start", &Environment::fog_start);
+    RF_FIELDS(t, sky_color, ambient, fog, fog_color, fog_start);
 }
 RF_COMPONENT(Environment)
 

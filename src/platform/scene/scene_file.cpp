@@ -380,8 +380,9 @@ class Parser {
                 bad("transform." + key, "unknown key (position, euler or scale)");
                 continue;
             }
-            std::string error;
-            if (!detail::decode_floats(value, &target->x, 3, error)) bad("transform." + key, error);
+            static const NoReferences no_references;
+            if (auto r = decode(value, *target, no_references); !r)
+                bad("transform." + key, r.error().message);
         }
     }
 

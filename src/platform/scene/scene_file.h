@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/codec.h"
 #include "platform/core/math.h"
-#include "platform/core/reflect.h"
 #include "platform/core/result.h"
 
 namespace rf {

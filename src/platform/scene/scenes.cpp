@@ -11,22 +11,18 @@
 #include "platform/core/engine.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/data_root.h"
+#include "platform/scene/scene_file.h"
 
 namespace rf {
 namespace {
 class LoadContext final : public CodecContext {
   public:
     explicit LoadContext(const std::unordered_map<std::string, SceneObject*>& ids) : ids_(ids) {}
-    SceneObject* resolve_object(const std::string& text, std::string& error) const override {
-        if (text.size() < 2 || text[0] != '#') {
-            error = "expected a reference \"#id\", found \"" + text + "\"";
-            return nullptr;
-        }
+    Result<SceneObject*> resolve_object(const std::string& text) const override {
+        if (text.size() < 2 || text[0] != '#')
+            return bad("expected a reference \"#id\", found \"" + text + "\"");
         auto it = ids_.find(text.substr(1));
-        if (it == ids_.end()) {
-            error = "no object with id \"" + text.substr(1) + "\"";
-            return nullptr;
-        }
+        if (it == ids_.end()) return bad("no object with id \"" + text.substr(1) + "\"");
         return it->second;
     }
 
@@ -127,12 +123,14 @@ bool Scenes::instantiate(const SceneDesc& desc, std::vector<SceneProblem>& probl
     LoadContext context(ids);
     for (const PendingFields& p : pending) {
         context.self = &p.component->object();
-        for (auto& [name, value] : p.desc->fields.items()) {
-            const FieldInfo* field = p.type->field(name);
-            if (!field) continue;  // reported while parsing
-            std::string error;
-            if (!field->set(*p.component, value, context, error))
-                problems.push_back({p.object->file, p.object->path, p.type->name + "." + name, error});
+        // In the type's order: the plain fields, then the properties, whose setters see the file's
+        // own values of the plain fields. Unknown names were reported while parsing.
+        for (const FieldInfo& field : p.type->fields) {
+            auto value = p.desc->fields.find(field.name);
+            if (value == p.desc->fields.end()) continue;
+            if (auto r = field.set(*p.component, *value, context); !r)
+                problems.push_back(
+                    {p.object->file, p.object->path, p.type->name + "." + field.name, r.error().message});
         }
     }
     if (problems.size() > before) {
@@ -195,8 +193,12 @@ void build_assets(const std::string& file, const std::vector<std::string>& asset
 }
 }  // namespace
 
+SceneLoad::SceneLoad() = default;
+SceneLoad::~SceneLoad() = default;
+
 void Scenes::prepare(SceneLoad& load) {
-    load.desc = parse_scene_file(root_, load.file, load.problems);
+    if (auto parsed = parse_scene_file(root_, load.file, load.problems))
+        load.desc = std::make_unique<SceneDesc>(std::move(*parsed));
     load.worker_progress_ = 0.5f;
     if (load.desc) {
         const size_t n = load.desc->assets.size();

@@ -11,16 +11,20 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/result.h"
 #include "platform/core/service.h"
-#include "platform/scene/scene_file.h"
 
 namespace rf {
 
 class SceneObject;
+struct SceneDesc;  // scene_file.h: parsed scene files carry JSON, which this header keeps out
+using SceneProblem = BadData;
 
 // A background load: progress runs 0 -> 1, done is set once the scene is active (or failed).
 class SceneLoad {
   public:
+    SceneLoad();
+    ~SceneLoad();
     float progress() const { return progress_.load(); }
     bool done() const { return done_.load(); }
     bool failed() const { return failed_.load(); }
@@ -36,7 +40,7 @@ class SceneLoad {
     std::atomic<bool> done_{false};
     std::atomic<bool> failed_{false};
     std::atomic<bool> abandoned_{false};  // the app quits or restarts: build nothing more
-    std::optional<SceneDesc> desc;
+    std::unique_ptr<SceneDesc> desc;
     std::vector<SceneProblem> problems;
     uint64_t requested_frame = 0;
     std::thread worker;

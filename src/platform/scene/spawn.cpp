@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <unordered_map>
 
+#include "platform/core/codec.h"
 #include "platform/core/engine.h"
 
 namespace rf {
@@ -20,13 +21,12 @@ class SpawnContext final : public CodecContext {
         return "\x01" + std::to_string(target->handle_index()) + ":" +
                std::to_string(target->handle_generation());
     }
-    SceneObject* resolve_object(const std::string& text, std::string& error) const override {
+    Result<SceneObject*> resolve_object(const std::string& text) const override {
         uint32_t index = 0, generation = 0;
         if (text.size() > 1 && text[0] == '\x01' &&
             std::sscanf(text.c_str() + 1, "%u:%u", &index, &generation) == 2)
             if (auto* o = static_cast<SceneObject*>(detail::lookup_handle(index, generation))) return o;
-        error = "the referenced object is gone";
-        return nullptr;
+        return bad("the referenced object is gone");
     }
 };
 
@@ -59,10 +59,9 @@ SceneObject* Engine::spawn(const SceneObject& original, Vec3 position, Quat rota
     for (auto& [from, to] : pairs) {
         ctx.self = &to->object();
         for (const FieldInfo& f : from->type().fields) {
-            std::string error;
-            if (!f.set(*to, f.get(*from, ctx), ctx, error))
+            if (auto r = f.set(*to, f.get(*from, ctx), ctx); !r)
                 log_warning(str("scenes: copy of \"", original.name(), "\": ", from->type().name, ".", f.name,
-                                ": ", error));
+                                ": ", r.error().message));
         }
     }
     root->transform().set_position(position);

@@ -14,8 +14,8 @@ namespace {
 // Reads the keys of one JSON object, refusing keys it does not know.
 class ObjectReader {
   public:
-    ObjectReader(const Json& j, const CodecContext& ctx, std::string& e, const char* what)
-        : j_(j), ctx_(ctx), e_(e), ok_(j.is_object()) {
+    ObjectReader(const Json& j, const CodecContext& ctx, const char* what)
+        : j_(j), ctx_(ctx), ok_(j.is_object()) {
         if (!ok_) e_ = str("expected an object (", what, ")");
     }
     bool only(std::initializer_list<const char*> keys) {
@@ -39,22 +39,19 @@ class ObjectReader {
             if (required) e_ = str("missing \"", key, "\""), ok_ = false;
             return ok_;
         }
-        if (!Codec<T>::decode(*it, out, ctx_, e_)) {
-            e_ = str(key, ": ", e_);
+        if (auto r = decode(*it, out, ctx_); !r) {
+            e_ = str(key, ": ", r.error().message);
             ok_ = false;
         }
         return ok_;
     }
-    bool ok() const { return ok_; }
-    bool fail(std::string message) {
-        e_ = std::move(message);
-        return ok_ = false;
-    }
+    // The first problem met, once a step has returned false.
+    BadData error() const { return bad(e_); }
 
   private:
     const Json& j_;
     const CodecContext& ctx_;
-    std::string& e_;
+    std::string e_;
     bool ok_;
 };
 
@@ -86,24 +83,22 @@ Vec4 sample(const std::vector<AnimKey>& keys, float t, bool step) {
     }
     return keys.back().value;
 }
-}  // namespace
 
-bool Codec<AnimTrack>::decode(const Json& j, AnimTrack& v, const CodecContext& ctx, std::string& e) {
-    ObjectReader r(j, ctx, e, "a track: {\"target\", \"property\", \"keys\"}");
+Result<void> decode_track(const Json& j, AnimTrack& v, const CodecContext& ctx) {
+    ObjectReader r(j, ctx, "a track: {\"target\", \"property\", \"keys\"}");
     AnimTrack out;
     if (!r.only({"target", "property", "keys"}) || !r.read("target", out.target) ||
         !r.read("property", out.property, true))
-        return false;
+        return r.error();
     const int n = value_count(out.property);
     auto keys = j.find("keys");
     if (keys == j.end() || !keys->is_array() || keys->empty())
-        return r.fail("keys: expected [[time, value...], ...]");
+        return bad("keys: expected [[time, value...], ...]");
     for (size_t i = 0; i < keys->size(); ++i) {
         const Json& k = (*keys)[i];
         bool colour3 = out.property == AnimProperty::color && k.is_array() && k.size() == 4;
         if (!k.is_array() || (int(k.size()) != n + 1 && !colour3))
-            return r.fail(str("keys[", i, "]: expected [time, ", n, " value(s)] for ",
-                              Codec<AnimProperty>::text(out.property)));
+            return bad(str("keys[", i, "]: expected [time, ", n, " value(s)] for ", enum_text(out.property)));
         AnimKey key;
         key.value = Vec4(0, 0, 0, 1);
         for (size_t c = 0; c < k.size(); ++c) {
@@ -112,21 +107,21 @@ bool Codec<AnimTrack>::decode(const Json& j, AnimTrack& v, const CodecContext& c
             if (x.is_boolean())
                 f = x.get<bool>() ? 1.0f : 0.0f;
             else if (!detail::finite_float(x, f))
-                return r.fail(str("keys[", i, "][", c, "]: expected a number"));
+                return bad(str("keys[", i, "][", c, "]: expected a number"));
             if (c == 0)
                 key.time = f;
             else
                 key.value[int(c) - 1] = f;
         }
         if (!out.keys.empty() && key.time < out.keys.back().time)
-            return r.fail(str("keys[", i, "]: times must not decrease"));
+            return bad(str("keys[", i, "]: times must not decrease"));
         out.keys.push_back(key);
     }
     v = std::move(out);
-    return true;
+    return {};
 }
 
-Json Codec<AnimTrack>::encode(const AnimTrack& v, const CodecContext& ctx) {
+Json encode_track(const AnimTrack& v, const CodecContext& ctx) {
     Json keys = Json::array();
     const int n = value_count(v.property);
     for (const AnimKey& k : v.keys) {
@@ -135,63 +130,68 @@ Json Codec<AnimTrack>::encode(const AnimTrack& v, const CodecContext& ctx) {
         keys.push_back(key);
     }
     return {{"target", ctx.describe_object(v.target.get())},
-            {"property", Codec<AnimProperty>::encode(v.property, ctx)},
+            {"property", encode(v.property, ctx)},
             {"keys", keys}};
 }
 
-bool Codec<AnimEvent>::decode(const Json& j, AnimEvent& v, const CodecContext& ctx, std::string& e) {
-    ObjectReader r(j, ctx, e, "an event: {\"time\", \"call\", \"args\"}");
+Result<void> decode_event(const Json& j, AnimEvent& v, const CodecContext& ctx) {
+    ObjectReader r(j, ctx, "an event: {\"time\", \"call\", \"args\"}");
     AnimEvent out;
     if (!r.only({"time", "call", "args"}) || !r.read("time", out.time, true) ||
         !r.read("call", out.call, true))
-        return false;
+        return r.error();
     if (auto args = j.find("args"); args != j.end()) {
-        if (!args->is_array()) return r.fail("args: expected an array");
+        if (!args->is_array()) return bad("args: expected an array");
         out.args = *args;
     }
     v = std::move(out);
-    return true;
+    return {};
 }
 
-Json Codec<AnimEvent>::encode(const AnimEvent& v, const CodecContext&) {
+Json encode_event(const AnimEvent& v, const CodecContext&) {
     return {{"time", v.time}, {"call", v.call}, {"args", v.args}};
 }
 
-bool Codec<AnimState>::decode(const Json& j, AnimState& v, const CodecContext& ctx, std::string& e) {
-    ObjectReader r(j, ctx, e, "a state: {\"name\", \"length\", \"loop\", \"tracks\", \"events\"}");
+Result<void> decode_state(const Json& j, AnimState& v, const CodecContext& ctx) {
+    ObjectReader r(j, ctx, "a state: {\"name\", \"length\", \"loop\", \"tracks\", \"events\"}");
     AnimState out;
     if (!r.only({"name", "length", "loop", "tracks", "events"}) || !r.read("name", out.name, true) ||
         !r.read("length", out.length) || !r.read("loop", out.loop) || !r.read("tracks", out.tracks) ||
         !r.read("events", out.events))
-        return false;
-    if (out.length < 0) return r.fail("length: must not be negative");
+        return r.error();
+    if (out.length < 0) return bad("length: must not be negative");
     v = std::move(out);
-    return true;
+    return {};
 }
 
-Json Codec<AnimState>::encode(const AnimState& v, const CodecContext& ctx) {
+Json encode_state(const AnimState& v, const CodecContext& ctx) {
     return {{"name", v.name},
             {"length", v.length},
             {"loop", v.loop},
-            {"tracks", Codec<std::vector<AnimTrack>>::encode(v.tracks, ctx)},
-            {"events", Codec<std::vector<AnimEvent>>::encode(v.events, ctx)}};
+            {"tracks", encode(v.tracks, ctx)},
+            {"events", encode(v.events, ctx)}};
 }
 
-bool Codec<AnimTransition>::decode(const Json& j, AnimTransition& v, const CodecContext& ctx,
-                                   std::string& e) {
-    ObjectReader r(j, ctx, e, "a transition: {\"from\", \"trigger\", \"to\"}");
+Result<void> decode_transition(const Json& j, AnimTransition& v, const CodecContext& ctx) {
+    ObjectReader r(j, ctx, "a transition: {\"from\", \"trigger\", \"to\"}");
     AnimTransition out;
     if (!r.only({"from", "trigger", "to"}) || !r.read("from", out.from) || !r.read("trigger", out.trigger) ||
         !r.read("to", out.to, true))
-        return false;
-    if (out.from.empty() && out.trigger.empty()) return r.fail("a transition from any state needs a trigger");
+        return r.error();
+    if (out.from.empty() && out.trigger.empty()) return bad("a transition from any state needs a trigger");
     v = std::move(out);
-    return true;
+    return {};
 }
 
-Json Codec<AnimTransition>::encode(const AnimTransition& v, const CodecContext&) {
+Json encode_transition(const AnimTransition& v, const CodecContext&) {
     return {{"from", v.from}, {"trigger", v.trigger}, {"to", v.to}};
 }
+}  // namespace
+
+RF_DEFINE_CODEC(AnimTrack, "animation track", decode_track, encode_track)
+RF_DEFINE_CODEC(AnimEvent, "animation event", decode_event, encode_event)
+RF_DEFINE_CODEC(AnimState, "animation state", decode_state, encode_state)
+RF_DEFINE_CODEC(AnimTransition, "animation transition", decode_transition, encode_transition)
 
 // ---- Animator
 
@@ -265,7 +265,7 @@ void Animator::fire_events(double after, double up_to) {
     const int state = state_;
     for (const AnimEvent& ev : states[size_t(state)].events) {
         if (!(ev.time > after && ev.time <= up_to)) continue;
-        Binding call{Ref<SceneObject>(&object()), ev.call, ev.args};
+        Binding call{Ref<SceneObject>(&object()), ev.call, std::make_shared<const Json>(ev.args)};
         invoke(call);
         if (state_ != state || !active_and_enabled()) return;  // the event moved the animator on
     }
@@ -346,11 +346,8 @@ void Animator::apply() const {
 }
 
 void Animator::bind(TypeBuilder<Animator>& t) {
-    t.field("states", &Animator::states)
-        .field("transitions", &Animator::transitions)
-        .field("default_state", &Animator::default_state)
-        .method("set_trigger", &Animator::set_trigger)
-        .method("play", &Animator::play);
+    RF_FIELDS(t, states, transitions, default_state);
+    RF_METHODS(t, set_trigger, play);
 }
 RF_COMPONENT(Animator)
 

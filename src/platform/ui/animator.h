@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/codec.h"
 #include "platform/ui/canvas.h"
 
 namespace rf {
@@ -38,30 +39,10 @@ struct AnimTransition {
     std::string to;
 };
 
-template <>
-struct Codec<AnimTrack> {
-    static std::string name() { return "animation track"; }
-    static bool decode(const Json& j, AnimTrack& v, const CodecContext& ctx, std::string& e);
-    static Json encode(const AnimTrack& v, const CodecContext& ctx);
-};
-template <>
-struct Codec<AnimEvent> {
-    static std::string name() { return "animation event"; }
-    static bool decode(const Json& j, AnimEvent& v, const CodecContext& ctx, std::string& e);
-    static Json encode(const AnimEvent& v, const CodecContext& ctx);
-};
-template <>
-struct Codec<AnimState> {
-    static std::string name() { return "animation state"; }
-    static bool decode(const Json& j, AnimState& v, const CodecContext& ctx, std::string& e);
-    static Json encode(const AnimState& v, const CodecContext& ctx);
-};
-template <>
-struct Codec<AnimTransition> {
-    static std::string name() { return "animation transition"; }
-    static bool decode(const Json& j, AnimTransition& v, const CodecContext& ctx, std::string& e);
-    static Json encode(const AnimTransition& v, const CodecContext& ctx);
-};
+RF_DECLARE_CODEC(AnimTrack)
+RF_DECLARE_CODEC(AnimEvent)
+RF_DECLARE_CODEC(AnimState)
+RF_DECLARE_CODEC(AnimTransition)
 
 // Plays named states of keyed tracks; triggers move between states. Enabling starts it in the
 // default state; disabling stops it where it is.

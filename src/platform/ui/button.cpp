@@ -23,17 +23,12 @@ void Button::before_layout() {
 }
 
 void Button::bind(TypeBuilder<Button>& t) {
-    t.field("interactable", &Button::interactable)
-        .field("on_click", &Button::on_click)
-        .field("normal_color", &Button::normal_color)
-        .field("pressed_color", &Button::pressed_color)
-        .field("disabled_color", &Button::disabled_color);
+    RF_FIELDS(t, interactable, on_click, normal_color, pressed_color, disabled_color);
 }
 RF_COMPONENT(Button)
 
 void PointerEvents::bind(TypeBuilder<PointerEvents>& t) {
-    t.field("on_pointer_down", &PointerEvents::on_pointer_down)
-        .field("on_pointer_up", &PointerEvents::on_pointer_up);
+    RF_FIELDS(t, on_pointer_down, on_pointer_up);
 }
 RF_COMPONENT(PointerEvents)
 

@@ -213,22 +213,10 @@ void ScrollView::on_late_frame() {
 }
 
 void ScrollView::bind(TypeBuilder<ScrollView>& t) {
-    t.field("content", &ScrollView::content)
-        .field("viewport", &ScrollView::viewport)
-        .field("horizontal", &ScrollView::horizontal)
-        .field("vertical", &ScrollView::vertical)
-        .field("movement_type", &ScrollView::movement_type)
-        .field("elasticity", &ScrollView::elasticity)
-        .field("inertia", &ScrollView::inertia)
-        .field("deceleration_rate", &ScrollView::deceleration_rate)
-        .field("horizontal_scrollbar", &ScrollView::horizontal_scrollbar)
-        .field("vertical_scrollbar", &ScrollView::vertical_scrollbar)
-        .field("on_drag", &ScrollView::on_drag)
-        .field("on_end_drag", &ScrollView::on_end_drag)
-        .method("set_horizontal_normalized_position", &ScrollView::set_horizontal_normalized_position)
-        .method("set_vertical_normalized_position", &ScrollView::set_vertical_normalized_position)
-        .method("horizontal_normalized_position", &ScrollView::horizontal_normalized_position)
-        .method("vertical_normalized_position", &ScrollView::vertical_normalized_position);
+    RF_FIELDS(t, content, viewport, horizontal, vertical, movement_type, elasticity, inertia,
+              deceleration_rate, horizontal_scrollbar, vertical_scrollbar, on_drag, on_end_drag);
+    RF_METHODS(t, set_horizontal_normalized_position, set_vertical_normalized_position,
+               horizontal_normalized_position, vertical_normalized_position);
 }
 RF_COMPONENT(ScrollView)
 

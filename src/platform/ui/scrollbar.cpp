@@ -49,13 +49,9 @@ void Scrollbar::before_layout() {
 }
 
 void Scrollbar::bind(TypeBuilder<Scrollbar>& t) {
-    t.field("value", &Scrollbar::value_)
-        .field("size", &Scrollbar::size)
-        .field("direction", &Scrollbar::direction)
-        .field("interactable", &Scrollbar::interactable)
-        .field("handle_rect", &Scrollbar::handle_rect)
-        .method("set_value", &Scrollbar::set_value)
-        .method("value", &Scrollbar::value);
+    RF_FIELDS(t, size, direction, interactable, handle_rect);
+    RF_PROPERTIES(t, value);
+    RF_METHODS(t, set_value, value);
 }
 RF_COMPONENT(Scrollbar)
 

@@ -62,16 +62,10 @@ void Slider::before_layout() {
 }
 
 void Slider::bind(TypeBuilder<Slider>& t) {
-    t.field("value", &Slider::value_)
-        .field("min_value", &Slider::min_)
-        .field("max_value", &Slider::max_)
-        .field("whole_numbers", &Slider::whole_numbers)
-        .field("direction", &Slider::direction)
-        .field("interactable", &Slider::interactable)
-        .field("fill_rect", &Slider::fill_rect)
-        .field("handle_rect", &Slider::handle_rect)
-        .method("set_value", &Slider::set_value)
-        .method("value", &Slider::value);
+    RF_FIELDS(t, whole_numbers, direction, interactable, fill_rect, handle_rect);
+    // The range before the value, so that a written value clamps against the written range.
+    RF_PROPERTIES(t, min_value, max_value, value);
+    RF_METHODS(t, set_value, value);
 }
 RF_COMPONENT(Slider)
 

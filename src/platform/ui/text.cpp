@@ -31,13 +31,7 @@ void Text::draw(const UiPlacement& at, int screen_height, std::vector<OverlayIte
 }
 
 void Text::bind(TypeBuilder<Text>& t) {
-    t.field("text", &Text::text)
-        .field("font_size", &Text::font_size)
-        .field<Color>("color", &Text::color)
-        .field("alignment", &Text::alignment)
-        .field<Color>("outline", &Text::outline)
-        .field("outline_width", &Text::outline_width)
-        .field<bool>("raycast_target", &Text::raycast_target);
+    RF_FIELDS(t, text, font_size, color, alignment, outline, outline_width, raycast_target);
 }
 RF_COMPONENT(Text)
 

@@ -83,17 +83,10 @@ void UiImage::draw_sliced(const OverlayQuad& whole, Vec2 units, std::vector<Over
 }
 
 void UiImage::bind(TypeBuilder<UiImage>& t) {
-    t.field("texture", &UiImage::texture)
-        .field("pressed_texture", &UiImage::pressed_texture)
-        .field("disabled_texture", &UiImage::disabled_texture)
-        .field<Color>("color", &UiImage::color)
-        .field("fill_method", &UiImage::fill_method)
-        .field("fill_amount", &UiImage::fill_amount_)
-        .field("border", &UiImage::border)
-        .field("border_scale", &UiImage::border_scale)
-        .field<bool>("raycast_target", &UiImage::raycast_target)
-        .method("set_fill_amount", &UiImage::set_fill_amount)
-        .method("fill_amount", &UiImage::fill_amount);
+    RF_FIELDS(t, texture, pressed_texture, disabled_texture, color, fill_method, border, border_scale,
+              raycast_target);
+    RF_PROPERTIES(t, fill_amount);
+    RF_METHODS(t, set_fill_amount, fill_amount);
 }
 RF_COMPONENT(UiImage)
 

@@ -111,12 +111,7 @@ void Canvas::on_create() {
 }
 
 void Canvas::bind(TypeBuilder<Canvas>& t) {
-    t.field("reference_width", &Canvas::reference_width)
-        .field("reference_height", &Canvas::reference_height)
-        .field("match", &Canvas::match)
-        .field("sort_order", &Canvas::sort_order)
-        .field("above_gui_pass", &Canvas::above_gui_pass)
-        .field("camera", &Canvas::camera);
+    RF_FIELDS(t, reference_width, reference_height, match, sort_order, above_gui_pass, camera);
 }
 RF_COMPONENT(Canvas)
 
@@ -194,11 +189,7 @@ Rect UiRect::gui_rect() const {
 }
 
 void UiRect::bind(TypeBuilder<UiRect>& t) {
-    t.field("anchor_min", &UiRect::anchor_min)
-        .field("anchor_max", &UiRect::anchor_max)
-        .field("pivot", &UiRect::pivot)
-        .field("anchored_position", &UiRect::anchored_position)
-        .field("size_delta", &UiRect::size_delta);
+    RF_FIELDS(t, anchor_min, anchor_max, pivot, anchored_position, size_delta);
 }
 RF_COMPONENT(UiRect)
 RF_COMPONENT(RectMask)
