@@ -29,6 +29,7 @@ rf::EngineOptions engine_options(const rf::AppOptions& o, bool headless) {
     e.screen_width = o.width;
     e.screen_height = o.height;
     e.seed = o.seed;
+    e.watch = e.watch || o.watch;
     return e;
 }
 

@@ -57,6 +57,8 @@ const std::vector<Option>& options() {
          [](O& o, auto& v) { return text_to(&O::script, o, v); }},
         {"--verbose", nullptr, "echo log lines to standard error in the console", "",
          [](O& o, auto&) { return o.verbose = true; }},
+        {"--watch", nullptr, "reload a mission file edited while it is flown (always on in a debug build)",
+         "", [](O& o, auto&) { return o.watch = true; }},
         {"--demo", nullptr, "the autopilot flies a mission headless and reports it", "",
          [](O& o, auto&) { return o.demo = true; }},
         {"--explore", nullptr, "walk every screen and dialog headless looking for dead ends", "",

@@ -28,6 +28,7 @@ struct AppOptions {
     int scene = -1;        // start in this build index instead of the splash scene
     int mission = -1;      // with --scene or --demo: the mission to fly ("LevelLoad"); 0 is the tutorial
     bool demo = false;     // fly a mission headless with the autopilot and report it
+    bool watch = false;    // reload mission files edited while they are flown
     bool explore = false;  // walk every screen and dialog looking for dead ends
     uint64_t seed = 1;     // the engine's random seed
     std::string report;    // --explore writes its page here (default: docs/explorer.md)

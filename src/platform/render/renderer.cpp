@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/render/gui.h"
+#include "platform/render/notice.h"
 #include "platform/render/render.h"
 #include "platform/services/prefs_service.h"
 #include "platform/ui/ui.h"
@@ -74,6 +75,8 @@ void Renderer::end_gui() {
         for (const OverlayItem& item : gui->draw_list()) building_.overlay.push_back(item);
     if (Ui* ui = engine_.find_service<Ui>()) ui->draw_above_gui_pass(building_.overlay);
     if (Prefs* prefs = engine_.find_service<Prefs>()) prefs->draw_notice(building_.overlay, building_.width);
+    if (!notice_.empty())
+        add_notice(building_.overlay, building_.width, notice_, {0.3f, 0.05f, 0.05f, 0.85f});
     frame_ = std::move(building_);
     building_ = {};
     if (present) present(frame_);
@@ -82,6 +85,7 @@ void Renderer::end_gui() {
 void Renderer::app_reset() {
     frame_ = {};
     building_ = {};
+    notice_.clear();
 }
 
 RF_SERVICE(Renderer, 90)
