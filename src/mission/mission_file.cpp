@@ -141,8 +141,8 @@ Result<MissionCarrier> carrier(const Field& f) {
 }
 
 Result<Mission> mission(const Field& f) {
-    if (auto keys = only_keys(f, {"format", "name", "start", "clock", "terrain_seed", "guide", "rings",
-                                  "balloons", "fuel", "pad", "carrier"});
+    if (auto keys = only_keys(
+            f, {"format", "name", "start", "clock", "guide", "rings", "balloons", "fuel", "pad", "carrier"});
         !keys)
         return keys.take_error();
     if (!f.has("format") || f.at("format").value != 1) return f.fail("expected \"format\": 1");
@@ -165,12 +165,6 @@ Result<Mission> mission(const Field& f) {
         auto c = number(f.at("clock"), k_mission_clock_min, k_mission_clock_max);
         if (!c) return c.take_error();
         m.clock = *c;
-    }
-    if (f.has("terrain_seed")) {
-        const Field t = f.at("terrain_seed");
-        if (!t.value.is_number_unsigned() || t.value.get<uint64_t>() > UINT32_MAX)
-            return t.fail("expected a whole number from 0 to 4294967295");
-        m.terrain_seed = t.value.get<uint32_t>();
     }
     if (f.has("guide")) {
         if (!f.at("guide").value.is_boolean()) return f.at("guide").fail("expected true or false");
@@ -223,6 +217,67 @@ Result<Mission> parse_mission(const std::string& file, const std::string& text) 
     Result<Mission> m = mission(Field{doc, ""});
     if (!m) return m.take_error().in_file(file);
     return m;
+}
+
+namespace {
+Json point_json(const MissionPoint& p) {
+    return Json::array({p[0], p[1], p[2]});
+}
+Json placed_json(const MissionPoint& p) {
+    return {{"position", point_json(p)}};
+}
+}  // namespace
+
+Json mission_json(const Mission& m) {
+    Json out = {{"format", 1}, {"start", {{"position", point_json(m.start)}, {"heading", m.heading}}}};
+    if (!m.name.empty()) out["name"] = m.name;
+    if (m.clock) out["clock"] = *m.clock;
+    if (m.guide) out["guide"] = true;
+    Json rings = Json::array();
+    for (const MissionRing& r : m.rings) {
+        Json ring = {{"position", point_json(r.position)}, {"heading", r.heading}, {"pitch", r.pitch}};
+        if (r.size != 1) ring["size"] = r.size;
+        rings.push_back(std::move(ring));
+    }
+    out["rings"] = std::move(rings);
+    if (!m.balloons.empty()) {
+        Json list = Json::array();
+        for (const MissionBalloon& b : m.balloons)
+            list.push_back({{"colour", b.colour}, {"position", point_json(b.position)}});
+        out["balloons"] = std::move(list);
+    }
+    if (!m.fuel.empty()) {
+        Json list = Json::array();
+        for (const MissionPoint& p : m.fuel) list.push_back(placed_json(p));
+        out["fuel"] = std::move(list);
+    }
+    if (m.pad) out["pad"] = placed_json(m.pad->position);
+    if (m.carrier) {
+        Json approach = Json::array();
+        for (const MissionPoint& p : m.carrier->approach) approach.push_back(point_json(p));
+        out["carrier"] = {{"position", point_json(m.carrier->position)},
+                          {"heading", m.carrier->heading},
+                          {"gate", point_json(m.carrier->gate)},
+                          {"trigger", point_json(m.carrier->trigger)},
+                          {"approach", std::move(approach)}};
+    }
+    return out;
+}
+
+Result<void> write_mission_file(const std::string& path, const Mission& mission) {
+    const std::string temporary = path + ".part";
+    std::error_code ec;
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << mission_json(mission).dump(1) << "\n";
+        out.close();
+        if (out) std::filesystem::rename(temporary, path, ec);
+        if (!out || ec) {
+            std::filesystem::remove(temporary, ec);
+            return std::move(bad("cannot write the file")).in_file(path);
+        }
+    }
+    return {};
 }
 
 Result<Mission> read_mission_file(const std::string& path, const std::string& shown) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/reflect.h"
 #include "platform/core/result.h"
 
 namespace rf {
@@ -46,9 +47,8 @@ struct Mission {
     std::string name;
     MissionPoint start{};
     double heading = 0;
-    std::optional<double> clock;           // seconds; the shipped missions take the mission table's
-    std::optional<uint32_t> terrain_seed;  // custom missions only
-    bool guide = false;                    // the arrows and pointer at the start (mission 1)
+    std::optional<double> clock;  // seconds; the shipped missions take the mission table's
+    bool guide = false;           // the arrows and pointer at the start (mission 1)
     std::vector<MissionRing> rings;
     std::vector<MissionBalloon> balloons;
     std::vector<MissionPoint> fuel;
@@ -66,6 +66,11 @@ inline constexpr size_t k_mission_max_bytes = size_t(1) << 20;
 
 // Reads a mission from text; a failure names `file` and the field ("rings[2].position").
 Result<Mission> parse_mission(const std::string& file, const std::string& text);
+// The file's JSON for a mission, as parse_mission reads it back.
+Json mission_json(const Mission& mission);
+// Writes the file through a temporary beside it, so that a failed write leaves no half file.
+Result<void> write_mission_file(const std::string& path, const Mission& mission);
+
 // Reads a mission file from disk (at most k_mission_max_bytes); errors name it `shown` when given.
 Result<Mission> read_mission_file(const std::string& path, const std::string& shown = {});
 

@@ -45,7 +45,7 @@ with tempfile.TemporaryDirectory() as tmp:
         ("negative frames", ["--frames", "-1"], 2, r'--frames "-1": expected a whole number of frames'),
         ("scene not a number", ["--scene", "two"], 2, r'--scene "two": expected a build index'),
         ("scene past the table", ["--scene", "99", "--screenshot", os.path.join(tmp, "x.png")], 2,
-         r"--scene 99: expected a build index from 0 to 7"),
+         r"--scene 99: expected a build index from 0 to 8"),
         ("empty script name", ["--headless", "--script", ""], 2, r'--script "": expected a file name or -'),
         ("missing data root", ["--data-root", os.path.join(tmp, "none"), "--check-scenes"], 2,
          r"no game data \(scenes/build.json\) in .*/none; give --data-root"),

@@ -50,8 +50,6 @@ TEST(MissionFile, ABadFileGivesOneLineNamingTheFileAndTheField) {
         {mission_with(R"("ringz": [])"), "m.json: unknown key \"ringz\""},
         {mission_with(R"("balloons": [{"colour": "pink", "position": [0, 50, 0]}])"),
          "m.json: balloons[0].colour: \"pink\" is not \"green\", \"blue\" or \"red\""},
-        {mission_with(R"("terrain_seed": -1)"),
-         "m.json: terrain_seed: expected a whole number from 0 to 4294967295"},
         {mission_with(R"("pad": {"position": [0, 50, 0]}, "carrier": {})"),
          "m.json: carrier: a mission has a pad or a carrier, not both"},
         {mission_with(R"("carrier": {"position": [0, 4, 0], "heading": 0, "gate": [0, 20, 90], )"
@@ -75,7 +73,7 @@ TEST(MissionFile, ABadFileGivesOneLineNamingTheFileAndTheField) {
 TEST(MissionFile, ReadsEveryPartOfACustomMission) {
     Result<Mission> m = parse_mission(
         "m.json", R"({"format": 1, "name": "Canyon", "start": {"position": [10, 120, -40], "heading": 45},
-        "clock": 90, "terrain_seed": 4000000000,
+        "clock": 90,
         "rings": [{"position": [0, 100, 200], "heading": 30, "pitch": -5, "size": 1.5}],
         "balloons": [{"colour": "red", "position": [5, 110, 220]}],
         "fuel": [{"position": [0, 90, 300]}], "pad": {"position": [0, 40, 500]}})");
@@ -84,7 +82,6 @@ TEST(MissionFile, ReadsEveryPartOfACustomMission) {
     EXPECT_EQ(m->start, (MissionPoint{10, 120, -40}));
     EXPECT_EQ(m->heading, 45);
     EXPECT_EQ(m->clock, 90);
-    EXPECT_EQ(m->terrain_seed, 4000000000u);
     ASSERT_EQ(m->rings.size(), 1u);
     EXPECT_EQ(m->rings[0].heading, 30);
     EXPECT_EQ(m->rings[0].pitch, -5);
@@ -97,8 +94,8 @@ TEST(MissionFile, ReadsEveryPartOfACustomMission) {
     EXPECT_FALSE(m->carrier);
 }
 
-// The shipped files read, carry no clock or terrain of their own (the mission table's clocks and the
-// gameplay scene's island hold), and hold the rings the mission table counts.
+// The shipped files read, carry no clock of their own (the mission table's clocks hold), and hold
+// the rings the mission table counts.
 TEST(MissionFile, TheShippedMissionsReadWithTheirRingCounts) {
     const size_t rings[] = {1, 3, 3, 5, 5, 5, 9, 10, 7, 10};
     for (int n = 1; n <= 10; ++n) {
@@ -109,7 +106,6 @@ TEST(MissionFile, TheShippedMissionsReadWithTheirRingCounts) {
         ASSERT_TRUE(m.ok()) << m.error().text();
         EXPECT_EQ(m->rings.size(), rings[n - 1]);
         EXPECT_FALSE(m->clock);
-        EXPECT_FALSE(m->terrain_seed);
         EXPECT_EQ(m->carrier.has_value(), n == 6);
         EXPECT_EQ(m->pad.has_value(), n == 9);
     }

@@ -8,6 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/render.h"
 #include "platform/scene/scenes.h"
+#include "platform/temp_folder.h"
 
 namespace rf {
 namespace {
@@ -15,7 +16,8 @@ namespace fs = std::filesystem;
 
 class MissionWatchTest : public ::testing::Test {
   public:
-    fs::path root = fs::temp_directory_path() / ("rf-watch-" + std::to_string(::getpid()));
+    test::TempFolder folder;
+    fs::path root = folder.path();
     std::unique_ptr<Engine> engine;
 
     void SetUp() override {
@@ -25,10 +27,7 @@ class MissionWatchTest : public ::testing::Test {
         std::ofstream(root / "scenes" / "build.json") << R"({"scenes": []})";
         fs::copy_file(fs::path(RF_SOURCE_DIR) / "tests/mission/fixtures/watch.json", root / "watch.json");
     }
-    void TearDown() override {
-        engine.reset();
-        fs::remove_all(root);
-    }
+    void TearDown() override { engine.reset(); }
 
     void write(const std::string& rings) {
         const fs::path file = root / "scenes/missions/watched.json";

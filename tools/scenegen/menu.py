@@ -1,6 +1,10 @@
 """Generates scenes/menu.json: the main menu with settings, hangar, level selection and the carousel."""
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from free_flight_menu import menu_entry
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
 T = "scenes/templates/menu/"
@@ -96,6 +100,7 @@ main = obj("MainMenu", [full()], id="main", active=False, children=[
     button("ShareButton", "SHARE", (-530, -310), [call("Share")], **small),
     button("RateButton", "RATE US", (-345, -310), [call("Rateus")], **small),
     button("PrivacyButton", "PRIVACY", (-160, -310), [call("privicypolicy")], **small),
+    menu_entry(button, small),
     panel("MoreGames", "MORE GAMES", (470, -250), (300, 170), title_size=26, children=[
         button("HarbourHopper", "Harbour Hopper", (0, -25), [call("OpenUrl",
                "https://play.google.com/store/apps/details?id=com.ringflight.harbourhopper", target="#more_games")],
