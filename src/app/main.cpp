@@ -8,6 +8,7 @@
 #include "app/check_scenes.h"
 #include "app/console.h"
 #include "app/options.h"
+#include "app/share_missions.h"
 #include "app/startup.h"
 #include "bots/demo.h"
 #include "bots/explorer.h"
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
     auto options = rf::parse_options(argc, argv);
     if (!options) return rf::k_exit_usage;
     if (auto code = rf::run_before_engine(*options)) return *code;
+    if (auto code = rf::run_share_codes(*options)) return *code;
     const bool windowed = !options->headless && !options->check_scenes && !options->demo &&
                           !options->explore && options->screenshot.empty() && rf::desktop_available();
     rf::Engine engine(engine_options(*options, !windowed));

@@ -7,7 +7,7 @@
 #include "mission/game_manager.h"
 #include "platform/scene/scenes.h"
 #include "platform/services/input.h"
-#include "platform/services/preferences.h"
+#include "platform/services/prefs_service.h"
 #include "platform/ui/text.h"
 
 namespace rf {
@@ -15,9 +15,9 @@ namespace {
 constexpr double k_restart_after = 2;  // seconds after a crash
 constexpr double k_pad_below = 12;     // the pad's deck under the aircraft: the landing zone is where it flew
 
-std::filesystem::path data_folder(const Engine& engine) {
-    const std::string& dir = engine.options().data_dir;
-    return dir.empty() ? default_data_dir() : std::filesystem::path(dir);
+// Hundredths: tidy files, and share codes that carry them exactly.
+double tidy(double v) {
+    return std::round(v * 100) / 100;
 }
 }  // namespace
 
@@ -27,26 +27,36 @@ void FreeFlightManager::on_create() {
     Game_Manager::isPause = false;
     Game_Manager::isComplete = false;
     engine().clock().set_time_scale(1);
+    if (planes.empty()) return;
+    const int chosen = engine().service<Prefs>().get_int("SelectedVehicle");
+    planes[size_t(std::clamp(chosen, 0, int(planes.size()) - 1))]->set_active(true);
 }
 
 void FreeFlightManager::on_frame() {
-    if (!Game_Manager::isFailed) return;
+    if (engine().service<Input>().back_pressed()) return menu();
+    if (!Game_Manager::isFailed || leaving_) return;
     const double now = engine().clock().time();
     if (crashed_at_ < 0) crashed_at_ = now;
     if (now - crashed_at_ >= k_restart_after) restart();
 }
 
 void FreeFlightManager::menu() {
-    engine().service<Scenes>().load_async(1);
+    leave(1);
 }
 
 void FreeFlightManager::restart() {
-    crashed_at_ = -1;
-    engine().service<Scenes>().load_async(k_free_flight_scene);
+    leave(k_free_flight_scene);
+}
+
+void FreeFlightManager::leave(int build_index) {
+    if (leaving_) return;  // one scene change at a time
+    leaving_ = true;
+    engine().service<Scenes>().load_async(build_index);
 }
 
 void FreeFlightManager::bind(TypeBuilder<FreeFlightManager>& t) {
     t.field("plane", &FreeFlightManager::plane)
+        .field("planes", &FreeFlightManager::planes)
         .method("menu", &FreeFlightManager::menu)
         .method("restart", &FreeFlightManager::restart);
 }
@@ -54,8 +64,8 @@ RF_COMPONENT(FreeFlightManager)
 
 void RingRecorder::on_start() {
     const Transform& p = plane->transform();
-    mission_.start = {p.position().x, p.position().y, p.position().z};
-    mission_.heading = p.euler().y;
+    mission_.start = {tidy(p.position().x), tidy(p.position().y), tidy(p.position().z)};
+    mission_.heading = tidy(p.euler().y);
     started_at_ = last_drop_at_ = engine().clock().time();
 }
 
@@ -69,7 +79,7 @@ void RingRecorder::on_frame() {
 
 bool RingRecorder::here(MissionPoint& at) {
     const Vec3 p = plane->transform().position();
-    at = {p.x, p.y, p.z};
+    at = {tidy(p.x), tidy(p.y), tidy(p.z)};
     const bool inside = std::abs(at[0]) <= k_mission_world_half && std::abs(at[2]) <= k_mission_world_half &&
                         at[1] >= 0 && at[1] <= k_mission_ceiling;
     if (!inside) say("Outside the world: nothing dropped");
@@ -104,8 +114,8 @@ void RingRecorder::dropRing() {
     MissionRing ring;
     if (!here(ring.position)) return;
     const Vec3 euler = plane->transform().euler();
-    ring.heading = std::round(double(euler.y) * 100) / 100;
-    ring.pitch = std::round(double(euler.x) * 100) / 100;
+    ring.heading = tidy(euler.y);
+    ring.pitch = tidy(euler.x);
     mission_.rings.push_back(ring);
     const std::string n = std::to_string(mission_.rings.size());
     mark("Ring" + n, "mesh:torus", {1.0, 0.78, 0.1, 0.8}, ring.position, {ring.pitch, ring.heading, 0},
@@ -136,16 +146,10 @@ void RingRecorder::dropFuel() {
 
 void RingRecorder::save() {
     if (mission_.rings.empty()) return say("Drop a ring first (R)");
-    namespace fs = std::filesystem;
     // The clock: the recorded flight's time and half again, with 20 s to spare, inside the file's range.
     const double flown = last_drop_at_ - started_at_;
     mission_.clock = std::clamp(std::ceil(flown * 1.5 + 20), k_mission_clock_min, k_mission_clock_max);
-    const fs::path folder = data_folder(engine()) / "missions";
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    fs::path file;
-    for (int n = 1; file.empty() || fs::exists(file, ec); ++n)
-        file = folder / ("free-flight-" + std::to_string(n) + ".json");
+    const std::filesystem::path file = next_mission_file(engine().options().data_dir, "free-flight");
     mission_.name = file.stem().string();
     Result<void> written = write_mission_file(file.string(), mission_);
     if (!written) {

@@ -3,16 +3,19 @@
 // data folder's missions/.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "mission/mission_file.h"
 #include "platform/core/engine.h"
 
 namespace rf {
 
-// Starts the flight with the mission flags cleared, starts it again after a crash, leaves for the menu.
+// Starts the flight with the mission flags cleared, starts it again after a crash, leaves for the
+// menu (its button, Escape).
 class FreeFlightManager : public Component {
   public:
     Ref<SceneObject> plane;
+    std::vector<Ref<SceneObject>> planes;  // the aircraft models; the hangar's choice is shown
 
     void on_create() override;
     void on_frame() override;
@@ -21,7 +24,9 @@ class FreeFlightManager : public Component {
     static void bind(TypeBuilder<FreeFlightManager>& t);
 
   private:
+    void leave(int build_index);
     double crashed_at_ = -1;
+    bool leaving_ = false;
 };
 
 // Keys: R drops a ring, P the pad, F fuel, F5 saves; the HUD's buttons do the same.

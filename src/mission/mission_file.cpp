@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/core/reflect.h"
+#include "platform/services/preferences.h"
 
 namespace rf {
 namespace {
@@ -278,6 +279,17 @@ Result<void> write_mission_file(const std::string& path, const Mission& mission)
         }
     }
     return {};
+}
+
+std::filesystem::path next_mission_file(const std::string& data_dir, const std::string& stem) {
+    namespace fs = std::filesystem;
+    const fs::path folder = (data_dir.empty() ? default_data_dir() : fs::path(data_dir)) / "missions";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    fs::path file;
+    for (int n = 1; file.empty() || fs::exists(file, ec); ++n)
+        file = folder / (stem + "-" + std::to_string(n) + ".json");
+    return file;
 }
 
 Result<Mission> read_mission_file(const std::string& path, const std::string& shown) {

@@ -3,6 +3,7 @@
 // described in docs/mission-format.md.
 #pragma once
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -70,6 +71,10 @@ Result<Mission> parse_mission(const std::string& file, const std::string& text);
 Json mission_json(const Mission& mission);
 // Writes the file through a temporary beside it, so that a failed write leaves no half file.
 Result<void> write_mission_file(const std::string& path, const Mission& mission);
+
+// The first free missions/<stem>-N.json of a data folder (an empty folder: the per-user one), with
+// missions/ made when it is missing.
+std::filesystem::path next_mission_file(const std::string& data_dir, const std::string& stem);
 
 // Reads a mission file from disk (at most k_mission_max_bytes); errors name it `shown` when given.
 Result<Mission> read_mission_file(const std::string& path, const std::string& shown = {});

@@ -76,6 +76,20 @@ with tempfile.TemporaryDirectory() as tmp:
     empty = os.path.join(tmp, "empty")
     check("nothing to reset", ["--reset-progress", "--headless", "--data-dir", empty], 0, r"no saved progress in")
 
+    # Share codes: a mission file's code, read back into a fresh data folder's missions/.
+    rc, out = run(["--export-mission", os.path.join(source, "scenes", "missions", "mission-06.json")])
+    code = out.strip()
+    if rc != 0 or not re.fullmatch(r"RF1-[A-Za-z0-9_-]+", code):
+        failures.append(f"export: exit {rc}, printed:\n{out}")
+    fresh = os.path.join(tmp, "fresh")
+    check("import a code", ["--import-mission", code, "--data-dir", fresh], 0, r"/fresh/missions/imported-1\.json$")
+    check("the imported file reads as the original", ["--export-mission",
+          os.path.join(fresh, "missions", "imported-1.json")], 0, "^" + re.escape(code) + "$")
+    check("a damaged code", ["--import-mission", code[:-3] + "AAA", "--data-dir", fresh], 2,
+          r"^ringflight: share code: damaged \(")
+    check("a bad mission file", ["--export-mission", os.path.join(tmp, "none.json")], 2,
+          r"^ringflight: .*none\.json: not a readable file$")
+
 for failure in failures:
     print("check-cli:", failure)
 print(f"check-cli: {'FAILED' if failures else 'all cases as expected'}")

@@ -1,8 +1,9 @@
 // Free flight: its own scene with no mission manager and no clock; the recorder drops rings, a pad
 // and fuel where the aircraft is (keys and buttons) and saves a mission file to the data folder's
-// missions/ that the mission reader accepts and a layout builds from.
+// missions/ that the mission reader accepts, a share code carries and a layout builds from.
 #include "mission/free_flight.h"
 #include "mission/mission_layout.h"
+#include "mission/share_code.h"
 #include "mission_fixture.h"
 #include "platform/scene/scene_file.h"
 #include "platform/temp_folder.h"
@@ -42,6 +43,21 @@ TEST_F(FreeFlight, RunsWithoutAMissionOrAClock) {
     EXPECT_EQ(prefs().get_int("Cash"), 0);
 }
 
+TEST_F(FreeFlight, ACrashStartsTheFlightAgainAndEscapeLeavesForTheMenu) {
+    const MissionPoint start = aircraft();
+    run(2);
+    recorder().dropRing();
+    Game_Manager::isFailed = true;  // as a crash sets it
+    run(1);
+    EXPECT_EQ(object("RecordedMarks").children().size(), 1u) << "not before two seconds";
+    ASSERT_TRUE(run_until([&] { return object("RecordedMarks").children().empty(); }, 2));
+    EXPECT_FALSE(Game_Manager::isFailed);
+    EXPECT_NEAR(aircraft()[2], start[2], 1e-3) << "back at the start";
+    press_back();
+    Scenes& scenes = engine().service<Scenes>();
+    EXPECT_TRUE(run_until([&] { return scenes.current_build_index() == 1; }, 2));
+}
+
 TEST_F(FreeFlight, RecordedRingsPadAndFuelAreSavedAsAMissionFile) {
     const MissionPoint start = aircraft();
     run(2);
@@ -62,7 +78,7 @@ TEST_F(FreeFlight, RecordedRingsPadAndFuelAreSavedAsAMissionFile) {
               "Saved missions/free-flight-1.json");
     Result<Mission> m = read_mission_file(file);
     ASSERT_TRUE(m.ok()) << m.error().text();
-    EXPECT_NEAR(m->start[2], start[2], 1e-3);
+    EXPECT_NEAR(m->start[2], start[2], 0.01);
     ASSERT_EQ(m->rings.size(), 2u);
     // Where the aircraft was in the frame of the drop: within a frame's flight (and a tap's two).
     EXPECT_NEAR(m->rings[0].position[2], first[2], 1);
@@ -75,6 +91,11 @@ TEST_F(FreeFlight, RecordedRingsPadAndFuelAreSavedAsAMissionFile) {
     EXPECT_GE(*m->clock, 20);
     EXPECT_LE(*m->clock, 600);
     EXPECT_EQ(object("RecordedMarks").children().size(), 4u) << "two rings, fuel and the pad are shown";
+
+    // Its share code carries it exactly.
+    Result<Mission> shared = read_share_code(share_code(*m));
+    ASSERT_TRUE(shared.ok()) << shared.error().text();
+    EXPECT_EQ(mission_json(*shared), mission_json(*m));
 
     // A layout builds from it, and a second save keeps the first file.
     std::vector<SceneProblem> problems;

@@ -32,14 +32,23 @@ def recorder_hud():
     return tree
 
 
+def flying_world():
+    """The mission world with the stick shown from the start: no intro hands it over here."""
+    objects = world(False)
+    for o in objects:
+        if o["name"] == "Joystick":
+            o.pop("active", None)
+    return objects
+
+
 def free_flight():
     sound_manager = [o for o in managers(False, []) if o["name"] == "SoundManager"]
     objects = [
         obj("FreeFlight", id="manager", comps=[
-            comp("FreeFlightManager", plane="#player"),
+            comp("FreeFlightManager", plane="#player", planes=["#plane0", "#plane1", "#plane2"]),
             comp("RingRecorder", plane="#player", marks="#marks", status="#recorder_status")]),
         obj("RecordedMarks", id="marks"),
-    ] + sound_manager + world(False) + [aircraft(False), recorder_hud()] + loader()
+    ] + sound_manager + flying_world() + [aircraft(False), recorder_hud()] + loader()
     write(os.path.join(SCENES, "free-flight.json"), "Free flight: the island with no clock, and the ring recorder.",
           objects)
 
