@@ -17,15 +17,16 @@ def recorder_hud():
     panel = tree["children"][0]
     panel.pop("active", None)
     widgets = [w for w in panel["children"] if w["name"] not in DROPPED]
-    size = (120, 60)
+    # Narrow enough that the row and MENU keep apart on a portrait screen (about 650 units across).
+    size = (90, 60)
     widgets += [
-        button("DropRing", "RING", (0, 1), (80, -40), size, [call("manager", "dropRing")], font=24),
-        button("DropPad", "PAD", (0, 1), (210, -40), size, [call("manager", "dropPad")], font=24),
-        button("DropFuel", "FUEL", (0, 1), (340, -40), size, [call("manager", "dropFuel")], font=24),
-        button("Save", "SAVE", (0, 1), (470, -40), size, [call("manager", "save")], font=24,
+        button("DropRing", "RING", (0, 1), (55, -40), size, [call("manager", "dropRing")], font=22),
+        button("DropPad", "PAD", (0, 1), (155, -40), size, [call("manager", "dropPad")], font=22),
+        button("DropFuel", "FUEL", (0, 1), (255, -40), size, [call("manager", "dropFuel")], font=22),
+        button("Save", "SAVE", (0, 1), (355, -40), size, [call("manager", "save")], font=22,
                color=(0.2, 0.65, 0.35, 0.95)),
-        button("Menu", "MENU", (1, 1), (-70, -40), size, [call("manager", "menu")], font=24),
-        label("RecorderStatus", "R ring  P pad  F fuel  F5 save", (0, 1), (290, -100), (540, 40), 24,
+        button("Menu", "MENU", (1, 1), (-55, -40), size, [call("manager", "menu")], font=22),
+        label("RecorderStatus", "R ring  P pad  F fuel  F5 save", (0, 1), (255, -100), (480, 40), 24,
               "middle_left", id="recorder_status"),
     ]
     panel["children"] = widgets
