@@ -195,9 +195,14 @@ Result<Mission> unpack(const std::vector<uint8_t>& bytes) {
     }
     if (!u.ok() || !u.at_end() || flags > 15)
         return std::move(bad("damaged (its contents do not add up)")).in_file("share code");
+    std::string text;
+    try {
+        text = mission_json(m).dump();
+    } catch (const Json::exception&) {
+        return std::move(bad("damaged (the name is not UTF-8 text)")).in_file("share code");
+    }
     // The same checks as a file's: ranges, counts, the pad or the carrier.
-    Result<Mission> checked = parse_mission("share code", mission_json(m).dump());
-    return checked;
+    return parse_mission("share code", text);
 }
 
 int digit(char c) {

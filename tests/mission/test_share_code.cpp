@@ -52,6 +52,9 @@ TEST(ShareCode, ADamagedCodeGivesOneLine) {
         // A right checksum over bytes that are no mission.
         {share_code_of_bytes({0, 0}), "share code: damaged (its contents do not add up)"},
         {share_code_of_bytes({0xFF, 0, 0, 0, 0, 0, 0}), "share code: damaged (its contents do not add up)"},
+        // A name of bytes that are no text (found by the fuzzer).
+        {share_code_of_bytes({1, 7, 0, 0, 0x23, 0, 0, 0, 0xFF, 0xFF, 0, 0, 0x40, 0, 0, 0, 0}),
+         "share code: damaged (the name is not UTF-8 text)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code.substr(0, 80));
