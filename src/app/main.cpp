@@ -8,6 +8,7 @@
 #include "app/check_scenes.h"
 #include "app/console.h"
 #include "app/options.h"
+#include "app/share_missions.h"
 #include "app/startup.h"
 #include "bots/demo.h"
 #include "bots/explorer.h"
@@ -29,6 +30,7 @@ rf::EngineOptions engine_options(const rf::AppOptions& o, bool headless) {
     e.screen_width = o.width;
     e.screen_height = o.height;
     e.seed = o.seed;
+    e.watch = e.watch || o.watch;
     return e;
 }
 
@@ -89,6 +91,7 @@ int main(int argc, char** argv) {
         return rf::k_exit_usage;
     }
     if (auto code = rf::run_before_engine(*options)) return *code;
+    if (auto code = rf::run_share_codes(*options)) return *code;
     const bool windowed = !options->headless && !options->check_scenes && !options->demo &&
                           !options->explore && options->screenshot.empty() && rf::desktop_available();
     rf::Engine engine(engine_options(*options, !windowed));

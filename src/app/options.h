@@ -26,12 +26,15 @@ struct AppOptions {
     bool verbose = false;    // echo log lines to stderr in console mode
     std::string screenshot;  // render --frames frames off screen and write this PNG
     int width = 1280, height = 720;
-    int scene = -1;        // start in this build index instead of the splash scene
-    int mission = -1;      // with --scene or --demo: the mission to fly ("LevelLoad"); 0 is the tutorial
-    bool demo = false;     // fly a mission headless with the autopilot and report it
-    bool explore = false;  // walk every screen and dialog looking for dead ends
-    uint64_t seed = 1;     // the engine's random seed
-    std::string report;    // --explore writes its page here (default: docs/explorer.md)
+    int scene = -1;      // start in this build index instead of the splash scene
+    int mission = -1;    // with --scene or --demo: the mission to fly ("LevelLoad"); 0 is the tutorial
+    bool demo = false;   // fly a mission headless with the autopilot and report it
+    bool watch = false;  // reload mission files edited while they are flown
+    std::string export_mission;  // print this mission file's share code and stop
+    std::string import_mission;  // save this share code in the data folder's missions/ and stop
+    bool explore = false;        // walk every screen and dialog looking for dead ends
+    uint64_t seed = 1;           // the engine's random seed
+    std::string report;          // --explore writes its page here (default: docs/explorer.md)
 };
 
 // Parses argv; a bad option is bad data naming it and what was expected.

@@ -45,7 +45,7 @@ with tempfile.TemporaryDirectory() as tmp:
         ("negative frames", ["--frames", "-1"], 2, r'--frames "-1": expected a whole number of frames'),
         ("scene not a number", ["--scene", "two"], 2, r'--scene "two": expected a build index'),
         ("scene past the table", ["--scene", "99", "--screenshot", os.path.join(tmp, "x.png")], 2,
-         r"--scene 99: expected a build index from 0 to 7"),
+         r"--scene 99: expected a build index from 0 to 8"),
         ("empty script name", ["--headless", "--script", ""], 2, r'--script "": expected a file name or -'),
         ("missing data root", ["--data-root", os.path.join(tmp, "none"), "--check-scenes"], 2,
          r"no game data \(scenes/build.json\) in .*/none; give --data-root"),
@@ -75,6 +75,20 @@ with tempfile.TemporaryDirectory() as tmp:
               stdin="prefs get Cash\n")
     empty = os.path.join(tmp, "empty")
     check("nothing to reset", ["--reset-progress", "--headless", "--data-dir", empty], 0, r"no saved progress in")
+
+    # Share codes: a mission file's code, read back into a fresh data folder's missions/.
+    rc, out = run(["--export-mission", os.path.join(source, "scenes", "missions", "mission-06.json")])
+    code = out.strip()
+    if rc != 0 or not re.fullmatch(r"RF1-[A-Za-z0-9_-]+", code):
+        failures.append(f"export: exit {rc}, printed:\n{out}")
+    fresh = os.path.join(tmp, "fresh")
+    check("import a code", ["--import-mission", code, "--data-dir", fresh], 0, r"/fresh/missions/imported-1\.json$")
+    check("the imported file reads as the original", ["--export-mission",
+          os.path.join(fresh, "missions", "imported-1.json")], 0, "^" + re.escape(code) + "$")
+    check("a damaged code", ["--import-mission", code[:-3] + "AAA", "--data-dir", fresh], 2,
+          r"^ringflight: share code: damaged \(")
+    check("a bad mission file", ["--export-mission", os.path.join(tmp, "none.json")], 2,
+          r"^ringflight: .*none\.json: not a readable file$")
 
 for failure in failures:
     print("check-cli:", failure)

@@ -1,6 +1,5 @@
 """Shared builders for the generated scene files: objects, UI widgets, bindings."""
 import json
-import math
 
 import style
 
@@ -93,15 +92,6 @@ def blink(target=None, period=0.8, name="blink"):
     if target:
         track["target"] = "#" + target
     return comp("Animator", states=[{"name": name, "length": period, "loop": True, "tracks": [track]}])
-
-
-def heading_to(a, b):
-    return math.degrees(math.atan2(b[0] - a[0], b[2] - a[2]))
-
-
-def pitch_to(a, b):
-    dx, dy, dz = b[0] - a[0], b[1] - a[1], b[2] - a[2]
-    return -math.degrees(math.atan2(dy, math.hypot(dx, dz)))
 
 
 def write(path, banner, objects):

@@ -1,12 +1,11 @@
 """Generates scenes/gameplay.json (all ten missions) and scenes/tutorial.json, and their templates."""
-import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from common import (blink, button, call, canvas, comp, heading_to, image, label, obj, panel, pitch_to, rect,
+from common import (blink, button, call, canvas, comp, image, label, obj, panel, rect,
                     text, write, write_template)
-from missions import MISSIONS, ring_path
+from missions import COUNT, layout_placement, load
 import style
 from aircraft import write_aircraft_templates
 
@@ -46,68 +45,9 @@ def ring_use(rid, name, pos, heading, pitch=0):
             "transform": {"position": [round(v, 2) for v in pos], "euler": [round(pitch, 2), round(heading, 2), 0]}}
 
 
-def layout(index, m):
-    n = index + 1
-    rings = ring_path(m["start"], m["heading"], m["path"])
-    kids = []
-    previous = m["start"]
-    for i, (pos, h) in enumerate(rings):
-        kids.append(ring_use("m%d_ring%d" % (n, i + 1), "Ring%d" % (i + 1), pos, heading_to(previous, pos),
-                             pitch_to(previous, pos)))
-        previous = pos
-    if m.get("arrows"):
-        a = m["start"]
-        kids.append(obj("Arrows", pos=[a[0], a[1] + 18, a[2] + 60], comps=[
-            comp("animateArrow", Arrow1="#m1_arrow1", Arrow2="#m1_arrow2")], children=[
-            obj("Arrow1", id="m1_arrow1", euler=[90, 0, 0], scale=[3, 6, 3],
-                comps=[comp("MeshRenderer", mesh="mesh:cone", color=[0.1, 1, 0.4, 1], lit=False)]),
-            obj("Arrow2", id="m1_arrow2", pos=[0, 0, 12], euler=[90, 0, 0], scale=[3, 6, 3],
-                comps=[comp("MeshRenderer", mesh="mesh:cone", color=[0.1, 1, 0.4, 1], lit=False)])]))
-        kids.append(obj("Pointer", pos=[a[0], a[1] + 26, a[2] + 40], scale=[2, 2, 6], comps=[
-            comp("MeshRenderer", mesh="mesh:cone", color=[1, 1, 1, 0.8], lit=False, transparent=True),
-            comp("indictorDir", targets=["#start1"], player_obj="#player")]))
-    if m.get("balloons"):
-        colours = ["green", "blue", "red", "green", "red", "blue", "green", "red"]
-        for i, (pos, h) in enumerate(rings[:len(colours)]):
-            side = 1 if i % 2 == 0 else -1
-            off = (math.cos(math.radians(h)) * 35 * side, 12, -math.sin(math.radians(h)) * 35 * side)
-            kids.append({"use": "scenes/templates/balloon_%s.json" % colours[i], "name": "Balloon%d" % (i + 1),
-                         "transform": {"position": [round(pos[0] + off[0], 2), round(pos[1] + off[1], 2),
-                                                    round(pos[2] + off[2], 2)]}})
-    if "fuel" in m:
-        a, b = rings[m["fuel"] - 1][0], rings[m["fuel"]][0]
-        kids.append({"use": "scenes/templates/fuel.json", "name": "FuelPickup",
-                     "transform": {"position": [round((a[0] + b[0]) / 2, 2), round((a[1] + b[1]) / 2, 2),
-                                                round((a[2] + b[2]) / 2, 2)]}})
-    if m.get("landing"):
-        last, h = rings[-1]
-        d = lambda k: (last[0] + k * math.sin(math.radians(h)), last[2] + k * math.cos(math.radians(h)))
-        deck_x, deck_z = d(330)
-        gate_x, gate_z = d(420)
-        trig_x, trig_z = d(170)
-        kids.append(obj("Carrier", pos=[deck_x, 4, deck_z], euler=[0, h, 0], scale=[40, 8, 260],
-                        comps=[comp("MeshRenderer", mesh="mesh:box", color=[0.45, 0.47, 0.5, 1])]))
-        kids.append(ring_use("m6_gate", "GateRing", (gate_x, 20, gate_z), h))
-        kids.append(obj("LandingTrigger", pos=[trig_x, last[1] - 20, trig_z], euler=[0, h, 0], comps=[
-            comp("BoxCollider", is_trigger=True, size=[80, 80, 30]),
-            comp("LandingTrigger", planeObject="#player", virtualCamera="#landing_cam",
-                 targets=["#m6_path1", "#m6_path2", "#m6_path3"])]))
-        for k, (dist, alt) in enumerate(((230, 45), (300, 14), (400, 12))):
-            px, pz = d(dist)
-            kids.append(obj("Path%d" % (k + 1), id="m6_path%d" % (k + 1), pos=[px, alt, pz]))
-    if "pad" in m:
-        a, b = rings[m["pad"] - 1][0], rings[m["pad"]][0]
-        mx, mz = (a[0] + b[0]) / 2, (a[2] + b[2]) / 2
-        alt = min(a[1], b[1])
-        kids.append(obj("Pad", pos=[mx, alt - 12, mz], scale=[40, 2, 40], comps=[
-            comp("MeshRenderer", mesh="mesh:box", color=[0.3, 0.8, 0.35, 1])]))
-        kids.append(obj("PadZone", tag="landstay", pos=[mx, alt, mz], comps=[
-            comp("BoxCollider", is_trigger=True, size=[90, 40, 90])]))
-    return obj("Level%d" % n, id="level%d" % n, active=False, children=kids)
-
-
-def start_marker(index, m):
-    return obj("Start%d" % (index + 1), id="start%d" % (index + 1), pos=list(m["start"]), euler=[0, m["heading"], 0])
+def start_marker(n):
+    start = load(n)["start"]
+    return obj("Start%d" % n, id="start%d" % n, pos=start["position"], euler=[0, start["heading"], 0])
 
 
 def aircraft(tutorial):
@@ -404,9 +344,10 @@ def world(tutorial):
 
 
 def gameplay():
-    layouts = [layout(i, m) for i, m in enumerate(MISSIONS)]
+    missions = range(1, COUNT + 1)
     objects = managers(False, ["#level%d" % i for i in range(1, 10)]) + world(False) + [
-        obj("Levels", children=layouts), obj("Starts", children=[start_marker(i, m) for i, m in enumerate(MISSIONS)]),
+        obj("Levels", children=[layout_placement(n) for n in missions]),
+        obj("Starts", children=[start_marker(n) for n in missions]),
         aircraft(False), hud(False), intro(False), dialogs(),
         obj("MissionRecord", comps=[comp("MissionRecord", resultText="#mission_result", newBest="#new_best",
                                          stars=["#star0", "#star1", "#star2"])])] + loader()

@@ -9,6 +9,7 @@ import style
 from style import BLUE, DARK, GOLD, GREEN, ORANGE, RED, WHITE
 
 from controls import controls_page
+from free_flight_menu import menu_entry
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
 T = "scenes/templates/menu/"
@@ -128,6 +129,7 @@ main = obj("MainMenu", [full()], id="main", active=False, children=[
     button("ShareButton", "SHARE", (-530, -310), [call("Share")], **small),
     button("RateButton", "RATE US", (-345, -310), [call("Rateus")], **small),
     button("PrivacyButton", "PRIVACY", (-160, -310), [call("privicypolicy")], **small),
+    menu_entry(button, small),
     panel("MoreGames", "MORE GAMES", (470, -250), (300, 170), title_size=26, children=[
         button("HarbourHopper", "Harbour Hopper", (0, -25), [call("OpenUrl",
                "https://play.google.com/store/apps/details?id=com.ringflight.harbourhopper", target="#more_games")],

@@ -22,6 +22,12 @@ struct EngineOptions {
     uint64_t seed = 1;
     int screen_width = 1280;
     int screen_height = 720;
+    // Data files in use are reloaded when edited; always so in a debug build.
+#ifdef NDEBUG
+    bool watch = false;
+#else
+    bool watch = true;
+#endif
 };
 
 class Engine {

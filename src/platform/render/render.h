@@ -139,6 +139,9 @@ class Renderer : public Service {
 
     const RenderFrame& last_frame() const { return frame_; }
     std::function<void(const RenderFrame&)> present;
+    // A line shown over every frame until it is cleared (an empty text clears it).
+    void set_notice(std::string text) { notice_ = std::move(text); }
+    const std::string& notice() const { return notice_; }
 
     void render() override;
     void end_gui() override;
@@ -162,6 +165,7 @@ class Renderer : public Service {
     std::vector<Ref<Camera>> cameras_;
     std::vector<Ref<Light>> lights_;
     std::vector<Ref<Environment>> environments_;
+    std::string notice_;
 };
 
 // Names that scene files use for the enum values.

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/render/gui.h"
+#include "platform/render/notice.h"
 #include "platform/render/render.h"
 #include "platform/services/prefs_service.h"
 #include "platform/ui/pad_focus.h"
@@ -78,6 +79,8 @@ void Renderer::end_gui() {
     if (PadFocus* focus = engine_.find_service<PadFocus>()) focus->draw(building_.overlay);
     if (show_frame_time) draw_frame_time();
     if (Prefs* prefs = engine_.find_service<Prefs>()) prefs->draw_notice(building_.overlay, building_.width);
+    if (!notice_.empty())
+        add_notice(building_.overlay, building_.width, notice_, {0.3f, 0.05f, 0.05f, 0.85f});
     frame_ = std::move(building_);
     building_ = {};
     if (present) present(frame_);
@@ -106,6 +109,7 @@ void Renderer::draw_frame_time() {
 void Renderer::app_reset() {
     frame_ = {};
     building_ = {};
+    notice_.clear();
 }
 
 RF_SERVICE(Renderer, 90)

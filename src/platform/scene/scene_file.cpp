@@ -12,6 +12,8 @@
 #include <set>
 #include <sstream>
 
+#include "platform/scene/scene_generators.h"
+
 namespace rf {
 namespace {
 constexpr int k_max_nesting = 200;
@@ -157,10 +159,35 @@ class Parser {
         std::string path = parent_path.empty() ? name : parent_path + "/" + name;
         if (!count_object(file, path)) return nullptr;
         if (node.contains("use")) return expand_use(node, file, parent_path, path, depth);
+        if (node.contains("generate")) return expand_generated(node, file, parent_path, path, depth);
         Json out = node;
         out[k_origin] = {file, path};
         if (node.contains("children")) out["children"] = expand_list(node["children"], file, path, depth);
         return out;
+    }
+
+    // A generated object is expanded as if it had been written in place of its placement.
+    Json expand_generated(const Json& node, const std::string& file, const std::string& parent_path,
+                          const std::string& path, int depth) {
+        const std::string name = string_or(node, "generate", "");
+        const SceneGenerator* generator = find_scene_generator(name);
+        if (!generator) {
+            problem(file, path, "generate", "no generator \"" + name + "\"");
+            return nullptr;
+        }
+        Result<Json> made = (*generator)(node, root_);
+        if (!made) {
+            BadData why = made.take_error();
+            // The generator's own data file, when it names one, is where the fault lies.
+            if (why.file.empty()) why = std::move(why).in_object(path).in_file(file);
+            problems_.push_back(std::move(why));
+            return nullptr;
+        }
+        if (depth >= k_max_template_depth || !made->is_object() || made->contains("generate")) {
+            problem(file, path, "generate", "the generator \"" + name + "\" made no plain object");
+            return nullptr;
+        }
+        return expand(*made, file, parent_path, depth + 1);
     }
 
     Json expand_use(const Json& node, const std::string& file, const std::string& parent_path,

@@ -17,17 +17,21 @@ namespace rf {
 namespace {
 class LoadContext final : public CodecContext {
   public:
-    explicit LoadContext(const std::unordered_map<std::string, SceneObject*>& ids) : ids_(ids) {}
+    LoadContext(const std::unordered_map<std::string, SceneObject*>& ids, const SceneIds& outside)
+        : ids_(ids), outside_(outside) {}
     Result<SceneObject*> resolve_object(const std::string& text) const override {
         if (text.size() < 2 || text[0] != '#')
             return bad("expected a reference \"#id\", found \"" + text + "\"");
         auto it = ids_.find(text.substr(1));
-        if (it == ids_.end()) return bad("no object with id \"" + text.substr(1) + "\"");
-        return it->second;
+        if (it != ids_.end()) return it->second;
+        auto there = outside_.find(text.substr(1));
+        if (there != outside_.end() && there->second) return there->second.get();
+        return bad("no object with id \"" + text.substr(1) + "\"");
     }
 
   private:
     const std::unordered_map<std::string, SceneObject*>& ids_;
+    const SceneIds& outside_;
 };
 
 struct PendingFields {
@@ -113,14 +117,22 @@ void Scenes::report(const std::vector<SceneProblem>& problems) {
 }
 
 bool Scenes::instantiate(const SceneDesc& desc, std::vector<SceneProblem>& problems,
-                         std::vector<SceneObject*>* roots) {
-    const size_t before = problems.size();
+                         std::vector<SceneObject*>* roots, SceneObject* parent) {
     std::unordered_map<std::string, SceneObject*> ids;
+    return instantiate(desc, problems, roots, parent, ids);
+}
+
+bool Scenes::instantiate(const SceneDesc& desc, std::vector<SceneProblem>& problems,
+                         std::vector<SceneObject*>* roots, SceneObject* parent,
+                         std::unordered_map<std::string, SceneObject*>& ids) {
+    const size_t before = problems.size();
     std::vector<PendingFields> pending;
     std::vector<Ref<SceneObject>> made;
     engine_.begin_batch();
-    for (const ObjectDesc& o : desc.objects) made.emplace_back(build(engine_, o, nullptr, ids, pending));
-    LoadContext context(ids);
+    for (const ObjectDesc& o : desc.objects) made.emplace_back(build(engine_, o, parent, ids, pending));
+    // Objects added to a running scene may refer to the scene's own ids.
+    const SceneIds none;
+    LoadContext context(ids, parent ? scene_ids_ : none);
     for (const PendingFields& p : pending) {
         context.self = &p.component->object();
         // In the type's order: the plain fields, then the properties, whose setters see the file's
@@ -148,7 +160,8 @@ bool Scenes::instantiate(const SceneDesc& desc, std::vector<SceneProblem>& probl
 bool Scenes::activate(const SceneDesc& desc, std::vector<SceneProblem>& problems, int build_index) {
     engine_.begin_batch();
     std::vector<SceneObject*> fresh;
-    if (!instantiate(desc, problems, &fresh)) {
+    std::unordered_map<std::string, SceneObject*> ids;
+    if (!instantiate(desc, problems, &fresh, nullptr, ids)) {
         engine_.end_batch();
         report(problems);
         return false;
@@ -160,6 +173,8 @@ bool Scenes::activate(const SceneDesc& desc, std::vector<SceneProblem>& problems
             old.emplace_back(root.get());
     for (auto& ref : old) engine_.destroy_immediate(ref.get());
     current_ = build_index;
+    scene_ids_.clear();
+    for (auto& [id, object] : ids) scene_ids_.emplace(id, object);
     engine_.end_batch();
     log_info(str("scenes: ", desc.file, " is active (", fresh.size(), " root objects)"));
     return true;
@@ -308,6 +323,7 @@ void Scenes::app_reset() {
     abandon_loads();
     loads_.clear();
     current_ = -1;
+    scene_ids_.clear();
 }
 
 RF_SERVICE(Scenes, 30)

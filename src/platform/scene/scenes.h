@@ -9,8 +9,10 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
+#include "platform/core/handle.h"
 #include "platform/core/result.h"
 #include "platform/core/service.h"
 
@@ -19,6 +21,7 @@ namespace rf {
 class SceneObject;
 struct SceneDesc;  // scene_file.h: parsed scene files carry JSON, which this header keeps out
 using SceneProblem = BadData;
+using SceneIds = std::unordered_map<std::string, Ref<SceneObject>>;
 
 // A background load: progress runs 0 -> 1, done is set once the scene is active (or failed).
 class SceneLoad {
@@ -72,8 +75,10 @@ class Scenes : public Service {
     void set_minimum_load_frames(int frames) { minimum_load_frames_ = frames; }
 
     // Builds the objects of a description inside an open batch; on problems nothing remains.
+    // Under a `parent` (objects added to the running scene), references may also name the active
+    // scene's ids.
     bool instantiate(const SceneDesc& desc, std::vector<SceneProblem>& problems,
-                     std::vector<SceneObject*>* roots = nullptr);
+                     std::vector<SceneObject*>* roots = nullptr, SceneObject* parent = nullptr);
 
     void begin_frame() override;
     void app_reset() override;
@@ -85,12 +90,16 @@ class Scenes : public Service {
     void abandon_loads();
     bool activate(const SceneDesc& desc, std::vector<SceneProblem>& problems, int build_index);
     void report(const std::vector<SceneProblem>& problems);
+    bool instantiate(const SceneDesc& desc, std::vector<SceneProblem>& problems,
+                     std::vector<SceneObject*>* roots, SceneObject* parent,
+                     std::unordered_map<std::string, SceneObject*>& ids);
 
     std::string root_;
     std::vector<std::string> table_;
     int current_ = -1;
     int minimum_load_frames_ = 0;
     std::deque<std::shared_ptr<SceneLoad>> loads_;
+    SceneIds scene_ids_;  // the active scene's "#id"s
 };
 
 }  // namespace rf
