@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "mission/game_manager.h"
+#include "platform/core/codec.h"
+#include "platform/scene/scene_file.h"
 #include "platform/scene/scenes.h"
 #include "platform/services/input.h"
 #include "platform/services/prefs_service.h"

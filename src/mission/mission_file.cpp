@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/core/codec.h"
 #include "platform/core/reflect.h"
 #include "platform/services/preferences.h"
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/core/codec.h"
 #include "platform/scene/scene_generators.h"
 
 namespace rf {

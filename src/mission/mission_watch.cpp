@@ -4,7 +4,9 @@
 
 #include "mission/mission_file.h"
 #include "mission/mission_layout.h"
+#include "platform/core/codec.h"
 #include "platform/render/render.h"
+#include "platform/scene/scene_file.h"
 #include "platform/scene/scenes.h"
 
 namespace rf {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/codec.h"
+
 namespace rf {
 namespace {
 constexpr std::string_view k_prefix = "RF1-";

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "mission/share_code.h"
+#include "platform/core/codec.h"
 
 namespace rf {
 namespace {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/core/reflect.h"
+#include "platform/core/codec.h"
 #include "platform/core/result.h"
 
 namespace rf {
