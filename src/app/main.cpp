@@ -18,6 +18,7 @@
 #include "platform/services/app_service.h"
 #include "platform/services/preferences.h"
 #include "platform/services/prefs_service.h"
+#include "replay/playback.h"
 
 namespace {
 rf::EngineOptions engine_options(const rf::AppOptions& o, bool headless) {
@@ -88,6 +89,15 @@ int main(int argc, char** argv) {
     if (auto code = rf::run_before_engine(*options)) return *code;
     const bool windowed = !options->headless && !options->check_scenes && !options->demo &&
                           !options->explore && options->screenshot.empty() && rf::desktop_available();
+    if (!options->replay.empty()) {
+        // A replay keeps its store in memory: it neither reads nor changes the player's progress.
+        rf::EngineOptions e = engine_options(*options, true);
+        e.data_dir.clear();
+        rf::Engine engine(e);
+        if (!engine.service<rf::App>().config_ok()) return 2;
+        if (!options->scene_root.empty()) engine.service<rf::Scenes>().set_root(options->scene_root);
+        return rf::replay_headless(engine, options->replay, std::cout);
+    }
     rf::Engine engine(engine_options(*options, !windowed));
     if (engine.service<rf::Prefs>().folder_in_use()) {
         std::cerr << "ringflight: another copy of the game is using the data folder "

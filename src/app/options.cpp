@@ -59,6 +59,8 @@ const std::vector<Option>& options() {
          [](O& o, auto&) { return o.verbose = true; }},
         {"--demo", nullptr, "the autopilot flies a mission headless and reports it", "",
          [](O& o, auto&) { return o.demo = true; }},
+        {"--replay", "FILE", "play a recorded run (the data folder's replays/) and check its state hashes",
+         "a file name", [](O& o, auto& v) { return text_to(&O::replay, o, v); }},
         {"--explore", nullptr, "walk every screen and dialog headless looking for dead ends", "",
          [](O& o, auto&) { return o.explore = true; }},
         {"--report", "FILE", "where --explore writes its page (default docs/explorer.md)", "a file name",

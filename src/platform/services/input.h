@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/service.h"
+#include "platform/services/input_events.h"
 #include "platform/services/input_sink.h"
 
 namespace rf {
@@ -49,25 +50,24 @@ class Input : public Service, public InputSink {
     void mouse_button(int button, bool down, Vec2 position) override;
     void mouse_move(Vec2 position) override;
     void key(std::string_view name, bool down) override;
-    void acceleration(Vec3 g) override { pending_acceleration_ = g; }
+    void acceleration(Vec3 g) override { queued_.acceleration = g; }
     void focus(bool has_focus) override;
 
     void begin_frame() override;
     void held_frame() override { begin_frame(); }
     void app_reset() override;
 
+    // Sees (and may replace) each frame's queued events; null for none. Survives app resets.
+    void set_tap(InputTap* tap) { tap_ = tap; }
+    InputTap* tap() const { return tap_; }
+    // Puts the pointer somewhere without a movement (a replay starts where its recording did).
+    void place_mouse(Vec2 position);
+
   private:
-    struct TouchEvent {
-        int finger;
-        TouchPhase phase;
-        Vec2 position;
-    };
-    std::vector<TouchEvent> touch_events_;
+    using TouchEvent = InputEvents::TouchEvent;
+    InputEvents queued_;
     std::vector<TouchEvent> deferred_;
-    std::vector<std::pair<int, bool>> button_events_;
-    std::vector<std::pair<std::string, bool>> key_events_;
-    Vec2 pending_mouse_{0};
-    Vec3 pending_acceleration_{0, 0, -1};
+    InputTap* tap_ = nullptr;
 
     std::vector<Touch> touches_;
     std::array<bool, 3> pressed_{}, released_{}, held_{};

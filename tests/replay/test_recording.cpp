@@ -1,0 +1,97 @@
+// Recording in the data folder: the last run and the best completed run of each mission are
+// kept, a run replays to the same state, a changed input shows as a divergence naming its second,
+// and a folder that cannot be written costs only the replays.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "bots/demo.h"
+#include "mission/game_manager.h"
+#include "platform/core/log.h"
+#include "platform/scene/scenes.h"
+#include "platform/services/prefs_service.h"
+#include "replay/playback.h"
+#include "replay/replay_file.h"
+#include "replay_fixture.h"
+
+namespace rf {
+namespace {
+
+// Flies a mission with the autopilot, or lets the clock run out with nobody at the controls.
+ReplayRun fly(const TempFolder& folder, int mission, bool autopilot) {
+    auto engine = recording_engine(folder);
+    if (autopilot) {
+        fly_mission(*engine, mission);
+    } else {
+        engine->service<Prefs>().set_int("LevelLoad", mission);
+        engine->service<Scenes>().load_now(2);
+        for (int f = 0; f < 60 * 45 && !Game_Manager::isFailed; ++f) engine->step_frame(1.0 / 60);
+        for (int f = 0; f < 60 * 3; ++f) engine->step_frame(1.0 / 60);
+    }
+    engine->reset_app();
+    engine->service<Replays>().wait_for_writes();
+    return engine->service<Replays>().run();
+}
+
+TEST(Recording, KeepsTheLastRunAndTheBestCompletedOne) {
+    TempFolder folder("recording");
+    const auto replays = folder.path / "replays";
+    ReplayRun won = fly(folder, 1, true);
+    EXPECT_EQ(won.result, "completed");
+    EXPECT_GT(won.mission_seconds, 5);
+    ASSERT_TRUE(std::filesystem::exists(replays / "best-1.rfreplay"));
+    EXPECT_FALSE(std::filesystem::exists(replays / "current.rfreplay")) << "renamed when the run ended";
+
+    ReplayRun lost = fly(folder, 1, false);
+    EXPECT_EQ(lost.result, "failed");
+    Result<ReplayRun> last = read_replay_file((replays / "last.rfreplay").string());
+    ASSERT_TRUE(last) << last.error().text();
+    EXPECT_EQ(last->result, "failed");
+    Result<ReplayRun> best = read_replay_file((replays / "best-1.rfreplay").string());
+    ASSERT_TRUE(best) << best.error().text();
+    EXPECT_EQ(best->result, "completed");
+    EXPECT_EQ(best->hashes, won.hashes);
+    EXPECT_LT(std::filesystem::file_size(replays / "best-1.rfreplay"), 20000u) << "a few kilobytes";
+}
+
+TEST(Recording, AChangedInputDivergesAtItsSecond) {
+    TempFolder folder("diverge");
+    ReplayRun run = fly(folder, 2, true);
+    ASSERT_GT(run.hashes.size(), 10u);
+    // Five and a half seconds in, one frame's stick movement goes 40 pixels further.
+    size_t frame = 60 * 5 + 30;
+    auto moves = [&](size_t f) {
+        for (const auto& t : run.frames[f].events.touches)
+            if (t.phase == TouchPhase::moved) return true;
+        return false;
+    };
+    while (frame < run.frames.size() && !moves(frame)) ++frame;
+    ASSERT_LT(frame, 60 * 6u);
+    for (auto& t : run.frames[frame].events.touches)
+        if (t.phase == TouchPhase::moved) t.position += Vec2(40, 40);
+    const auto file = folder.path / "changed.rfreplay";
+    std::ofstream(file, std::ios::binary) << encode_replay(run);
+    Engine player;
+    std::ostringstream line;
+    const int code = replay_headless(player, file.string(), line);
+    EXPECT_EQ(code, 1) << line.str();
+    EXPECT_NE(line.str().find("diverged at second 6 "), std::string::npos) << line.str();
+}
+
+TEST(Recording, AFolderThatCannotBeWrittenCostsOnlyTheReplays) {
+    TempFolder folder("unwritable");
+    std::ofstream(folder.path / "replays") << "a file where the folder would be";
+    LogCapture log;
+    auto engine = recording_engine(folder);
+    FlightResult flight = fly_mission(*engine, 1);
+    EXPECT_TRUE(flight.completed);
+    EXPECT_EQ(flight.cash, 500);
+    engine->reset_app();
+    engine->service<Replays>().wait_for_writes();
+    EXPECT_EQ(engine->service<Prefs>().get_int("Cash"), 500);
+    EXPECT_EQ(log.count("replays: cannot write"), 1u) << "one line, not one a second";
+}
+
+}  // namespace
+}  // namespace rf
