@@ -1,11 +1,13 @@
 #include "replay/replays.h"
 
+#include <cmath>
 #include <fstream>
 #include <system_error>
 
 #include "aircraft/heli_controller.h"
 #include "mission/game_manager.h"
 #include "platform/core/engine.h"
+#include "platform/render/notice.h"
 #include "platform/render/render.h"
 #include "platform/scene/scenes.h"
 #include "platform/services/app_service.h"
@@ -134,6 +136,17 @@ void Replays::start_recording() {
     ending_at_ = -1;
     pending_result_.clear();
     write_failed_ = std::make_shared<std::atomic<bool>>(false);
+    ghost_.remove(engine_);
+    best_seconds_.reset();
+    best_line_.clear();
+    best_ = std::make_shared<Best>();
+    writer_->post([best = best_, file = folder_ / best_name(run_.scene, run_.mission)] {
+        Result<ReplayRun> run = read_replay_file(file.string());
+        std::lock_guard lock(best->mutex);
+        if (run && run->result == "completed") best->run = std::move(run.value());
+        best->ready = true;
+        return std::string();  // no best run yet, or a damaged one: no ghost, nothing to say
+    });
     const fs::path file = folder_ / "current.rfreplay";
     auto failed = write_failed_;
     writer_->post([file, failed, bytes = encode_replay_start(run_)] {
@@ -160,6 +173,8 @@ void Replays::write_progress() {
 void Replays::finish_recording(const std::string& result) {
     run_.result = result;
     mode_ = Mode::idle;
+    ghost_.remove(engine_);
+    best_.reset();
     write_progress();
     auto failed = write_failed_;
     const fs::path best = folder_ / best_name(run_.scene, run_.mission);
@@ -218,6 +233,8 @@ void Replays::end_frame() {
     tick_seconds();
     if (mode_ != Mode::recording) return;
     sample_poses();
+    take_best();
+    ghost_.place(engine_.clock().frame_time() - start_game_time_);
     auto* manager = static_cast<Game_Manager*>(manager_.get());
     if (!manager) return finish_recording(pending_result_.empty() ? "left" : pending_result_);
     if (level_clock_ < 0 && Game_Manager::islevelstart) level_clock_ = manager->timercontrol;
@@ -225,6 +242,7 @@ void Replays::end_frame() {
         pending_result_ = Game_Manager::isComplete ? "completed" : "failed";
         run_.mission_seconds = level_clock_ < 0 ? 0 : double(level_clock_ - manager->timercontrol);
         ending_at_ = real_elapsed_ + k_after_end_seconds;
+        if (pending_result_ == "completed") note_completion();
     }
     if (ending_at_ >= 0 && real_elapsed_ >= ending_at_) finish_recording(pending_result_);
 }
@@ -235,6 +253,46 @@ void Replays::sample_poses() {
     const double t = engine_.clock().frame_time() - start_game_time_;
     while (double(run_.poses.size()) * ReplayRun::pose_interval <= t + 1e-9)
         run_.poses.push_back({aircraft->transform().position(), aircraft->transform().rotation()});
+}
+
+void Replays::take_best() {
+    if (!best_) return;
+    std::optional<ReplayRun> best;
+    {
+        std::lock_guard lock(best_->mutex);
+        if (!best_->ready) return;
+        best = std::move(best_->run);
+    }
+    best_.reset();
+    if (!best) return;
+    best_seconds_ = best->mission_seconds;
+    HeliController* aircraft = HeliController::Instance();
+    if (aircraft && engine_.service<Prefs>().get_int(Ghost::hidden_key) == 0)
+        ghost_.show(engine_, aircraft->object(), std::move(best->poses));
+}
+
+void Replays::note_completion() {
+    char line[128];
+    const double now = run_.mission_seconds;
+    if (!best_seconds_)
+        std::snprintf(line, sizeof line, "%.1f s: your best run of this mission", now);
+    else if (std::abs(now - *best_seconds_) < 0.05)
+        std::snprintf(line, sizeof line, "%.1f s: as fast as your best run", now);
+    else if (now < *best_seconds_)
+        std::snprintf(line, sizeof line, "%.1f s: %.1f s faster than your best run, a new best", now,
+                      *best_seconds_ - now);
+    else
+        std::snprintf(line, sizeof line, "%.1f s: %.1f s slower than your best run (%.1f s)", now,
+                      now - *best_seconds_, *best_seconds_);
+    best_line_ = line;
+    best_line_manager_ = manager_;
+}
+
+void Replays::end_gui() {
+    if (best_line_.empty() || !best_line_manager_) return;
+    Renderer& renderer = engine_.service<Renderer>();
+    RenderFrame& frame = renderer.frame_in_progress();
+    add_notice(frame.overlay, frame.width, best_line_, {0.05f, 0.08f, 0.12f, 0.8f});
 }
 
 void Replays::restore_statics(const Json& statics) {
@@ -293,6 +351,7 @@ void Replays::app_reset() {
     awaiting_start_ = false;
     manager_.reset();
     last_seen_manager_.reset();
+    best_line_manager_.reset();
     clock_before_.clear();
 }
 

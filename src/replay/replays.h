@@ -7,6 +7,7 @@
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "platform/core/result.h"
 #include "platform/core/service.h"
 #include "platform/services/input_events.h"
+#include "replay/ghost.h"
 #include "replay/replay_file.h"
 #include "replay/replay_run.h"
 #include "replay/replay_writer.h"
@@ -50,12 +52,26 @@ class Replays : public Service, public InputTap {
     // The hashes the playback found, second by second.
     const std::vector<uint64_t>& played_hashes() const { return played_hashes_; }
 
+    // The ghost of the best run while a run is flown (see Ghost::hidden_key).
+    const Ghost& ghost() const { return ghost_; }
+    // What the completion shows about the best run ("" before a completion).
+    const std::string& best_line() const { return best_line_; }
+
     void latch(InputEvents& events) override;
     void begin_frame() override;
     void end_frame() override;
+    void end_gui() override;
     void app_reset() override;
 
   private:
+    // The best run of the mission, read by the writer's thread when a run starts.
+    struct Best {
+        std::mutex mutex;
+        bool ready = false;
+        std::optional<ReplayRun> run;
+    };
+    void take_best();
+    void note_completion();
     enum class Mode { idle, recording, playing };
     void start_recording();
     void finish_recording(const std::string& result);
@@ -83,6 +99,11 @@ class Replays : public Service, public InputTap {
     double ending_at_ = -1;   // real seconds into the run when it ends
     std::string pending_result_;
     std::shared_ptr<std::atomic<bool>> write_failed_;
+    std::shared_ptr<Best> best_;
+    std::optional<double> best_seconds_;
+    Ghost ghost_;
+    std::string best_line_;
+    Ref<Component> best_line_manager_;  // the line shows while this run's scene lasts
 
     size_t play_index_ = 0;
     bool awaiting_start_ = false;

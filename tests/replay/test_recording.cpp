@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "aircraft/heli_controller.h"
+#include "bots/autopilot.h"
 #include "bots/demo.h"
 #include "mission/game_manager.h"
 #include "platform/core/log.h"
@@ -24,6 +26,7 @@ ReplayRun fly(const TempFolder& folder, int mission, bool autopilot) {
     if (autopilot) {
         fly_mission(*engine, mission);
     } else {
+        engine->reset_app();
         engine->service<Prefs>().set_int("LevelLoad", mission);
         engine->service<Scenes>().load_now(2);
         for (int f = 0; f < 60 * 45 && !Game_Manager::isFailed; ++f) engine->step_frame(1.0 / 60);
@@ -91,6 +94,57 @@ TEST(Recording, AFolderThatCannotBeWrittenCostsOnlyTheReplays) {
     engine->service<Replays>().wait_for_writes();
     EXPECT_EQ(engine->service<Prefs>().get_int("Cash"), 500);
     EXPECT_EQ(log.count("replays: cannot write"), 1u) << "one line, not one a second";
+}
+
+}  // namespace
+}  // namespace rf
+
+namespace rf {
+namespace {
+
+// The second autopilot flight of a mission flies beside the ghost of the first, which is the
+// same flight: the ghost stays on the aircraft, carries nothing but meshes, and leaves the run's
+// state (its hashes) as it was. The preference key turns it off.
+TEST(Ghost, FliesTheBestRunBesideThePlayerAndChangesNothing) {
+    TempFolder start("ghost");
+    ASSERT_EQ(fly(start, 1, true).result, "completed");
+    std::vector<std::vector<uint64_t>> hashes;
+    for (bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "ghost off" : "ghost on");
+        // Both from the same store: the first flight's cash and best run.
+        TempFolder folder(hidden ? "ghost-off" : "ghost-on");
+        std::filesystem::copy(start.path, folder.path, std::filesystem::copy_options::recursive);
+        auto engine = recording_engine(folder);
+        engine->reset_app();  // class-level state outlives engines
+        Prefs& prefs = engine->service<Prefs>();
+        prefs.set_int(Ghost::hidden_key, hidden ? 1 : 0);
+        prefs.set_int("LevelLoad", 1);
+        ASSERT_TRUE(engine->service<Scenes>().load_now(2));
+        engine->service<Autopilot>().set_enabled(true);
+        Replays& replays = engine->service<Replays>();
+        float farthest = 0;
+        for (int f = 0; f < 60 * 8; ++f) {
+            engine->step_frame(1.0 / 60);
+            if (!replays.ghost().shown()) continue;
+            const Vec3 ghost = replays.ghost().object()->transform().position();
+            farthest =
+                std::max(farthest, glm::distance(ghost, HeliController::Instance()->transform().position()));
+        }
+        if (hidden) {
+            EXPECT_FALSE(replays.ghost().shown());
+        } else {
+            ASSERT_TRUE(replays.ghost().shown());
+            EXPECT_LT(farthest, 0.5f) << "the same flight, poses a tenth of a second apart";
+            for (SceneObject* part = replays.ghost().object(); part;
+                 part = part->children().empty() ? nullptr : part->children()[0].get())
+                for (const auto& c : part->components()) EXPECT_EQ(c->type().name, "MeshRenderer");
+        }
+        for (int f = 0; f < 60 * 20 && replays.recording(); ++f) engine->step_frame(1.0 / 60);
+        hashes.push_back(replays.run().hashes);
+        EXPECT_EQ(replays.best_line(), "9.0 s: as fast as your best run") << replays.best_line();
+        EXPECT_FALSE(replays.ghost().shown()) << "gone when the run ends";
+    }
+    EXPECT_EQ(hashes[0], hashes[1]);
 }
 
 }  // namespace

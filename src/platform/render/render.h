@@ -154,6 +154,8 @@ class Renderer : public Service {
     void add(Camera& camera) { cameras_.emplace_back(&camera); }
     void add(Light& light) { lights_.emplace_back(&light); }
     void add(Environment& environment) { environments_.emplace_back(&environment); }
+    // The frame being built, for services that draw over the game (notices) in the GUI pass.
+    RenderFrame& frame_in_progress() { return building_; }
 
   private:
     RenderFrame building_;

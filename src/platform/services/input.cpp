@@ -122,6 +122,14 @@ void Input::app_reset() {
     acceleration_ = Vec3(0, 0, -1);
 }
 
+InputEvents Input::take_queued() {
+    InputEvents taken = std::move(queued_);
+    queued_ = {};
+    queued_.mouse = taken.mouse;
+    queued_.acceleration = taken.acceleration;
+    return taken;
+}
+
 void Input::place_mouse(Vec2 position) {
     mouse_ = queued_.mouse = position;
     mouse_delta_ = Vec2(0);

@@ -60,6 +60,9 @@ class Input : public Service, public InputSink {
     // Sees (and may replace) each frame's queued events; null for none. Survives app resets.
     void set_tap(InputTap* tap) { tap_ = tap; }
     InputTap* tap() const { return tap_; }
+    // Hands over what was queued since the last frame start, which then never takes effect (a
+    // replay viewer reads its own keys while the recorded input drives the game).
+    InputEvents take_queued();
     // Puts the pointer somewhere without a movement (a replay starts where its recording did).
     void place_mouse(Vec2 position);
 
