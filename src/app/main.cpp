@@ -19,6 +19,7 @@
 #include "platform/services/preferences.h"
 #include "platform/services/prefs_service.h"
 #include "replay/playback.h"
+#include "replay/in_game_replay.h"
 #include "replay/replay_file.h"
 #include "replay/replay_viewer.h"
 
@@ -103,7 +104,10 @@ int run_replay(const rf::AppOptions& o, bool headless) {
         std::cout << "replay: " << o.replay << ": " << started.error().message << '\n';
         return 2;
     }
-    window.step = [&](double dt) { viewer.frame(dt); };
+    window.step = [&](double dt) {
+        viewer.frame(dt);
+        if (viewer.close_requested()) engine.quit();
+    };
     window.decorate = [&](rf::RenderFrame& frame) { viewer.decorate(frame); };
     rf::run_desktop(engine, window);
     if (!viewer.problem().empty()) {
@@ -146,5 +150,9 @@ int main(int argc, char** argv) {
         rf::log_info("ringflight: no display can be opened; flying the demo headless instead");
         return run_demo(engine, options->mission >= 0 ? options->mission : 1);
     }
-    return rf::run_desktop(engine, {options->width, options->height, false});
+    rf::ReplayFrontEnd replays(engine);
+    rf::DesktopOptions window{options->width, options->height, false};
+    window.step = [&](double dt) { replays.frame(dt); };
+    window.decorate = [&](rf::RenderFrame& frame) { replays.decorate(frame); };
+    return rf::run_desktop(engine, window);
 }

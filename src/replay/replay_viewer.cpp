@@ -71,7 +71,7 @@ void ReplayViewer::frame(double real_dt) {
         if (key == "up") faster();
         if (key == "down") slower();
         if (key == "c") next_view();
-        if (key == "escape") engine_.quit();
+        if (key == "escape") close_requested_ = true;
     }
     Replays& replays = engine_.service<Replays>();
     if (!paused_ && problem_.empty()) {

@@ -41,6 +41,8 @@ class ReplayViewer {
     double position() const { return position_; }
     double length() const { return length_; }
     const std::string& problem() const { return problem_; }
+    // Escape was pressed: the viewer wants to close.
+    bool close_requested() const { return close_requested_; }
 
   private:
     void step_recorded();
@@ -50,6 +52,7 @@ class ReplayViewer {
     ReplayRun run_;
     double length_ = 0, position_ = 0, budget_ = 0, speed_ = 1;
     bool paused_ = false;
+    bool close_requested_ = false;
     View view_ = View::game;
     Ref<SceneObject> camera_;
     std::string problem_;  // set when the run diverged

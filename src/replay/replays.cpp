@@ -255,6 +255,17 @@ void Replays::sample_poses() {
         run_.poses.push_back({aircraft->transform().position(), aircraft->transform().rotation()});
 }
 
+void Replays::request_viewer() {
+    if (mode_ == Mode::recording) finish_recording(pending_result_.empty() ? "left" : pending_result_);
+    viewer_requested_ = !run_.frames.empty();
+}
+
+std::optional<ReplayRun> Replays::take_viewer_request() {
+    if (!viewer_requested_) return std::nullopt;
+    viewer_requested_ = false;
+    return run_;
+}
+
 void Replays::take_best() {
     if (!best_) return;
     std::optional<ReplayRun> best;

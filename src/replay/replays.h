@@ -52,6 +52,14 @@ class Replays : public Service, public InputTap {
     // The hashes the playback found, second by second.
     const std::vector<uint64_t>& played_hashes() const { return played_hashes_; }
 
+    // The front end can show the replay viewer (a window): the dialogs' Replay button shows.
+    void set_viewer_available(bool on) { viewer_available_ = on; }
+    bool viewer_available() const { return viewer_available_; }
+    // The Replay button: ends the recording (written as it is) and asks for it in the viewer.
+    void request_viewer();
+    // The run the viewer was asked for, once.
+    std::optional<ReplayRun> take_viewer_request();
+
     // The ghost of the best run while a run is flown (see Ghost::hidden_key).
     const Ghost& ghost() const { return ghost_; }
     // What the completion shows about the best run ("" before a completion).
@@ -100,6 +108,8 @@ class Replays : public Service, public InputTap {
     std::string pending_result_;
     std::shared_ptr<std::atomic<bool>> write_failed_;
     std::shared_ptr<Best> best_;
+    bool viewer_available_ = false;
+    bool viewer_requested_ = false;
     std::optional<double> best_seconds_;
     Ghost ghost_;
     std::string best_line_;

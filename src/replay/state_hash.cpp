@@ -30,6 +30,13 @@ class PathsOnly final : public CodecContext {
     SceneObject* resolve_object(const std::string&, std::string&) const override { return nullptr; }
 };
 
+// Components that only draw or sound: what they hold never steers play.
+bool looks_only(const TypeInfo& type) {
+    static const std::set<std::string, std::less<>> names = {"MeshRenderer", "Camera",        "Light",     "Environment",
+                                                             "AudioSource",  "AudioListener", "GuiTexture", "Animator"};
+    return names.count(type.name) > 0;
+}
+
 }  // namespace
 
 uint64_t state_hash(Engine& engine) {
@@ -42,21 +49,38 @@ uint64_t state_hash(Engine& engine) {
         while (!stack.empty()) {
             const SceneObject* o = stack.back();
             stack.pop_back();
-            h.text(o->name());
-            h.text(o->tag());
-            const char active = o->active_self();
-            h.bytes(&active, 1);
-            const Vec3 p = o->transform().local_position();
-            const Quat q = o->transform().local_rotation();
-            for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) h.number(f);
+            bool in_play = false, canvas = false;
             for (const auto& c : o->components()) {
-                const TypeInfo& type = c->type();
-                types.insert(&type);
-                h.text(type.name);
-                const char enabled = c->enabled();
-                h.bytes(&enabled, 1);
-                for (const FieldInfo& field : type.fields)
-                    if (field.get) h.text(field.get(*c, context).dump());
+                types.insert(&c->type());
+                canvas = canvas || c->type().name == "Canvas";
+                in_play = in_play || !looks_only(c->type());
+            }
+            if (canvas) {  // the user interface: only its types' class-level state counts
+                std::vector<const SceneObject*> ui{o};
+                while (!ui.empty()) {
+                    const SceneObject* u = ui.back();
+                    ui.pop_back();
+                    for (const auto& c : u->components()) types.insert(&c->type());
+                    for (const auto& child : u->children()) ui.push_back(child.get());
+                }
+                continue;
+            }
+            if (in_play) {
+                h.text(o->name());
+                h.text(o->tag());
+                const char active = o->active_self();
+                h.bytes(&active, 1);
+                const Vec3 p = o->transform().local_position();
+                const Quat q = o->transform().local_rotation();
+                for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) h.number(f);
+                for (const auto& c : o->components()) {
+                    if (looks_only(c->type())) continue;
+                    h.text(c->type().name);
+                    const char enabled = c->enabled();
+                    h.bytes(&enabled, 1);
+                    for (const FieldInfo& field : c->type().fields)
+                        if (field.get) h.text(field.get(*c, context).dump());
+                }
             }
             for (auto it = o->children().rbegin(); it != o->children().rend(); ++it)
                 stack.push_back(it->get());

@@ -135,9 +135,18 @@ TEST(Ghost, FliesTheBestRunBesideThePlayerAndChangesNothing) {
         } else {
             ASSERT_TRUE(replays.ghost().shown());
             EXPECT_LT(farthest, 0.5f) << "the same flight, poses a tenth of a second apart";
-            for (SceneObject* part = replays.ghost().object(); part;
-                 part = part->children().empty() ? nullptr : part->children()[0].get())
-                for (const auto& c : part->components()) EXPECT_EQ(c->type().name, "MeshRenderer");
+            size_t meshes = 0;
+            std::vector<const SceneObject*> parts{replays.ghost().object()};
+            while (!parts.empty()) {
+                const SceneObject* part = parts.back();
+                parts.pop_back();
+                for (const auto& child : part->children()) parts.push_back(child.get());
+                for (const auto& c : part->components()) {
+                    EXPECT_EQ(c->type().name, "MeshRenderer") << "only looks: no collider, trigger or flight";
+                    meshes += c->type().name == "MeshRenderer";
+                }
+            }
+            EXPECT_GE(meshes, 3u) << "the aircraft's looks";
         }
         for (int f = 0; f < 60 * 20 && replays.recording(); ++f) engine->step_frame(1.0 / 60);
         hashes.push_back(replays.run().hashes);
