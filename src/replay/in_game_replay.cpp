@@ -13,7 +13,8 @@ ReplayFrontEnd::ReplayFrontEnd(Engine& engine) : engine_(engine) {
 
 void ReplayFrontEnd::frame(double real_dt) {
     if (!viewer_)
-        if (std::optional<ReplayRun> run = engine_.service<Replays>().take_viewer_request()) open(std::move(*run));
+        if (std::optional<ReplayRun> run = engine_.service<Replays>().take_viewer_request())
+            open(std::move(*run));
     if (!viewer_) return engine_.step_frame(real_dt);
     viewer_->frame(real_dt);
     if (viewer_->close_requested()) close();

@@ -32,8 +32,9 @@ class PathsOnly final : public CodecContext {
 
 // Components that only draw or sound: what they hold never steers play.
 bool looks_only(const TypeInfo& type) {
-    static const std::set<std::string, std::less<>> names = {"MeshRenderer", "Camera",        "Light",     "Environment",
-                                                             "AudioSource",  "AudioListener", "GuiTexture", "Animator"};
+    static const std::set<std::string, std::less<>> names = {"MeshRenderer", "Camera",      "Light",
+                                                             "Environment",  "AudioSource", "AudioListener",
+                                                             "GuiTexture",   "Animator"};
     return names.count(type.name) > 0;
 }
 

@@ -12,8 +12,11 @@
 #include "mission/game_manager.h"
 #include "platform/core/log.h"
 #include "platform/scene/scenes.h"
+#include "platform/services/input.h"
 #include "platform/services/prefs_service.h"
+#include "replay/in_game_replay.h"
 #include "replay/playback.h"
+#include "replay/replay_button.h"
 #include "replay/replay_file.h"
 #include "replay_fixture.h"
 
@@ -154,6 +157,41 @@ TEST(Ghost, FliesTheBestRunBesideThePlayerAndChangesNothing) {
         EXPECT_FALSE(replays.ghost().shown()) << "gone when the run ends";
     }
     EXPECT_EQ(hashes[0], hashes[1]);
+}
+
+}  // namespace
+}  // namespace rf
+
+namespace rf {
+namespace {
+
+// The completion dialog's Replay button plays the run in the viewer; the viewer's game pays
+// nothing into the player's store, and closing it leads to the main menu with the store back.
+TEST(ReplayButton, ShowsTheRunAndPaysNothingTwice) {
+    TempFolder folder("button");
+    auto engine = recording_engine(folder);
+    ReplayFrontEnd front(*engine);
+    FlightResult flight = fly_mission(*engine, 1);
+    ASSERT_TRUE(flight.completed);
+    SceneObject* button = engine->find("Dialogs/CompleteDialog/Replay");
+    ASSERT_NE(button, nullptr) << "the button shows where a viewer can";
+    button->get_component<ReplayButton>()->onReplayClick();
+    for (int f = 0; f < 60 * 20; ++f) front.frame(1.0 / 60);  // the whole run, completion and all
+    ASSERT_TRUE(front.viewing());
+    engine->service<Input>().key("escape", true);
+    front.frame(1.0 / 60);
+    EXPECT_FALSE(front.viewing());
+    EXPECT_EQ(engine->service<Scenes>().current_build_index(), 1);
+    EXPECT_EQ(engine->service<Prefs>().get_int("Cash"), 500) << "paid once";
+    EXPECT_TRUE(engine->service<Prefs>().store().flush()) << "the store on disk again";
+}
+
+TEST(ReplayButton, HiddenWhereNoViewerCanShow) {
+    TempFolder folder("no-button");
+    auto engine = recording_engine(folder);
+    ASSERT_TRUE(fly_mission(*engine, 1).completed);
+    EXPECT_EQ(engine->find("Dialogs/CompleteDialog/Replay"), nullptr);
+    EXPECT_NE(engine->find("Dialogs/CompleteDialog/Next"), nullptr) << "the dialog shows";
 }
 
 }  // namespace
