@@ -36,11 +36,11 @@ int replay_headless(Engine& engine, const std::string& file, std::ostream& out) 
         }
         return 1;
     }
-    char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%.1f", recorded.mission_seconds);
-    out << "replay: " << name << " " << result << " (" << seconds << " s on the mission clock), "
-        << replays.played_frames() << " frames, " << recorded.hashes.size() << " of "
-        << recorded.hashes.size() << " second hashes matched; final hash "
+    char seconds[48] = "";
+    if (recorded.finished())
+        std::snprintf(seconds, sizeof seconds, " (%.1f s on the mission clock)", recorded.mission_seconds);
+    out << "replay: " << name << " " << result << seconds << ", " << replays.played_frames() << " frames, "
+        << recorded.hashes.size() << " of " << recorded.hashes.size() << " second hashes matched; final hash "
         << (played.empty() ? "none" : hash_text(played.back())) << '\n';
     return 0;
 }

@@ -25,6 +25,7 @@ struct ReplayPose {
 };
 
 struct ReplayRun {
+    // Raised when the file layout or what the state hash covers changes (older hashes would differ).
     static constexpr int format_version = 1;
     static constexpr double pose_interval = 0.1;  // game seconds between two poses
 

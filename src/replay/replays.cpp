@@ -113,12 +113,13 @@ void Replays::start_recording() {
     for (const TypeInfo* type : TypeRegistry::instance().all())
         for (const StaticInfo& s : type->statics)
             if (s.get) run_.statics[type->name][s.name] = s.get(k_no_references);
-    if (clock_before_.empty()) {  // no frame since the app started: a fresh clock
+    if (clock_before_) {
+        run_.clock = clock_before_->saved();
+    } else {  // no frame since the app started: a fresh clock
         Clock fresh;
         fresh.set_target_frame_rate(engine_.clock().target_frame_rate());
-        clock_before_ = fresh.saved();
+        run_.clock = fresh.saved();
     }
-    run_.clock = clock_before_;
     run_.mouse = mouse_before_;
     run_.built_before_first_frame = built_at_latch_ == last_seen_manager_;
     Random& random = engine_.random();
@@ -227,7 +228,7 @@ void Replays::log_write_problems() {
 }
 
 void Replays::end_frame() {
-    clock_before_ = engine_.clock().saved();
+    clock_before_ = engine_.clock();
     log_write_problems();
     if (mode_ == Mode::idle || awaiting_start_) return;
     tick_seconds();
@@ -363,7 +364,7 @@ void Replays::app_reset() {
     manager_.reset();
     last_seen_manager_.reset();
     best_line_manager_.reset();
-    clock_before_.clear();
+    clock_before_.reset();
 }
 
 RF_SERVICE(Replays, 35)

@@ -14,6 +14,7 @@
 #include "platform/core/handle.h"
 #include "platform/core/result.h"
 #include "platform/core/service.h"
+#include "platform/core/time.h"
 #include "platform/services/input_events.h"
 #include "replay/ghost.h"
 #include "replay/replay_file.h"
@@ -95,8 +96,8 @@ class Replays : public Service, public InputTap {
     ReplayRun run_;
     ReplayFrame latched_;
     Vec2 mouse_before_{0};
-    std::vector<uint64_t> clock_before_;
-    Ref<Component> manager_;  // the Game_Manager of the run
+    std::optional<Clock> clock_before_;  // the clock as the last frame left it
+    Ref<Component> manager_;             // the Game_Manager of the run
     Ref<Component> last_seen_manager_;
     Ref<Component> built_at_latch_;  // the Game_Manager that was there before the frame started
     double real_elapsed_ = 0;
