@@ -19,6 +19,10 @@
 #include "platform/services/app_service.h"
 #include "platform/services/preferences.h"
 #include "platform/services/prefs_service.h"
+#include "replay/playback.h"
+#include "replay/in_game_replay.h"
+#include "replay/replay_file.h"
+#include "replay/replay_viewer.h"
 
 namespace {
 rf::EngineOptions engine_options(const rf::AppOptions& o, bool headless) {
@@ -82,6 +86,38 @@ int run_explorer(rf::Engine& engine, const rf::AppOptions& o) {
     if (!out) std::cout << "explorer: cannot write " << page << '\n';
     return result.ok() && out ? 0 : 1;
 }
+// --replay: headless, every second checked as fast as it goes; in a window, the replay viewer.
+int run_replay(const rf::AppOptions& o, bool headless) {
+    // A replay keeps its store in memory: it neither reads nor changes the player's progress.
+    rf::EngineOptions e = engine_options(o, headless);
+    e.data_dir.clear();
+    rf::Engine engine(e);
+    if (!engine.service<rf::App>().config_ok()) return 2;
+    if (!o.scene_root.empty()) engine.service<rf::Scenes>().set_root(o.scene_root);
+    if (headless) return rf::replay_headless(engine, o.replay, std::cout);
+    rf::Result<rf::ReplayRun> run = rf::read_replay_file(o.replay);
+    if (!run) {
+        std::cout << "replay: " << run.error().text() << '\n';
+        return 2;
+    }
+    rf::DesktopOptions window{run->screen_width, run->screen_height, false};
+    rf::ReplayViewer viewer(engine, std::move(run.value()));
+    if (rf::Result<void> started = viewer.start(); !started) {
+        std::cout << "replay: " << o.replay << ": " << started.error().message << '\n';
+        return 2;
+    }
+    window.step = [&](double dt) {
+        viewer.frame(dt);
+        if (viewer.close_requested()) engine.quit();
+    };
+    window.decorate = [&](rf::RenderFrame& frame) { viewer.decorate(frame); };
+    rf::run_desktop(engine, window);
+    if (!viewer.problem().empty()) {
+        std::cout << "replay: " << o.replay << ": " << viewer.problem() << '\n';
+        return 1;
+    }
+    return 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -94,6 +130,7 @@ int main(int argc, char** argv) {
     if (auto code = rf::run_share_codes(*options)) return *code;
     const bool windowed = !options->headless && !options->check_scenes && !options->demo &&
                           !options->explore && options->screenshot.empty() && rf::desktop_available();
+    if (!options->replay.empty()) return run_replay(*options, options->headless || !rf::desktop_available());
     rf::Engine engine(engine_options(*options, !windowed));
     if (engine.service<rf::Prefs>().folder_in_use()) {
         std::cerr << "ringflight: another copy of the game is using the data folder "
@@ -119,5 +156,9 @@ int main(int argc, char** argv) {
         rf::log_info("ringflight: no display can be opened; flying the demo headless instead");
         return run_demo(engine, options->mission >= 0 ? options->mission : 1);
     }
-    return rf::run_desktop(engine, {options->width, options->height, false});
+    rf::ReplayFrontEnd replays(engine);
+    rf::DesktopOptions window{options->width, options->height, false};
+    window.step = [&](double dt) { replays.frame(dt); };
+    window.decorate = [&](rf::RenderFrame& frame) { replays.decorate(frame); };
+    return rf::run_desktop(engine, window);
 }

@@ -64,6 +64,8 @@ const std::vector<Option>& options() {
          "a share code", [](O& o, auto& v) { return text_to(&O::import_mission, o, v); }},
         {"--demo", nullptr, "the autopilot flies a mission headless and reports it", "",
          [](O& o, auto&) { return o.demo = true; }},
+        {"--replay", "FILE", "play a recorded run (the data folder's replays/) and check its state hashes",
+         "a file name", [](O& o, auto& v) { return text_to(&O::replay, o, v); }},
         {"--explore", nullptr, "walk every screen and dialog headless looking for dead ends", "",
          [](O& o, auto&) { return o.explore = true; }},
         {"--report", "FILE", "where --explore writes its page (default docs/explorer.md)", "a file name",

@@ -35,6 +35,7 @@ struct AppOptions {
     bool explore = false;        // walk every screen and dialog looking for dead ends
     uint64_t seed = 1;           // the engine's random seed
     std::string report;          // --explore writes its page here (default: docs/explorer.md)
+    std::string replay;          // play this recorded run and check its state hashes
 };
 
 // Parses argv; a bad option is bad data naming it and what was expected.

@@ -87,5 +87,26 @@ TEST(RandomSource, SameSeedSameSequenceAndRangesHold) {
     EXPECT_EQ(a.range(5, 5), 5);
 }
 
+// The reference PCG32's published first outputs (pcg32_srandom(42, 54)): recorded runs replay
+// only if every build draws these very numbers.
+TEST(RandomSource, IsThePublishedPcg32) {
+    Random r;
+    r.seed(42, 54);
+    for (uint32_t expected : {0xa15c02b7u, 0x7b47f409u, 0xba1d3330u, 0x83d2f293u, 0xbfa4784bu, 0xcbed606eu})
+        EXPECT_EQ(r.next(), expected);
+}
+
+TEST(RandomSource, RangesCoverEveryValueAndStayInside) {
+    Random r(3);
+    int seen[5] = {};
+    for (int i = 0; i < 5000; ++i) ++seen[r.range(-2, 3) + 2];
+    for (int n : seen) EXPECT_GT(n, 850);  // about 1000 each
+    for (int i = 0; i < 1000; ++i) {
+        float f = r.range(-1.0f, 1.0f);
+        EXPECT_GE(f, -1.0f);
+        EXPECT_LT(f, 1.0f);
+    }
+}
+
 }  // namespace
 }  // namespace rf

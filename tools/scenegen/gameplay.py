@@ -178,6 +178,13 @@ def dialog(name, id, title, buttons, extra=()):
         label(name + "Title", title, (0.5, 1), (0, -36), (600, 70), 48, color=style.GOLD)] + list(extra) + buttons)
 
 
+def replay_button(id):
+    # Below the dialog: plays the run just flown in the replay viewer (hidden where none can show).
+    b = button("Replay", "REPLAY", (0.5, 0.5), (0, -262), (170, 56), [call(id, "onReplayClick")], id=id)
+    b["components"].append(comp("ReplayButton"))
+    return b
+
+
 def dialogs():
     def b(name, caption, x, y, method, id=None, color=style.BLUE):
         return button(name, caption, (0.5, 0.5), (x, y), (170, 70), [call("manager", method)], id=id, color=color)
@@ -188,6 +195,7 @@ def dialogs():
         dialog("CompleteDialog", "complete_dialog", "MISSION COMPLETE", [
             b("Next", "NEXT", 190, -140, "onNextClick", id="next_button", color=style.ORANGE),
             b("Restart", "RESTART", 0, -140, "onRestartClick"), b("Menu", "MENU", -190, -140, "onMenuClick"),
+            replay_button("complete_replay"),
             obj("Blocker", id="complete_blocker", active=False, comps=[
                 comp("UiRect", anchor_min=[0, 0], anchor_max=[1, 1], size_delta=[0, 0]),
                 image("tex:white", (0, 0, 0, 0.35))])],
@@ -203,7 +211,8 @@ def dialogs():
                                                           image("tex:icon_star", (1, 0.85, 0.2, 1))])
                 for i in range(3)]),
         dialog("FailedDialog", "failed_dialog", "MISSION FAILED", [
-            b("Restart", "RESTART", -100, -120, "onRestartClick"), b("Menu", "MENU", 100, -120, "onMenuClick")],
+            b("Restart", "RESTART", -100, -120, "onRestartClick"), b("Menu", "MENU", 100, -120, "onMenuClick"),
+            replay_button("failed_replay")],
             extra=[label("FailBanner", "Try again!", (0.5, 0.5), (0, 30), (500, 60), 36, id="level_fail",
                          active=False, color=(1, 0.4, 0.3, 1))]),
         panel("RatePanel", (0.5, 0.5), (0, 0), (560, 300), id="rate_panel", active=False, children=[

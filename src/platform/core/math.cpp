@@ -101,14 +101,40 @@ float angle_between(Vec3 a, Vec3 b) {
     return std::acos(std::clamp(glm::dot(a, b) / (la * lb), -1.0f, 1.0f)) * k_rad_to_deg;
 }
 
+namespace {
+constexpr uint64_t k_pcg_multiplier = 6364136223846793005ull;
+}  // namespace
+
+void Random::seed(uint64_t s, uint64_t stream) {
+    state_ = 0;
+    increment_ = (stream << 1u) | 1u;
+    next();
+    state_ += s;
+    next();
+}
+
+uint32_t Random::next() {
+    const uint64_t old = state_;
+    state_ = old * k_pcg_multiplier + increment_;
+    const auto xorshifted = uint32_t(((old >> 18u) ^ old) >> 27u);
+    const auto rot = uint32_t(old >> 59u);
+    return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
+}
+
 int Random::range(int min, int max) {
     if (max <= min) return min;
-    return std::uniform_int_distribution<int>(min, max - 1)(engine_);
+    // Rejection keeps every value equally likely: drop the low remainder of 2^32.
+    const uint32_t span = uint32_t(int64_t(max) - int64_t(min));
+    const uint32_t threshold = uint32_t(-span) % span;
+    uint32_t r = next();
+    while (r < threshold) r = next();
+    return int(int64_t(min) + int64_t(r % span));
 }
 
 float Random::range(float min, float max) {
     if (max <= min) return min;
-    return std::uniform_real_distribution<float>(min, max)(engine_);
+    const float unit = float(next() >> 8) * (1.0f / 16777216.0f);  // 24 bits: exact in a float
+    return std::min(min + (max - min) * unit, std::nextafter(max, min));
 }
 
 }  // namespace rf

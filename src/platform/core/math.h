@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <random>
 
 namespace rf {
 
@@ -55,18 +54,24 @@ float clamp01(float v);
 // Angle in degrees (0..180) between two directions; 0 when either is zero.
 float angle_between(Vec3 a, Vec3 b);
 
-// Seedable random source for game code (one per engine; tests and bots seed it).
+// Seedable random source for game code (one per engine; tests, bots and replays seed it).
+// PCG32 (XSH RR) with its own range code: the same numbers from every compiler and standard
+// library, which the recorded runs and their golden hashes rely on.
 class Random {
   public:
-    explicit Random(uint64_t seed = 1) : engine_(seed) {}
-    void seed(uint64_t s) { engine_.seed(s); }
+    static constexpr uint64_t default_stream = 721347520444481703ull;
+    explicit Random(uint64_t seed = 1) { this->seed(seed); }
+    // PCG's own seeding (pcg32_srandom): a start state and one of 2^63 streams.
+    void seed(uint64_t s, uint64_t stream = default_stream);
+    uint32_t next();
     // Integer in [min, max), or min when the range is empty.
     int range(int min, int max);
-    // Float in [min, max].
+    // Float in [min, max).
     float range(float min, float max);
 
   private:
-    std::mt19937_64 engine_;
+    uint64_t state_ = 0;
+    uint64_t increment_ = 1;
 };
 
 }  // namespace rf

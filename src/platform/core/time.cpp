@@ -2,6 +2,7 @@
 #include "platform/core/time.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/core/check.h"
@@ -59,6 +60,32 @@ void Clock::reset() {
     *this = Clock();
     target_frame_rate_ = fps;
     frame_cap_ = cap;
+}
+
+std::vector<uint64_t> Clock::saved() const {
+    std::vector<uint64_t> out;
+    for (double d : {game_sum_.value, game_sum_.carry, real_sum_.value, real_sum_.carry, time_, delta_,
+                     unscaled_delta_, real_time_, time_scale_, fixed_time_, fixed_accumulator_})
+        out.push_back(std::bit_cast<uint64_t>(d));
+    out.push_back(frame_);
+    out.push_back(uint64_t(target_frame_rate_));
+    return out;
+}
+
+bool Clock::restore(const std::vector<uint64_t>& bits) {
+    if (bits.size() != 13) return false;
+    double* fields[] = {&game_sum_.value, &game_sum_.carry, &real_sum_.value,   &real_sum_.carry,
+                        &time_,           &delta_,          &unscaled_delta_,   &real_time_,
+                        &time_scale_,     &fixed_time_,     &fixed_accumulator_};
+    for (size_t i = 0; i < 11; ++i) {
+        const auto d = std::bit_cast<double>(bits[i]);
+        if (!std::isfinite(d)) return false;
+        *fields[i] = d;
+    }
+    frame_ = bits[11];
+    target_frame_rate_ = int(bits[12]);
+    in_fixed_step_ = false;
+    return true;
 }
 
 void SequenceWait::await_suspend(Sequence::Handle h) const {

@@ -54,6 +54,9 @@ class Clock {
     bool next_fixed_step();
     void end_fixed_steps() { in_fixed_step_ = false; }
     void reset();
+    // The whole clock as bit patterns and back: a replay starts at its recording's clock.
+    std::vector<uint64_t> saved() const;
+    bool restore(const std::vector<uint64_t>& bits);
 
   private:
     // A running sum with Neumaier compensation: 60 frames of 1/60 s add up to exactly 1.

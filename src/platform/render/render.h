@@ -152,6 +152,8 @@ class Renderer : public Service {
     void add(Camera& camera) { cameras_.emplace_back(&camera); }
     void add(Light& light) { lights_.emplace_back(&light); }
     void add(Environment& environment) { environments_.emplace_back(&environment); }
+    // The frame being built, for services that draw over the game (notices) in the GUI pass.
+    RenderFrame& frame_in_progress() { return building_; }
 
     // A small read-out of the frame time in the upper left corner.
     bool show_frame_time = false;

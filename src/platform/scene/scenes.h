@@ -73,6 +73,7 @@ class Scenes : public Service {
     // Headless back ends finish a load no earlier than this many frames after the request, so that
     // runs are repeatable whatever the worker's speed.
     void set_minimum_load_frames(int frames) { minimum_load_frames_ = frames; }
+    int minimum_load_frames() const { return minimum_load_frames_; }
 
     // Builds the objects of a description inside an open batch; on problems nothing remains.
     // Under a `parent` (objects added to the running scene), references may also name the active

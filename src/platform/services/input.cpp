@@ -9,44 +9,44 @@
 namespace rf {
 
 void Input::touch(int finger_id, TouchPhase phase, Vec2 position) {
-    touch_events_.push_back({finger_id, phase, position});
+    queued_.touches.push_back({finger_id, phase, position});
 }
 
 void Input::mouse_button(int button, bool down, Vec2 position) {
-    pending_mouse_ = position;
-    button_events_.emplace_back(button, down);
+    queued_.mouse = position;
+    queued_.buttons.emplace_back(button, down);
 }
 
 void Input::mouse_move(Vec2 position) {
-    pending_mouse_ = position;
+    queued_.mouse = position;
 }
 
 void Input::key(std::string_view name, bool down) {
-    key_events_.emplace_back(std::string(name), down);
+    queued_.keys.emplace_back(std::string(name), down);
 }
 
 void Input::focus(bool has_focus) {
     if (has_focus) return;
-    pending_focus_lost_ = true;
+    queued_.focus_lost = true;
     for (const Touch& t : touches_)
         if (t.phase != TouchPhase::ended && t.phase != TouchPhase::cancelled)
-            touch_events_.push_back({t.finger_id, TouchPhase::ended, t.position});
+            queued_.touches.push_back({t.finger_id, TouchPhase::ended, t.position});
     for (int b = 0; b < 3; ++b)
-        if (held_[size_t(b)]) button_events_.emplace_back(b, false);
-    for (const std::string& k : keys_held_) key_events_.emplace_back(k, false);
+        if (held_[size_t(b)]) queued_.buttons.emplace_back(b, false);
+    for (const std::string& k : keys_held_) queued_.keys.emplace_back(k, false);
 }
 
 void Input::pad_axis(std::string_view name, float value) {
-    pending_axes_[std::string(name)] = std::clamp(value, -1.0f, 1.0f);
+    queued_.axes[std::string(name)] = std::clamp(value, -1.0f, 1.0f);
 }
 
 void Input::pad_connected(bool connected) {
     pads_ = std::max(pads_ + (connected ? 1 : -1), 0);
     if (pads_ > 0) return;
     // The last pad is gone: nothing it held stays held.
-    for (auto& [name, value] : pending_axes_) value = 0;
+    for (auto& [name, value] : queued_.axes) value = 0;
     for (const std::string& k : keys_held_)
-        if (k.rfind("pad ", 0) == 0) key_events_.emplace_back(k, false);
+        if (k.rfind("pad ", 0) == 0) queued_.keys.emplace_back(k, false);
 }
 
 float Input::pad_axis(std::string_view name) const {
@@ -55,6 +55,7 @@ float Input::pad_axis(std::string_view name) const {
 }
 
 void Input::begin_frame() {
+    if (tap_) tap_->latch(queued_);
     // Touches that ended last frame are gone; the rest carry on as stationary unless moved.
     std::erase_if(touches_, [](const Touch& t) {
         return t.phase == TouchPhase::ended || t.phase == TouchPhase::cancelled;
@@ -65,7 +66,7 @@ void Input::begin_frame() {
     }
     std::vector<TouchEvent> events = std::move(deferred_);
     deferred_.clear();
-    events.insert(events.end(), touch_events_.begin(), touch_events_.end());
+    events.insert(events.end(), queued_.touches.begin(), queued_.touches.end());
     for (const TouchEvent& e : events) {
         auto it = std::find_if(touches_.begin(), touches_.end(),
                                [&](const Touch& t) { return t.finger_id == e.finger; });
@@ -88,24 +89,24 @@ void Input::begin_frame() {
         else if (it->phase != TouchPhase::began && it->delta != Vec2(0))
             it->phase = TouchPhase::moved;
     }
-    touch_events_.clear();
+    queued_.touches.clear();
 
     pressed_ = {};
     released_ = {};
-    for (auto [button, down] : button_events_) {
+    for (auto [button, down] : queued_.buttons) {
         if (button < 0 || button >= 3) continue;
         size_t b = size_t(button);
         if (down && !held_[b]) pressed_[b] = true;
         if (!down && held_[b]) released_[b] = true;
         held_[b] = down;
     }
-    button_events_.clear();
-    mouse_delta_ = pending_mouse_ - mouse_;
-    mouse_ = pending_mouse_;
+    queued_.buttons.clear();
+    mouse_delta_ = queued_.mouse - mouse_;
+    mouse_ = queued_.mouse;
 
     went_down_.clear();
     went_up_.clear();
-    for (auto& [name, down] : key_events_) {
+    for (auto& [name, down] : queued_.keys) {
         if (down && !keys_held_.count(name)) went_down_.insert(name);
         if (!down && keys_held_.count(name)) went_up_.insert(name);
         if (down)
@@ -113,10 +114,10 @@ void Input::begin_frame() {
         else
             keys_held_.erase(name);
     }
-    key_events_.clear();
-    acceleration_ = pending_acceleration_;
-    focus_lost_ = std::exchange(pending_focus_lost_, false);
-    axes_ = pending_axes_;
+    queued_.keys.clear();
+    acceleration_ = queued_.acceleration;
+    focus_lost_ = std::exchange(queued_.focus_lost, false);
+    axes_ = queued_.axes;
 }
 
 float Input::axis(std::string_view name) const {
@@ -129,23 +130,35 @@ float Input::axis(std::string_view name) const {
     return 0;
 }
 
-// Pads plugged in stay plugged in: the hardware does not restart with the app.
 void Input::app_reset() {
-    touch_events_.clear();
+    const Vec2 mouse = queued_.mouse;  // the pointer stays where it is
+    queued_ = {};
+    queued_.mouse = mouse;
     deferred_.clear();
-    button_events_.clear();
-    key_events_.clear();
     touches_.clear();
     pressed_ = released_ = held_ = {};
     mouse_delta_ = Vec2(0);
     went_down_.clear();
     went_up_.clear();
     keys_held_.clear();
-    acceleration_ = pending_acceleration_ = Vec3(0, 0, -1);
-    focus_lost_ = pending_focus_lost_ = false;
+    acceleration_ = Vec3(0, 0, -1);
+    focus_lost_ = false;
     axes_.clear();
-    pending_axes_.clear();
     rumble_ = {0.0f, 0.0};
+}
+
+InputEvents Input::take_queued() {
+    InputEvents taken = std::move(queued_);
+    queued_ = {};
+    queued_.mouse = taken.mouse;
+    queued_.acceleration = taken.acceleration;
+    queued_.axes = taken.axes;
+    return taken;
+}
+
+void Input::place_mouse(Vec2 position) {
+    mouse_ = queued_.mouse = position;
+    mouse_delta_ = Vec2(0);
 }
 
 RF_SERVICE(Input, 0)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/service.h"
+#include "platform/services/input_events.h"
 #include "platform/services/input_sink.h"
 
 namespace rf {
@@ -60,7 +61,7 @@ class Input : public Service, public InputSink {
     void mouse_button(int button, bool down, Vec2 position) override;
     void mouse_move(Vec2 position) override;
     void key(std::string_view name, bool down) override;
-    void acceleration(Vec3 g) override { pending_acceleration_ = g; }
+    void acceleration(Vec3 g) override { queued_.acceleration = g; }
     void focus(bool has_focus) override;
     void pad_axis(std::string_view name, float value) override;
     void pad_connected(bool connected) override;
@@ -69,20 +70,22 @@ class Input : public Service, public InputSink {
     void held_frame() override { begin_frame(); }
     void app_reset() override;
 
+    // Sees (and may replace) each frame's queued events; null for none. Survives app resets.
+    void set_tap(InputTap* tap) { tap_ = tap; }
+    InputTap* tap() const { return tap_; }
+    // Hands over what was queued since the last frame start, which then never takes effect (a
+    // replay viewer reads its own keys while the recorded input drives the game).
+    InputEvents take_queued();
+    // Puts the pointer somewhere without a movement (a replay starts where its recording did).
+    void place_mouse(Vec2 position);
+
   private:
-    struct TouchEvent {
-        int finger;
-        TouchPhase phase;
-        Vec2 position;
-    };
-    std::vector<TouchEvent> touch_events_;
+    using TouchEvent = InputEvents::TouchEvent;
+    InputEvents queued_;
     std::vector<TouchEvent> deferred_;
-    std::vector<std::pair<int, bool>> button_events_;
-    std::vector<std::pair<std::string, bool>> key_events_;
-    Vec2 pending_mouse_{0};
-    Vec3 pending_acceleration_{0, 0, -1};
-    bool pending_focus_lost_ = false, focus_lost_ = false;
-    std::map<std::string, float, std::less<>> pending_axes_, axes_;
+    InputTap* tap_ = nullptr;
+    bool focus_lost_ = false;
+    std::map<std::string, float, std::less<>> axes_;
     int pads_ = 0;
     std::pair<float, double> rumble_{0.0f, 0.0};
 

@@ -155,12 +155,16 @@ int run_desktop(Engine& engine, const DesktopOptions& options) {
         // A stalled frame (a dragged window) does not become one huge step.
         double dt = std::min(std::chrono::duration<double>(now - last).count(), 0.25);
         last = now;
-        engine.step_frame(dt);
+        if (options.step)
+            options.step(dt);
+        else
+            engine.step_frame(dt);
         if (auto [strength, seconds] = engine.service<Input>().take_rumble(); strength > 0)
             window.rumble(strength, seconds);
         RenderFrame frame = renderer.last_frame();
         add_ad_overlay(engine, frame);
         add_share_notice(share, frame);
+        if (options.decorate) options.decorate(frame);
         gl.render(frame);
         window.present();
         const int fps = engine.clock().paced_frame_rate();

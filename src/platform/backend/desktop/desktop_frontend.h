@@ -1,15 +1,22 @@
 // The game in a window: the SDL window and OpenGL renderer around the engine's frame loop, and
 // off-screen screenshots made by the same renderer.
 #pragma once
+#include <functional>
 #include <string>
 
 namespace rf {
 
 class Engine;
+struct RenderFrame;
 
 struct DesktopOptions {
     int width = 1280, height = 720;
     bool hidden = false;
+    // Steps the engine for a window frame of real_dt seconds (empty: engine.step_frame(real_dt));
+    // the replay viewer steps recorded frames instead.
+    std::function<void(double real_dt)> step;
+    // Adds to each frame's picture before it is drawn.
+    std::function<void(RenderFrame&)> decorate;
 };
 
 // Whether a window can be opened here.
