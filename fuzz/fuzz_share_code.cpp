@@ -5,6 +5,7 @@
 #include <string>
 
 #include "mission/share_code.h"
+#include "platform/core/codec.h"
 
 namespace {
 void check(const rf::Result<rf::Mission>& m) {

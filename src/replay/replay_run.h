@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/codec.h"
 #include "platform/core/reflect.h"
 #include "platform/services/input_events.h"
 

@@ -128,7 +128,7 @@ void Replays::start_recording() {
     run_.statics = Json::object();
     for (const TypeInfo* type : TypeRegistry::instance().all())
         for (const StaticInfo& s : type->statics)
-            if (s.get) run_.statics[type->name][s.name] = s.get(k_no_references);
+            if (s.read) run_.statics[type->name][s.name] = s.get(k_no_references);
     if (clock_before_) {
         run_.clock = clock_before_->saved();
     } else {  // no frame since the app started: a fresh clock
@@ -329,8 +329,8 @@ void Replays::restore_statics(const Json& statics) {
         if (!type || !values.is_object()) continue;
         for (const auto& [name, value] : values.items()) {
             const StaticInfo* s = type->static_field(name);
-            std::string error;
-            if (s && s->set) s->set(value, k_no_references, error);
+            // A value this program no longer takes keeps the class's own: the hashes then say so.
+            if (s && s->write) (void)s->set(value, k_no_references);
         }
     }
 }

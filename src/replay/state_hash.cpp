@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "platform/core/codec.h"
 #include "platform/core/engine.h"
 
 namespace rf {
@@ -25,11 +26,6 @@ class Hasher {
     uint64_t value = 0xcbf29ce484222325ull;
 };
 
-class PathsOnly final : public CodecContext {
-  public:
-    SceneObject* resolve_object(const std::string&, std::string&) const override { return nullptr; }
-};
-
 // Components that only draw or sound: what they hold never steers play.
 bool looks_only(const TypeInfo& type) {
     static const std::set<std::string, std::less<>> names = {"MeshRenderer", "Camera",      "Light",
@@ -42,7 +38,7 @@ bool looks_only(const TypeInfo& type) {
 
 uint64_t state_hash(Engine& engine) {
     Hasher h;
-    const PathsOnly context;
+    const NoReferences context;
     std::set<const TypeInfo*> types;
     for (const auto& root : engine.roots()) {
         if (engine.kept_alive(root.get())) continue;
@@ -80,7 +76,7 @@ uint64_t state_hash(Engine& engine) {
                     const char enabled = c->enabled();
                     h.bytes(&enabled, 1);
                     for (const FieldInfo& field : c->type().fields)
-                        if (field.get) h.text(field.get(*c, context).dump());
+                        if (field.read) h.text(field.get(*c, context).dump());
                 }
             }
             for (auto it = o->children().rbegin(); it != o->children().rend(); ++it)
@@ -93,7 +89,7 @@ uint64_t state_hash(Engine& engine) {
     for (const auto& [name, type] : by_name)
         for (const StaticInfo& s : type->statics) {
             h.text(name + "." + s.name);
-            if (s.get) h.text(s.get(context).dump());
+            if (s.read) h.text(s.get(context).dump());
         }
     const double time = engine.clock().frame_time();
     h.bytes(&time, sizeof time);
