@@ -18,7 +18,7 @@ def write_templates():
     os.makedirs(t, exist_ok=True)
     write_template(os.path.join(t, "ring.json"), "A ring: fly through it (tag \"coin\").", obj(
         "Ring", id="ring", tag="coin", scale=1,
-        comps=[comp("MeshRenderer", mesh="mesh:torus", color=[1.0, 0.78, 0.1, 1]),
+        comps=[comp("MeshRenderer", mesh="mesh:torus", color=[1.0, 0.6, 0.08, 1], specular=0.4),
                comp("BoxCollider", is_trigger=True, size=[22, 22, 8]),
                comp("AudioSource", clip="clip:chime", play_on_create=False, spatial=False),
                comp("triggerEnterRing", orangeLight="#glow")],
@@ -358,16 +358,19 @@ def managers(tutorial, layouts):
 
 def world(tutorial):
     return [
-        obj("Sky", comps=[comp("Environment", sky_color=[0.45, 0.68, 0.95, 1], ambient=[0.42, 0.45, 0.5, 1],
-                               fog=True, fog_color=[0.7, 0.8, 0.92, 1], fog_start=0.45)]),
-        obj("Sun", euler=[50, 30, 0], comps=[comp("Light", intensity=1.0)]),
+        # Sky at the zenith, haze and horizon in the fog colour; a warm sun 40 degrees up, behind and to
+        # the right of a flight towards +z.
+        obj("Sky", comps=[comp("Environment", sky_color=[0.26, 0.5, 0.86, 1], ambient=[0.12, 0.13, 0.16, 1],
+                               fog=True, fog_color=[0.82, 0.86, 0.88, 1], fog_start=0.45)]),
+        obj("Sun", euler=[40, -35, 0], comps=[comp("Light", color=[1, 0.94, 0.82, 1], intensity=1.05)]),
         obj("Terrain", tag="Coll", pos=[-512, 0, -512], comps=[
-            comp("MeshRenderer", mesh="mesh:island", color=[0.42, 0.62, 0.3, 1]),
+            comp("MeshRenderer", mesh="mesh:island", color=[1, 1, 1, 1], surface="terrain"),
             comp("TerrainCollider", terrain="terrain:island")]),
         # The sea: its body's object says "Environment" to a crash, its surface says "Water" to the probe.
         obj("Sea", tag="Environment", comps=[comp("RigidBody", is_kinematic=True, use_gravity=False)], children=[
             obj("SeaSurface", tag="Water", pos=[0, 0, 0], comps=[
-                comp("MeshRenderer", mesh="mesh:water", color=[0.1, 0.35, 0.6, 0.85], transparent=True),
+                comp("MeshRenderer", mesh="mesh:water", color=[0.04, 0.28, 0.36, 0.6], transparent=True,
+                     surface="water"),
                 comp("BoxCollider", size=[4096, 2, 4096], center=[0, -1, 0])])]),
         obj("MainCamera", id="main_camera", tag="MainCamera", pos=[0, 120, -90], comps=[
             comp("Camera", far_clip=900, field_of_view=60),

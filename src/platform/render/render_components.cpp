@@ -13,7 +13,9 @@ void MeshRenderer::bind(TypeBuilder<MeshRenderer>& t) {
         .field("texture", &MeshRenderer::texture)
         .field("lit", &MeshRenderer::lit)
         .field("transparent", &MeshRenderer::transparent)
-        .field("layer", &MeshRenderer::layer);
+        .field("layer", &MeshRenderer::layer)
+        .field("surface", &MeshRenderer::surface)
+        .field("specular", &MeshRenderer::specular);
 }
 RF_COMPONENT(MeshRenderer)
 
@@ -51,7 +53,11 @@ void Environment::bind(TypeBuilder<Environment>& t) {
         .field("ambient", &Environment::ambient)
         .field("fog", &Environment::fog)
         .field("fog_color", &Environment::fog_color)
-        .field("fog_start", &Environment::fog_start);
+        .field("fog_start", &Environment::fog_start)
+        .field("outdoor", &Environment::outdoor)
+        .field("sky_fill", &Environment::sky_fill)
+        .field("ground_bounce", &Environment::ground_bounce)
+        .field("haze", &Environment::haze);
 }
 RF_COMPONENT(Environment)
 

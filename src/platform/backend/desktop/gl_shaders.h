@@ -3,7 +3,41 @@
 
 namespace rf {
 
-// Meshes: one directional light plus ambient, texture times colour, linear distance fog.
+// Shared by the world shaders: noise, linear light and the tone curve, the sky's colour.
+// Pasted after each world shader's declarations, which define the uniforms it reads.
+inline constexpr const char* k_world_functions = R"(
+float hash12(vec2 p) {
+    vec3 p3 = fract(vec3(p.xyx) * 0.1031);
+    p3 += dot(p3, p3.yzx + 33.33);
+    return fract((p3.x + p3.y) * p3.z);
+}
+float noise(vec2 p) {
+    vec2 i = floor(p);
+    vec2 f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash12(i), hash12(i + vec2(1.0, 0.0)), u.x),
+               mix(hash12(i + vec2(0.0, 1.0)), hash12(i + vec2(1.0, 1.0)), u.x), u.y);
+}
+// Painted colours (materials, fog, sky) are sRGB; light colours are linear already.
+vec3 decode(vec3 c) { return u_filmic ? pow(max(c, vec3(0.0)), vec3(2.2)) : c; }
+// Identity up to 0.6, then a soft shoulder towards 1 so bright sky and glints keep their colour.
+vec3 encode(vec3 c) {
+    if (!u_filmic) return c;
+    vec3 shoulder = 0.6 + 0.4 * (1.0 - exp(-(c - 0.6) / 0.4));
+    c = mix(c, shoulder, step(0.6, c));
+    return pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2));
+}
+// Linear sky radiance looking along `dir`: horizon to zenith, brighter towards the sun.
+vec3 sky_color(vec3 dir) {
+    float up = max(dir.y, 0.0);
+    vec3 c = mix(decode(u_fog_color), decode(u_zenith), 1.0 - pow(1.0 - up, 3.0));
+    float s = max(dot(dir, -u_light_direction), 0.0);
+    return c + u_light_color * (0.2 * pow(s, 6.0) + 0.3 * pow(s, 80.0));
+}
+)";
+
+// Meshes: the sun (with its shadow), ambient, sky and ground light, specular highlights, the terrain and
+// water surfaces, and distance haze thinning with height.
 inline constexpr const char* k_mesh_vertex_shader = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -23,33 +57,196 @@ void main() {
 }
 )";
 
-inline constexpr const char* k_mesh_fragment_shader = R"(#version 330 core
+inline constexpr const char* k_mesh_fragment_head = R"(#version 330 core
 in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
 uniform sampler2D u_texture;
+uniform sampler2DShadow u_shadow_map;
+uniform mat4 u_shadow_matrix;  // world to shadow map coordinates, 0..1 on every axis
+uniform bool u_shadows;
 uniform vec4 u_color;
 uniform bool u_lit;
+uniform int u_surface;  // 0 standard, 1 terrain, 2 water
+uniform float u_specular;
 uniform vec3 u_light_direction;  // normalized, the way the light travels
 uniform vec3 u_light_color;
 uniform vec3 u_ambient;
+uniform vec3 u_sky_fill;
+uniform vec3 u_ground_bounce;
 uniform vec3 u_camera;
 uniform bool u_fog;
 uniform vec3 u_fog_color;
+uniform vec3 u_zenith;
 uniform vec2 u_fog_range;  // start and end distance
+uniform float u_haze;
+uniform bool u_filmic;
+uniform float u_time;
 out vec4 out_color;
-void main() {
-    vec4 color = u_color * texture(u_texture, v_uv);
-    if (u_lit) {
-        float diffuse = max(dot(normalize(v_normal), -u_light_direction), 0.0);
-        color.rgb *= u_ambient + u_light_color * diffuse;
-    }
-    if (u_fog) {
-        float f = clamp((distance(v_world, u_camera) - u_fog_range.x) / (u_fog_range.y - u_fog_range.x), 0.0, 1.0);
-        color.rgb = mix(color.rgb, u_fog_color, f);
-    }
-    out_color = color;
+)";
+
+inline constexpr const char* k_mesh_fragment_body = R"(
+float sunlit(vec3 n) {
+    if (!u_shadows) return 1.0;
+    vec3 p = (u_shadow_matrix * vec4(v_world + n * 0.2, 1.0)).xyz;
+    vec2 edge = abs(p.xy * 2.0 - 1.0);
+    float outside = smoothstep(0.85, 1.0, max(edge.x, edge.y));
+    if (outside >= 1.0 || p.z >= 1.0) return 1.0;
+    float texel = 1.5 / float(textureSize(u_shadow_map, 0).x);
+    p.z -= 0.0015;
+    float sum = texture(u_shadow_map, p + vec3(-texel, -texel * 0.4, 0.0)) +
+                texture(u_shadow_map, p + vec3(texel, texel * 0.4, 0.0)) +
+                texture(u_shadow_map, p + vec3(-texel * 0.4, texel, 0.0)) +
+                texture(u_shadow_map, p + vec3(texel * 0.4, -texel, 0.0));
+    return mix(sum * 0.25, 1.0, outside);
 }
+
+vec3 terrain_color(vec3 w, vec3 n, float dist) {
+    float slope = 1.0 - n.y;
+    float broad = noise(w.xz * 0.018), patches = noise(w.xz * 0.09 + 17.0);
+    vec3 grass = mix(vec3(0.36, 0.6, 0.25), vec3(0.22, 0.46, 0.2), smoothstep(0.35, 0.7, broad));
+    grass = mix(grass, vec3(0.46, 0.6, 0.28), 0.45 * smoothstep(0.55, 0.9, patches));
+    vec3 c = mix(grass, vec3(0.86, 0.78, 0.58), 1.0 - smoothstep(1.2, 3.2, w.y + (patches - 0.5) * 2.0));
+    c = mix(c, vec3(0.5, 0.46, 0.4), smoothstep(0.08, 0.16, slope + (patches - 0.5) * 0.06));
+    c = mix(c, vec3(0.95, 0.96, 0.98), smoothstep(64.0, 70.0, w.y + broad * 8.0) * (1.0 - smoothstep(0.2, 0.3, slope)));
+    // The sea floor greens and darkens with depth, so the shallows show turquoise through the water.
+    c = mix(c, vec3(0.3, 0.62, 0.6), smoothstep(-0.2, -3.0, w.y));
+    c = mix(c, vec3(0.05, 0.25, 0.32), smoothstep(-3.0, -14.0, w.y));
+    float near = 1.0 - smoothstep(40.0, 160.0, dist);
+    c *= 1.0 + near * 0.25 * (noise(w.xz * 0.8) + noise(w.xz * 2.3) - 1.0);
+    // Surf: a band just above the waterline that comes and goes.
+    float band = smoothstep(-0.4, 0.1, w.y) * (1.0 - smoothstep(0.3, 1.1, w.y + 0.4 * sin(u_time * 1.3 + broad * 20.0)));
+    c = mix(c, vec3(0.95, 0.97, 1.0), band * (0.55 + 0.45 * noise(w.xz * 0.7 + u_time * 0.4)));
+    return decode(c);
+}
+
+// Height gradient of the sea: a few travelling waves and a scrolling ripple, calmer with distance.
+vec2 wave_slope(vec2 p, float dist) {
+    const vec4 dx = vec4(0.8, -0.4, 0.3, -0.9), dz = vec4(0.6, 0.9, -0.95, 0.2);
+    const vec4 k = vec4(0.11, 0.17, 0.29, 0.43), amp = vec4(0.35, 0.2, 0.11, 0.06), speed = vec4(1.1, 1.4, 1.9, 2.3);
+    vec4 phase = (dx * p.x + dz * p.y) * k + speed * u_time;
+    vec4 c = amp * k * cos(phase);
+    vec2 g = vec2(dot(c, dx), dot(c, dz));
+    vec2 q = p * 0.6 + vec2(u_time * 0.35, u_time * 0.2);
+    float h0 = noise(q), e = 0.5;
+    g += 0.12 * vec2(noise(q + vec2(e, 0.0)) - h0, noise(q + vec2(0.0, e)) - h0) / e;
+    return g / (1.0 + dist / 120.0);
+}
+
+vec4 water_color(vec3 to_eye, float dist, float shadow) {
+    vec2 g = wave_slope(v_world.xz, dist);
+    vec3 n = normalize(vec3(-g.x, 1.0, -g.y));
+    float fresnel = 0.02 + 0.98 * pow(1.0 - max(dot(n, to_eye), 0.0), 5.0);
+    vec3 r = reflect(-to_eye, n);
+    r.y = abs(r.y);
+    vec3 sun = u_light_color;
+    vec3 deep = decode(u_color.rgb) * (u_ambient + u_sky_fill + sun * max(-u_light_direction.y, 0.0) * shadow);
+    vec3 c = mix(deep, sky_color(r), fresnel);
+    float glint = pow(max(dot(r, -u_light_direction), 0.0), 600.0);
+    c += sun * glint * 12.0 * shadow;
+    return vec4(c, mix(u_color.a, 1.0, fresnel + glint));
+}
+
+vec3 hazed(vec3 c) {
+    if (!u_fog) return c;
+    vec3 ray = v_world - u_camera;
+    float d = length(ray);
+    float f = clamp((d - u_fog_range.x) / (u_fog_range.y - u_fog_range.x), 0.0, 1.0);
+    vec3 fog = decode(u_fog_color);
+    if (u_haze > 0.0) {
+        // Thicker low down; the linear ramp still ends in full fog at the far clip.
+        float density = u_haze * exp(-max(0.5 * (v_world.y + u_camera.y), 0.0) / 150.0);
+        f = max(1.0 - exp(-d * density), f * f);
+        vec2 flat_ray = ray.xz / max(length(ray.xz), 0.001);
+        fog = sky_color(vec3(flat_ray.x, 0.0, flat_ray.y));
+    }
+    return mix(c, fog, f);
+}
+
+void main() {
+    vec3 to_eye = normalize(u_camera - v_world);
+    float dist = distance(v_world, u_camera);
+    vec4 color;
+    if (u_surface == 2 && u_lit) {
+        color = water_color(to_eye, dist, sunlit(vec3(0.0, 1.0, 0.0)));
+    } else if (u_lit) {
+        vec3 n = normalize(v_normal);
+        float shadow = sunlit(n);
+        vec4 texel = texture(u_texture, v_uv);
+        vec3 base = u_surface == 1 ? terrain_color(v_world, n, dist) * decode(u_color.rgb)
+                                   : decode(u_color.rgb * texel.rgb);
+        color.a = u_color.a * texel.a;
+        float diffuse = max(dot(n, -u_light_direction), 0.0) * shadow;
+        vec3 fill = mix(u_ground_bounce, u_sky_fill, n.y * 0.5 + 0.5);
+        vec3 sun = u_light_color;
+        color.rgb = base * (u_ambient + fill + sun * diffuse);
+        if (u_specular > 0.0) {
+            vec3 h = normalize(to_eye - u_light_direction);
+            color.rgb += sun * u_specular * pow(max(dot(n, h), 0.0), 60.0) * shadow;
+        }
+    } else {
+        color = u_color * texture(u_texture, v_uv);
+        color.rgb = decode(color.rgb);
+    }
+    out_color = vec4(encode(hazed(color.rgb)), color.a);
+}
+)";
+
+// The sky behind everything: a full-screen triangle at the far plane, a ray per pixel.
+inline constexpr const char* k_sky_vertex_shader = R"(#version 330 core
+out vec2 v_ndc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    v_ndc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* k_sky_fragment_head = R"(#version 330 core
+in vec2 v_ndc;
+uniform mat4 u_inverse_view_projection;
+uniform vec3 u_camera;
+uniform vec3 u_light_direction;
+uniform vec3 u_light_color;
+uniform vec3 u_fog_color;
+uniform vec3 u_zenith;
+uniform bool u_filmic;
+uniform bool u_clouds;
+uniform float u_time;
+out vec4 out_color;
+)";
+
+inline constexpr const char* k_sky_fragment_body = R"(
+void main() {
+    vec4 far = u_inverse_view_projection * vec4(v_ndc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - u_camera);
+    vec3 c = sky_color(dir);
+    float s = dot(dir, -u_light_direction);
+    c += u_light_color * 6.0 * smoothstep(0.9993, 0.9996, s);
+    if (u_clouds && dir.y > 0.01) {
+        vec2 p = dir.xz / (dir.y + 0.06) * 1.6 + vec2(u_time * 0.01, u_time * 0.004);
+        float f = 0.5 * noise(p) + 0.25 * noise(p * 2.1 + 3.0) + 0.125 * noise(p * 4.3 + 7.0) + 0.0625 * noise(p * 8.7);
+        float cover = smoothstep(0.5, 0.72, f) * smoothstep(0.02, 0.25, dir.y);
+        vec3 cloud = mix(decode(u_fog_color), vec3(1.0), 0.6) * (0.85 + 0.25 * smoothstep(0.55, 0.85, f)) +
+                     u_light_color * 0.15 * pow(max(s, 0.0), 4.0);
+        c = mix(c, cloud, cover * 0.9);
+    }
+    out_color = vec4(encode(c), 1.0);
+}
+)";
+
+// The sun's depth for shadows.
+inline constexpr const char* k_shadow_vertex_shader = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+uniform mat4 u_model;
+uniform mat4 u_view_projection;
+void main() {
+    gl_Position = u_view_projection * (u_model * vec4(a_position, 1.0));
+}
+)";
+
+inline constexpr const char* k_shadow_fragment_shader = R"(#version 330 core
+void main() {}
 )";
 
 // Overlay: pixel positions (top-left origin), tint, horizontal or radial fill.
