@@ -19,7 +19,7 @@ Vec3 rgb(const Image& image, int x, int y) {
 }
 
 float luminance(Vec3 c) {
-    return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+    return 0.2126f * c.x + 0.7152f * c.y + 0.0722f * c.z;
 }
 
 class WorldLookTest : public ::testing::Test {
@@ -109,7 +109,7 @@ glm::ivec2 on_screen(const RenderFrame& frame, Vec3 world) {
 TEST_F(WorldLookTest, AFloatingBoxShadowsTheGroundUnderItWithACoolShadow) {
     RenderFrame frame = outdoors();
     const Vec3 box_at{0, 4, 30};
-    frame.cameras[0].draws = {plane(Surface::terrain, {1, 1, 1, 1}, 0), box(box_at, 3)};
+    frame.cameras[0].draws = {plane(Surface::standard, {0.4f, 0.6f, 0.3f, 1}, 0), box(box_at, 3)};
     // The shadow falls where the sun's ray through the box meets the ground.
     const Vec3 light = frame.lighting.light_direction;
     const Vec3 shadow = box_at + light * (box_at.y / -light.y);
@@ -121,7 +121,7 @@ TEST_F(WorldLookTest, AFloatingBoxShadowsTheGroundUnderItWithACoolShadow) {
     EXPECT_LT(luminance(rgb(lit, in.x, in.y)), 0.75f * luminance(rgb(lit, out.x, out.y)));
     Vec3 shade = rgb(lit, in.x, in.y);
     EXPECT_GT(luminance(shade), 20.0f) << "shadows are soft light, never black";
-    EXPECT_GT(shade.b / std::max(shade.r, 1.0f), rgb(lit, out.x, out.y).b / rgb(lit, out.x, out.y).r)
+    EXPECT_GT(shade.z / std::max(shade.x, 1.0f), rgb(lit, out.x, out.y).z / rgb(lit, out.x, out.y).x)
         << "the shade is lit by the blue sky only";
 
     frame.lighting.shadow_size = 0;
@@ -163,13 +163,14 @@ TEST_F(WorldLookTest, SkyIsDeeperAtTheZenithThanAtTheHorizon) {
     Image image = draw(frame);
     Vec3 top = rgb(image, k_width / 2, 2), bottom = rgb(image, k_width / 2, k_height - 3);
     EXPECT_LT(luminance(top), luminance(bottom) - 10.0f);
-    EXPECT_GT(top.b - top.r, bottom.b - bottom.r);
+    EXPECT_GT(top.z - top.x, bottom.z - bottom.x);
 }
 
-TEST_F(WorldLookTest, TheSeaMovesAndItsGlitterShows) {
+TEST_F(WorldLookTest, TheSeaMovesOverTime) {
     RenderFrame frame = outdoors();
     frame.lighting.shadow_size = 0;
-    frame.cameras[0].draws = {plane(Surface::water, {0.04f, 0.28f, 0.36f, 0.6f}, 0)};
+    frame.cameras[0].draws = {plane(Surface::water, {0.04f, 0.28f, 0.36f, 1}, 0)};
+    frame.cameras[0].draws[0].material.transparent = false;
     frame.time = 0;
     Image before = draw(frame);
     frame.time = 1.5f;

@@ -123,13 +123,13 @@ vec3 terrain_color(vec3 w, vec3 n, float dist) {
 // Height gradient of the sea: a few travelling waves and a scrolling ripple, calmer with distance.
 vec2 wave_slope(vec2 p, float dist) {
     const vec4 dx = vec4(0.8, -0.4, 0.3, -0.9), dz = vec4(0.6, 0.9, -0.95, 0.2);
-    const vec4 k = vec4(0.11, 0.17, 0.29, 0.43), amp = vec4(0.35, 0.2, 0.11, 0.06), speed = vec4(1.1, 1.4, 1.9, 2.3);
+    const vec4 k = vec4(0.11, 0.17, 0.29, 0.43), amp = vec4(0.5, 0.3, 0.16, 0.09), speed = vec4(1.1, 1.4, 1.9, 2.3);
     vec4 phase = (dx * p.x + dz * p.y) * k + speed * u_time;
     vec4 c = amp * k * cos(phase);
     vec2 g = vec2(dot(c, dx), dot(c, dz));
     vec2 q = p * 0.6 + vec2(u_time * 0.35, u_time * 0.2);
     float h0 = noise(q), e = 0.5;
-    g += 0.12 * vec2(noise(q + vec2(e, 0.0)) - h0, noise(q + vec2(0.0, e)) - h0) / e;
+    g += 0.18 * vec2(noise(q + vec2(e, 0.0)) - h0, noise(q + vec2(0.0, e)) - h0) / e;
     return g / (1.0 + dist / 120.0);
 }
 
@@ -140,7 +140,7 @@ vec4 water_color(vec3 to_eye, float dist, float shadow) {
     vec3 r = reflect(-to_eye, n);
     r.y = abs(r.y);
     vec3 sun = u_light_color;
-    vec3 deep = decode(u_color.rgb) * (u_ambient + u_sky_fill + sun * max(-u_light_direction.y, 0.0) * shadow);
+    vec3 deep = decode(u_color.rgb) * (u_ambient + u_sky_fill + sun * max(dot(n, -u_light_direction), 0.0) * shadow);
     vec3 c = mix(deep, sky_color(r), fresnel);
     float glint = pow(max(dot(r, -u_light_direction), 0.0), 600.0);
     c += sun * glint * 12.0 * shadow;
