@@ -26,6 +26,6 @@ HeightfieldData make_terrain(const TerrainSettings& settings);
 MeshData heightfield_mesh(const HeightfieldData& field);
 
 // Square of side `size` at y = 0 facing up, centred on the origin, `cells` × `cells` quads.
-MeshData make_water(float size = 4096.0f, int cells = 16);
+MeshData make_water(float size = 16384.0f, int cells = 32);
 
 }  // namespace rf

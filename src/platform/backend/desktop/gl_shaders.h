@@ -113,7 +113,7 @@ vec3 terrain_color(vec3 w, vec3 n, float dist) {
     c = mix(c, vec3(0.3, 0.62, 0.6), smoothstep(-0.2, -3.0, w.y));
     c = mix(c, vec3(0.05, 0.25, 0.32), smoothstep(-3.0, -14.0, w.y));
     float near = 1.0 - smoothstep(40.0, 160.0, dist);
-    c *= 1.0 + near * 0.25 * (noise(w.xz * 0.8) + noise(w.xz * 2.3) - 1.0);
+    c *= 1.0 + near * 0.2 * (noise(w.xz * 0.8) + noise(w.xz * 2.3) - 1.0);
     // Surf: a band just above the waterline that comes and goes.
     float band = smoothstep(-0.4, 0.1, w.y) * (1.0 - smoothstep(0.3, 1.1, w.y + 0.4 * sin(u_time * 1.3 + broad * 20.0)));
     c = mix(c, vec3(0.95, 0.97, 1.0), band * (0.55 + 0.45 * noise(w.xz * 0.7 + u_time * 0.4)));
@@ -144,7 +144,8 @@ vec4 water_color(vec3 to_eye, float dist, float shadow) {
     vec3 c = mix(deep, sky_color(r), fresnel);
     float glint = pow(max(dot(r, -u_light_direction), 0.0), 600.0);
     c += sun * glint * 12.0 * shadow;
-    return vec4(c, mix(u_color.a, 1.0, fresnel + glint));
+    // Clear in the shallows close by, opaque towards the horizon.
+    return vec4(c, mix(u_color.a, 1.0, clamp(fresnel + glint + smoothstep(60.0, 300.0, dist), 0.0, 1.0)));
 }
 
 vec3 hazed(vec3 c) {
@@ -221,6 +222,8 @@ void main() {
     vec4 far = u_inverse_view_projection * vec4(v_ndc, 1.0, 1.0);
     vec3 dir = normalize(far.xyz / far.w - u_camera);
     vec3 c = sky_color(dir);
+    // Below the horizon: deep sea under the haze, seen through the water and past its edge.
+    c = mix(c, decode(vec3(0.04, 0.26, 0.34)), smoothstep(0.1, 0.45, -dir.y));
     float s = dot(dir, -u_light_direction);
     c += u_light_color * 6.0 * smoothstep(0.9993, 0.9996, s);
     if (u_clouds && dir.y > 0.01) {
