@@ -371,7 +371,7 @@ def world(tutorial):
                                fog=True, fog_color=[0.82, 0.86, 0.88, 1], fog_start=0.45)]),
         obj("Sun", euler=[40, -35, 0], comps=[comp("Light", color=[1, 0.94, 0.82, 1], intensity=1.05)]),
         obj("Terrain", tag="Coll", pos=[-512, 0, -512], comps=[
-            comp("MeshRenderer", mesh="mesh:island", color=[1, 1, 1, 1], surface="terrain"),
+            comp("MeshRenderer", mesh="mesh:island", texture="tex:island", color=[1, 1, 1, 1], surface="terrain"),
             comp("TerrainCollider", terrain="terrain:island")]),
         # The sea: its body's object says "Environment" to a crash, its surface says "Water" to the probe.
         obj("Sea", tag="Environment", comps=[comp("RigidBody", is_kinematic=True, use_gravity=False)], children=[

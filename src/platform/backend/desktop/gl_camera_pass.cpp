@@ -68,6 +68,9 @@ void GlRenderer::Impl::draw_camera(const CameraView& camera, const Lighting& lig
     glActiveTexture(GL_TEXTURE1);
     if (!shadow_texture) use_shadow_target(1);
     glBindTexture(GL_TEXTURE_2D, shadow_texture);
+    glUniform1i(u.noise, 2);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, noise_texture);
     glActiveTexture(GL_TEXTURE0);
 
     glEnable(GL_DEPTH_TEST);

@@ -20,7 +20,8 @@ GlRenderer::Impl::Impl() {
                                      ".", epoxy_gl_version() % 10));
     const std::string mesh_fragment = str(k_mesh_fragment_head, k_world_functions, k_mesh_fragment_body);
     const std::string sky_fragment = str(k_sky_fragment_head, k_world_functions, k_sky_fragment_body);
-    mesh_program = build_program("mesh", k_mesh_vertex_shader, mesh_fragment.c_str());
+    const std::string mesh_vertex = str(k_mesh_vertex_head, k_world_functions, k_mesh_vertex_body);
+    mesh_program = build_program("mesh", mesh_vertex.c_str(), mesh_fragment.c_str());
     overlay_program = build_program("overlay", k_overlay_vertex_shader, k_overlay_fragment_shader);
     sky_program = build_program("sky", k_sky_vertex_shader, sky_fragment.c_str());
     shadow_program = build_program("shadow", k_shadow_vertex_shader, k_shadow_fragment_shader);
@@ -47,7 +48,9 @@ GlRenderer::Impl::Impl() {
                     sky("u_zenith"),
                     sky("u_filmic"),
                     sky("u_clouds"),
-                    sky("u_time")};
+                    sky("u_time"),
+                    sky("u_clouds_texture")};
+    noise_texture = make_noise_texture();
     shadow_uniforms = {at(shadow_program, "u_model"), at(shadow_program, "u_view_projection")};
     glGenVertexArrays(1, &empty_vao);
     overlay_uniforms = {at(overlay_program, "u_screen"), at(overlay_program, "u_color"),
@@ -79,6 +82,7 @@ GlRenderer::Impl::~Impl() {
     glDeleteVertexArrays(1, &overlay_vao);
     glDeleteTextures(1, &white_texture);
     glDeleteVertexArrays(1, &empty_vao);
+    glDeleteTextures(1, &noise_texture);
     glDeleteFramebuffers(1, &shadow_framebuffer);
     glDeleteTextures(1, &shadow_texture);
     glDeleteProgram(mesh_program);

@@ -10,6 +10,9 @@
 
 namespace rf {
 
+// A wrapping value-noise texture, one channel: the clouds, the grain of the ground, the ripples.
+GLuint make_noise_texture();
+
 // The way the sun's light travels, normalised; straight down when unset.
 Vec3 lighting_direction(const Lighting& lighting);
 
@@ -34,11 +37,11 @@ struct GlRenderer::Impl {
     struct MeshUniforms {
         GLint model, view_projection, normal_matrix, color, lit, light_direction, light_color, ambient,
             camera, fog, fog_color, fog_range, texture, shadow_map, shadow_matrix, shadows, surface, specular,
-            sky_fill, ground_bounce, zenith, haze, filmic, time;
+            sky_fill, ground_bounce, zenith, haze, filmic, time, noise;
     };
     struct SkyUniforms {
         GLint inverse_view_projection, camera, light_direction, light_color, fog_color, zenith, filmic,
-            clouds, time;
+            clouds, time, clouds_texture;
     };
     struct ShadowUniforms {
         GLint model, view_projection;
@@ -51,6 +54,7 @@ struct GlRenderer::Impl {
     MeshUniforms mesh_uniforms{};
     SkyUniforms sky_uniforms{};
     ShadowUniforms shadow_uniforms{};
+    GLuint noise_texture = 0;
     GLuint empty_vao = 0;  // for draws that make their own vertices
     GLuint shadow_texture = 0, shadow_framebuffer = 0;
     int shadow_size = 0;  // of the current shadow texture

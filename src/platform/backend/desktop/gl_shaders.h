@@ -3,29 +3,17 @@
 
 namespace rf {
 
-// Shared by the world shaders: noise, linear light and the tone curve, the sky's colour.
-// Pasted after each world shader's declarations, which define the uniforms it reads.
+// Shared by the world shaders: linear light and the tone curve, the sky's colour. Pasted after each
+// world shader's declarations, which define the uniforms it reads.
 inline constexpr const char* k_world_functions = R"(
-float hash12(vec2 p) {
-    vec3 p3 = fract(vec3(p.xyx) * 0.1031);
-    p3 += dot(p3, p3.yzx + 33.33);
-    return fract((p3.x + p3.y) * p3.z);
-}
-float noise(vec2 p) {
-    vec2 i = floor(p);
-    vec2 f = fract(p);
-    vec2 u = f * f * (3.0 - 2.0 * f);
-    return mix(mix(hash12(i), hash12(i + vec2(1.0, 0.0)), u.x),
-               mix(hash12(i + vec2(0.0, 1.0)), hash12(i + vec2(1.0, 1.0)), u.x), u.y);
-}
-// Painted colours (materials, fog, sky) are sRGB; light colours are linear already.
-vec3 decode(vec3 c) { return u_filmic ? pow(max(c, vec3(0.0)), vec3(2.2)) : c; }
+// Painted colours (materials, fog, sky) are sRGB (gamma 2 here, cheap on a software renderer); light
+// colours are linear already.
+vec3 decode(vec3 c) { return u_filmic ? c * c : c; }
 // Identity up to 0.6, then a soft shoulder towards 1 so bright sky and glints keep their colour.
 vec3 encode(vec3 c) {
     if (!u_filmic) return c;
-    vec3 shoulder = 0.6 + 0.4 * (1.0 - exp(-(c - 0.6) / 0.4));
-    c = mix(c, shoulder, step(0.6, c));
-    return pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2));
+    vec3 shoulder = 1.0 - 0.16 / max(c - 0.2, vec3(0.4));
+    return sqrt(clamp(mix(c, shoulder, step(0.6, c)), 0.0, 1.0));
 }
 // Linear sky radiance looking along `dir`: horizon to zenith, brighter towards the sun.
 vec3 sky_color(vec3 dir) {
@@ -37,23 +25,50 @@ vec3 sky_color(vec3 dir) {
 )";
 
 // Meshes: the sun (with its shadow), ambient, sky and ground light, specular highlights, the terrain and
-// water surfaces, and distance haze thinning with height.
-inline constexpr const char* k_mesh_vertex_shader = R"(#version 330 core
+// water surfaces, and distance haze thinning with height (worked out per vertex).
+inline constexpr const char* k_mesh_vertex_head = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 uniform mat4 u_model;
 uniform mat4 u_view_projection;
 uniform mat3 u_normal_matrix;
+uniform vec3 u_camera;
+uniform bool u_fog;
+uniform vec3 u_fog_color;
+uniform vec3 u_zenith;
+uniform vec2 u_fog_range;  // start and end distance
+uniform float u_haze;
+uniform bool u_filmic;
+uniform vec3 u_light_direction;
+uniform vec3 u_light_color;
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
+out vec4 v_haze;  // linear colour, amount
+)";
+
+inline constexpr const char* k_mesh_vertex_body = R"(
 void main() {
     vec4 world = u_model * vec4(a_position, 1.0);
     v_world = world.xyz;
     v_normal = u_normal_matrix * a_normal;
     v_uv = a_uv;
     gl_Position = u_view_projection * world;
+    v_haze = vec4(decode(u_fog_color), 0.0);
+    if (u_fog) {
+        vec3 ray = world.xyz - u_camera;
+        float d = length(ray);
+        float f = clamp((d - u_fog_range.x) / (u_fog_range.y - u_fog_range.x), 0.0, 1.0);
+        if (u_haze > 0.0) {
+            // Thicker low down; the linear ramp still ends in full fog at the far clip.
+            float density = u_haze * exp(-max(0.5 * (world.y + u_camera.y), 0.0) / 150.0);
+            f = max(1.0 - exp(-d * density), f * f);
+            vec2 flat_ray = ray.xz / max(length(ray.xz), 0.001);
+            v_haze.rgb = sky_color(vec3(flat_ray.x, 0.0, flat_ray.y));
+        }
+        v_haze.a = f;
+    }
 }
 )";
 
@@ -61,7 +76,9 @@ inline constexpr const char* k_mesh_fragment_head = R"(#version 330 core
 in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
+in vec4 v_haze;
 uniform sampler2D u_texture;
+uniform sampler2D u_noise;  // wrapping value noise, one channel
 uniform sampler2DShadow u_shadow_map;
 uniform mat4 u_shadow_matrix;  // world to shadow map coordinates, 0..1 on every axis
 uniform bool u_shadows;
@@ -75,11 +92,8 @@ uniform vec3 u_ambient;
 uniform vec3 u_sky_fill;
 uniform vec3 u_ground_bounce;
 uniform vec3 u_camera;
-uniform bool u_fog;
 uniform vec3 u_fog_color;
 uniform vec3 u_zenith;
-uniform vec2 u_fog_range;  // start and end distance
-uniform float u_haze;
 uniform bool u_filmic;
 uniform float u_time;
 out vec4 out_color;
@@ -101,22 +115,19 @@ float sunlit(vec3 n) {
     return mix(sum * 0.25, 1.0, outside);
 }
 
-vec3 terrain_color(vec3 w, vec3 n, float dist) {
-    float slope = 1.0 - n.y;
-    float broad = noise(w.xz * 0.018), patches = noise(w.xz * 0.09 + 17.0);
-    vec3 grass = mix(vec3(0.36, 0.6, 0.25), vec3(0.22, 0.46, 0.2), smoothstep(0.35, 0.7, broad));
-    grass = mix(grass, vec3(0.46, 0.6, 0.28), 0.45 * smoothstep(0.55, 0.9, patches));
-    vec3 c = mix(grass, vec3(0.86, 0.78, 0.58), 1.0 - smoothstep(1.2, 3.2, w.y + (patches - 0.5) * 2.0));
-    c = mix(c, vec3(0.5, 0.46, 0.4), smoothstep(0.08, 0.16, slope + (patches - 0.5) * 0.06));
-    c = mix(c, vec3(0.95, 0.96, 0.98), smoothstep(64.0, 70.0, w.y + broad * 8.0) * (1.0 - smoothstep(0.2, 0.3, slope)));
-    // The sea floor greens and darkens with depth, so the shallows show turquoise through the water.
-    c = mix(c, vec3(0.3, 0.62, 0.6), smoothstep(-0.2, -3.0, w.y));
-    c = mix(c, vec3(0.05, 0.25, 0.32), smoothstep(-3.0, -14.0, w.y));
+// The ground's painted colours (its texture) with fine grain close by and surf at the waterline.
+vec3 terrain_color(vec3 painted, vec3 w, float dist) {
+    vec3 c = painted;
     float near = 1.0 - smoothstep(40.0, 160.0, dist);
-    c *= 1.0 + near * 0.2 * (noise(w.xz * 0.8) + noise(w.xz * 2.3) - 1.0);
-    // Surf: a band just above the waterline that comes and goes.
-    float band = smoothstep(-0.4, 0.1, w.y) * (1.0 - smoothstep(0.3, 1.1, w.y + 0.4 * sin(u_time * 1.3 + broad * 20.0)));
-    c = mix(c, vec3(0.95, 0.97, 1.0), band * (0.55 + 0.45 * noise(w.xz * 0.7 + u_time * 0.4)));
+    if (near > 0.0)
+        c *= 1.0 + near * 0.4 * (texture(u_noise, w.xz * 0.02).r + texture(u_noise, w.xz * 0.09).r - 1.0);
+    if (w.y > -0.5 && w.y < 1.6) {
+        // A band just above the water that comes and goes.
+        float swell = 0.4 * sin(u_time * 1.3 + w.x * 0.05 + w.z * 0.07);
+        float band = smoothstep(-0.4, 0.1, w.y) * (1.0 - smoothstep(0.3, 1.1, w.y + swell));
+        float foam = texture(u_noise, w.xz * 0.03 + u_time * 0.01).r;
+        c = mix(c, vec3(0.95, 0.97, 1.0), band * smoothstep(0.2, 0.6, foam));
+    }
     return decode(c);
 }
 
@@ -127,10 +138,9 @@ vec2 wave_slope(vec2 p, float dist) {
     vec4 phase = (dx * p.x + dz * p.y) * k + speed * u_time;
     vec4 c = amp * k * cos(phase);
     vec2 g = vec2(dot(c, dx), dot(c, dz));
-    vec2 q = p * 0.6 + vec2(u_time * 0.35, u_time * 0.2);
-    float h0 = noise(q), e = 0.5;
-    g += 0.18 * vec2(noise(q + vec2(e, 0.0)) - h0, noise(q + vec2(0.0, e)) - h0) / e;
-    return g / (1.0 + dist / 120.0);
+    vec2 q = p * 0.045 + vec2(u_time * 0.03, u_time * 0.018);
+    g += 0.8 * (vec2(texture(u_noise, q).r, texture(u_noise, q.yx * 1.3 + 0.5).r) - 0.5);
+    return g / (1.0 + dist / 400.0);
 }
 
 vec4 water_color(vec3 to_eye, float dist, float shadow) {
@@ -148,22 +158,6 @@ vec4 water_color(vec3 to_eye, float dist, float shadow) {
     return vec4(c, mix(u_color.a, 1.0, clamp(fresnel + glint + smoothstep(60.0, 300.0, dist), 0.0, 1.0)));
 }
 
-vec3 hazed(vec3 c) {
-    if (!u_fog) return c;
-    vec3 ray = v_world - u_camera;
-    float d = length(ray);
-    float f = clamp((d - u_fog_range.x) / (u_fog_range.y - u_fog_range.x), 0.0, 1.0);
-    vec3 fog = decode(u_fog_color);
-    if (u_haze > 0.0) {
-        // Thicker low down; the linear ramp still ends in full fog at the far clip.
-        float density = u_haze * exp(-max(0.5 * (v_world.y + u_camera.y), 0.0) / 150.0);
-        f = max(1.0 - exp(-d * density), f * f);
-        vec2 flat_ray = ray.xz / max(length(ray.xz), 0.001);
-        fog = sky_color(vec3(flat_ray.x, 0.0, flat_ray.y));
-    }
-    return mix(c, fog, f);
-}
-
 void main() {
     vec3 to_eye = normalize(u_camera - v_world);
     float dist = distance(v_world, u_camera);
@@ -174,7 +168,7 @@ void main() {
         vec3 n = normalize(v_normal);
         float shadow = sunlit(n);
         vec4 texel = texture(u_texture, v_uv);
-        vec3 base = u_surface == 1 ? terrain_color(v_world, n, dist) * decode(u_color.rgb)
+        vec3 base = u_surface == 1 ? terrain_color(u_color.rgb * texel.rgb, v_world, dist)
                                    : decode(u_color.rgb * texel.rgb);
         color.a = u_color.a * texel.a;
         float diffuse = max(dot(n, -u_light_direction), 0.0) * shadow;
@@ -189,7 +183,7 @@ void main() {
         color = u_color * texture(u_texture, v_uv);
         color.rgb = decode(color.rgb);
     }
-    out_color = vec4(encode(hazed(color.rgb)), color.a);
+    out_color = vec4(encode(mix(color.rgb, v_haze.rgb, v_haze.a)), color.a);
 }
 )";
 
@@ -213,6 +207,7 @@ uniform vec3 u_fog_color;
 uniform vec3 u_zenith;
 uniform bool u_filmic;
 uniform bool u_clouds;
+uniform sampler2D u_clouds_texture;
 uniform float u_time;
 out vec4 out_color;
 )";
@@ -228,7 +223,7 @@ void main() {
     c += u_light_color * 6.0 * smoothstep(0.9993, 0.9996, s);
     if (u_clouds && dir.y > 0.01) {
         vec2 p = dir.xz / (dir.y + 0.06) * 1.6 + vec2(u_time * 0.01, u_time * 0.004);
-        float f = 0.5 * noise(p) + 0.25 * noise(p * 2.1 + 3.0) + 0.125 * noise(p * 4.3 + 7.0) + 0.0625 * noise(p * 8.7);
+        float f = 0.65 * texture(u_clouds_texture, p * 0.125).r + 0.35 * texture(u_clouds_texture, p * 0.31 + 0.4).r;
         float cover = smoothstep(0.5, 0.72, f) * smoothstep(0.02, 0.25, dir.y);
         vec3 cloud = mix(decode(u_fog_color), vec3(1.0), 0.6) * (0.85 + 0.25 * smoothstep(0.55, 0.85, f)) +
                      u_light_color * 0.15 * pow(max(s, 0.0), 4.0);
