@@ -40,7 +40,7 @@ const std::map<std::string, std::pair<int, int>> k_declared = {
     {"icon_star", {64, 64}},
     {"white", {1, 1}},
     {"checker", {64, 64}},
-    {"island", {512, 512}},
+    {"island", {256, 256}},
 };
 
 uint8_t alpha(const Image& image, int x, int y) {

@@ -9,6 +9,7 @@
 #include "platform/backend/desktop/gl_renderer.h"
 #include "platform/backend/desktop/window.h"
 #include "platform/core/log.h"
+#include "render/gl_window_test.h"
 #include "support/mesh_shapes.h"
 
 namespace rf {
@@ -40,8 +41,6 @@ int brightness(Rgb c) {
            << e.g << ", " << e.b << ") +-" << tolerance;
 }
 
-using NoInput = NullInputSink;
-
 const Color k_sky{0.2f, 0.4f, 0.8f, 1};
 const Color k_red{1, 0, 0, 1};
 
@@ -51,25 +50,8 @@ Mat4 placed(Vec3 position, float heading_degrees = 0, float scale = 1) {
     return glm::scale(m, Vec3(scale));
 }
 
-class GlRendererTest : public ::testing::Test {
+class GlRendererTest : public test::GlWindowTest<k_width, k_height> {
   protected:
-    static void SetUpTestSuite() {
-        try {
-            window_ = std::make_unique<Window>(input_, WindowOptions{"test", k_width, k_height, true});
-            renderer_ = std::make_unique<GlRenderer>();
-        } catch (const std::exception& e) {
-            failure_ = e.what();
-        }
-    }
-    static void TearDownTestSuite() {
-        renderer_.reset();
-        window_.reset();
-    }
-    void SetUp() override {
-        // No GL here is a broken machine for these tests, not a reason to skip them.
-        ASSERT_TRUE(renderer_) << "cannot render: " << failure_;
-    }
-
     // A frame with one camera at the origin looking along +z over the sky, fog off.
     static RenderFrame scene() {
         RenderFrame frame;
@@ -101,15 +83,6 @@ class GlRendererTest : public ::testing::Test {
         static auto mesh = test::unit_box();
         return mesh;
     }
-    static Image draw(const RenderFrame& frame) {
-        renderer_->render(frame);
-        return renderer_->read_pixels();
-    }
-
-    static inline NoInput input_;
-    static inline std::unique_ptr<Window> window_;
-    static inline std::unique_ptr<GlRenderer> renderer_;
-    static inline std::string failure_;
 };
 
 TEST_F(GlRendererTest, UnlitBoxInFrontOfTheCameraOverTheSky) {

@@ -4,8 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/terrain.h"
-#include "platform/backend/desktop/gl_renderer.h"
-#include "platform/backend/desktop/window.h"
+#include "render/gl_window_test.h"
 #include "support/mesh_shapes.h"
 
 namespace rf {
@@ -22,22 +21,8 @@ float luminance(Vec3 c) {
     return 0.2126f * c.x + 0.7152f * c.y + 0.0722f * c.z;
 }
 
-class WorldLookTest : public ::testing::Test {
+class WorldLookTest : public test::GlWindowTest<k_width, k_height> {
   protected:
-    static void SetUpTestSuite() {
-        try {
-            window_ = std::make_unique<Window>(input_, WindowOptions{"look", k_width, k_height, true});
-            renderer_ = std::make_unique<GlRenderer>();
-        } catch (const std::exception& e) {
-            failure_ = e.what();
-        }
-    }
-    static void TearDownTestSuite() {
-        renderer_.reset();
-        window_.reset();
-    }
-    void SetUp() override { ASSERT_TRUE(renderer_) << "cannot render: " << failure_; }
-
     // The game's outdoor light: a sun from behind and above, sky and ground fill, haze, filmic colour,
     // shadows; a camera 12 units up looking along +z, tilted 20 degrees down.
     static RenderFrame outdoors() {
@@ -84,15 +69,6 @@ class WorldLookTest : public ::testing::Test {
         draw.material.specular = 0.6f;
         return draw;
     }
-    static Image draw(const RenderFrame& frame) {
-        renderer_->render(frame);
-        return renderer_->read_pixels();
-    }
-
-    static inline NullInputSink input_;
-    static inline std::unique_ptr<Window> window_;
-    static inline std::unique_ptr<GlRenderer> renderer_;
-    static inline std::string failure_;
 };
 
 // Where a point of the world lands on the test frame's screen, in pixels from the top left.
