@@ -125,15 +125,15 @@ TEST(Terrain, BadInputNamesWhatIsWrong) {
 TEST(Terrain, ColoursFollowHeightAndSlope) {
     HeightfieldData f;
     f.columns = 6;
-    f.rows = 4;
+    f.rows = 6;
     f.cell_size = 400;
     const float by_column[6] = {-20, -1.5f, 0.3f, 15, 40, 90};
     for (int r = 0; r < f.rows; ++r)
         for (int c = 0; c < f.columns; ++c)
-            f.heights.push_back(r == 3 ? 2000.0f * float(c % 2) : by_column[c]);
+            f.heights.push_back(r == 5 ? 2000.0f * float(c % 2) : by_column[c]);
     const int size = 60;
     const Image image = terrain_colours(f, size);
-    // Texel x covers column (x + 0.5) / size * 5; texel row 30 lies between rows 1 and 2, row 0 at the cliff.
+    // Texel x covers column (x + 0.5) / size * 5; texel row 30 lies between rows 2 and 3, row 0 at the cliff.
     auto at = [&](float column, int y = 30) {
         const int x = std::clamp(int(column / 5 * float(size)), 0, size - 1);
         const uint8_t* p = &image.rgba[(size_t(y) * size + size_t(x)) * 4];

@@ -17,7 +17,7 @@ namespace rf {
 // How a lit surface is coloured: as painted, or by the world shaders of land and sea.
 enum class Surface {
     standard,  // colour times texture
-    terrain,   // painted by its texture, with fine grain close by and surf at the waterline
+    terrain,   // painted by its texture, with surf at the waterline
     water      // moving waves reflecting the sky, sun glitter; transparent over the shallows
 };
 

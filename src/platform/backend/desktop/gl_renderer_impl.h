@@ -10,7 +10,7 @@
 
 namespace rf {
 
-// A wrapping value-noise texture, one channel: the clouds, the grain of the ground, the ripples.
+// A wrapping value-noise texture, one channel: the clouds, the surf, the ripples.
 GLuint make_noise_texture();
 
 // The way the sun's light travels, normalised; straight down when unset.

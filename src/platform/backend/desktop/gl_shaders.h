@@ -115,12 +115,9 @@ float sunlit(vec3 n) {
     return mix(sum * 0.25, 1.0, outside);
 }
 
-// The ground's painted colours (its texture) with fine grain close by and surf at the waterline.
-vec3 terrain_color(vec3 painted, vec3 w, float dist) {
+// The ground's painted colours (its texture) with surf at the waterline.
+vec3 terrain_color(vec3 painted, vec3 w) {
     vec3 c = painted;
-    float near = 1.0 - smoothstep(40.0, 160.0, dist);
-    if (near > 0.0)
-        c *= 1.0 + near * 0.4 * (texture(u_noise, w.xz * 0.02).r + texture(u_noise, w.xz * 0.09).r - 1.0);
     if (w.y > -0.5 && w.y < 1.6) {
         // A band just above the water that comes and goes.
         float swell = 0.4 * sin(u_time * 1.3 + w.x * 0.05 + w.z * 0.07);
@@ -168,7 +165,7 @@ void main() {
         vec3 n = normalize(v_normal);
         float shadow = sunlit(n);
         vec4 texel = texture(u_texture, v_uv);
-        vec3 base = u_surface == 1 ? terrain_color(u_color.rgb * texel.rgb, v_world, dist)
+        vec3 base = u_surface == 1 ? terrain_color(u_color.rgb * texel.rgb, v_world)
                                    : decode(u_color.rgb * texel.rgb);
         color.a = u_color.a * texel.a;
         float diffuse = max(dot(n, -u_light_direction), 0.0) * shadow;

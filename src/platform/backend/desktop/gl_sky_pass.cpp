@@ -11,12 +11,15 @@ namespace rf {
 namespace {
 constexpr int k_cloud_size = 256;
 
+// A well-mixed hash (murmur's finaliser) of the wrapped lattice point to 0..1: a weaker mix shows lines.
 float lattice(int x, int y, int period) {
-    uint32_t h = uint32_t((x % period + period) % period) * 0x8DA6B343u ^
-                 uint32_t((y % period + period) % period) * 0xD8163841u ^ uint32_t(period) * 0xCB1AB31Fu;
+    uint32_t h = uint32_t((x % period + period) % period) * 0x8DA6B343u +
+                 uint32_t((y % period + period) % period) * 0xD8163841u + uint32_t(period) * 0xCB1AB31Fu;
+    h ^= h >> 16;
+    h *= 0x85EBCA6Bu;
     h ^= h >> 13;
-    h *= 0x5BD1E995u;
-    h ^= h >> 15;
+    h *= 0xC2B2AE35u;
+    h ^= h >> 16;
     return float(h & 0xFFFFu) / 65535.0f;
 }
 
