@@ -40,7 +40,6 @@ void GlRenderer::Impl::draw_camera(const CameraView& camera, const Lighting& lig
     glClearColor(camera.clear_color.r, camera.clear_color.g, camera.clear_color.b, 1);
     glClear(camera.clear ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
     Mat4 vp = view_projection(camera, float(vw) / float(vh));
-    if (camera.sky && camera.clear) draw_sky(camera, vp, lighting, time);
 
     const MeshUniforms& u = mesh_uniforms;
     glUseProgram(mesh_program);
@@ -103,6 +102,12 @@ void GlRenderer::Impl::draw_camera(const CameraView& camera, const Lighting& lig
             transparent.push_back(&draw);
         else
             draw_one(draw);
+    }
+    // The sky after the opaque meshes: only the pixels they left uncovered pay for it.
+    if (camera.sky && camera.clear) {
+        draw_sky(camera, vp, lighting, time);
+        glUseProgram(mesh_program);
+        glEnable(GL_CULL_FACE);
     }
     if (!transparent.empty()) {
         std::stable_sort(transparent.begin(), transparent.end(), [&](const MeshDraw* a, const MeshDraw* b) {

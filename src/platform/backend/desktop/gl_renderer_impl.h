@@ -21,7 +21,7 @@ struct GlRenderer::Impl {
     ~Impl();
 
     void draw_camera(const CameraView& camera, const Lighting& lighting, float time, int width, int height);
-    // The sky over the whole viewport, behind everything.
+    // The sky behind everything drawn so far, where the depth buffer is still clear.
     void draw_sky(const CameraView& camera, const Mat4& view_projection, const Lighting& lighting,
                   float time);
     // Renders the sun's depth around the camera's view; returns world to shadow map coordinates.

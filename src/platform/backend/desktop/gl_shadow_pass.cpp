@@ -1,5 +1,5 @@
-// The sun's shadow map: the depth of every opaque lit mesh seen along the light, over a square around
-// what the camera looks at.
+// The sun's shadow map: the depth of every opaque lit mesh but the ground and the sea seen along the
+// light, over a square around what the camera looks at.
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -74,8 +74,10 @@ Mat4 GlRenderer::Impl::draw_shadow_map(const CameraView& camera, const Lighting&
     glUseProgram(shadow_program);
     glUniformMatrix4fv(shadow_uniforms.view_projection, 1, GL_FALSE, glm::value_ptr(light_vp));
     for (const MeshDraw& draw : camera.draws) {
+        // The ground only receives: casting, it would fill the whole map every frame for the little
+        // self-shadowing of gentle hills.
         if (!draw.mesh || draw.material.transparent || !draw.material.lit ||
-            draw.material.surface == Surface::water)
+            draw.material.surface != Surface::standard)
             continue;
         const GlMesh* mesh = meshes.get(draw.mesh);
         if (!mesh) continue;

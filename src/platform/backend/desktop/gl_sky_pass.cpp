@@ -80,7 +80,9 @@ void GlRenderer::Impl::draw_sky(const CameraView& camera, const Mat4& view_proje
     glUniform1i(u.clouds_texture, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, noise_texture);
-    glDisable(GL_DEPTH_TEST);
+    // At the far plane: drawn where the depth buffer still holds its clear value.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
