@@ -1,4 +1,5 @@
-// The gameplay scene (mission 1) drawn by the GL renderer off screen at 1280 x 720: the first frame
+// The gameplay scene (mission 1) drawn by the GL renderer off screen at a size and a graphics quality
+// preset (0 low, 1 medium, 2 high), named in the label: the first frame
 // after the load (uploads and shader compilation fall here unless the load did them) against the
 // frames that follow. Times are the renderer's part of a frame: draw, present, finish.
 #include <benchmark/benchmark.h>
@@ -8,6 +9,7 @@
 
 #include "platform/backend/desktop/gl_renderer.h"
 #include "platform/backend/desktop/window.h"
+#include "platform/core/log.h"
 #include "platform/render/render.h"
 #include "platform/scene/scenes.h"
 #include "platform/services/input_sink.h"
@@ -17,11 +19,13 @@ namespace {
 
 void BM_GameplayFrame(benchmark::State& state) {
     rf::NullInputSink input;
-    rf::Window window(input, {"bench", 1280, 720, true});
+    const int width = int(state.range(0)), height = int(state.range(1)), quality = int(state.range(2));
+    rf::Window window(input, {"bench", width, height, true});
     rf::GlRenderer gl;
     rf::Engine engine;
     engine.service<rf::Screen>().set_size(window.width(), window.height());
     engine.service<rf::Prefs>().set_int("LevelLoad", 1);
+    engine.service<rf::Prefs>().set_int(rf::k_graphics_quality_key, quality);
     if (!engine.service<rf::Scenes>().load_now(2)) {
         state.SkipWithError("the gameplay scene did not load");
         return;
@@ -45,8 +49,16 @@ void BM_GameplayFrame(benchmark::State& state) {
     state.counters["first_ms"] = first * 1000;
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-    state.SetLabel(gl.gpu_name());
+    const char* presets[] = {"low", "medium", "high"};
+    state.SetLabel(rf::str(presets[std::clamp(quality, 0, 2)], " ", width, "x", height, " ", gl.gpu_name()));
 }
-BENCHMARK(BM_GameplayFrame)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameplayFrame)
+    ->Args({1280, 720, 0})
+    ->Args({1280, 720, 1})
+    ->Args({1280, 720, 2})
+    ->Args({2340, 1080, 1})
+    ->Iterations(300)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

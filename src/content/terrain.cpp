@@ -111,6 +111,85 @@ MeshData heightfield_mesh(const HeightfieldData& f) {
     return b.take();
 }
 
+namespace {
+
+float smoothstep(float edge0, float edge1, float x) {
+    const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+Vec3 mix(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * t;
+}
+
+// A value between samples of a grid like the heightfield's, bilinear; positions in samples, clamped to
+// the grid (of 2 x 2 or more).
+float bilinear(const HeightfieldData& f, const std::vector<float>& values, float c, float r) {
+    c = std::clamp(c, 0.0f, float(f.columns - 1));
+    r = std::clamp(r, 0.0f, float(f.rows - 1));
+    const int c0 = std::min(int(c), f.columns - 2), r0 = std::min(int(r), f.rows - 2);
+    const float tc = c - float(c0), tr = r - float(r0);
+    const auto at = [&](int cc, int rr) { return values[size_t(rr) * size_t(f.columns) + size_t(cc)]; };
+    const float a = at(c0, r0) + (at(c0 + 1, r0) - at(c0, r0)) * tc;
+    const float b = at(c0, r0 + 1) + (at(c0 + 1, r0 + 1) - at(c0, r0 + 1)) * tc;
+    return a + (b - a) * tr;
+}
+
+// 1 - the normal's height per sample, from central differences like the mesh's normals: interpolated,
+// it has no seams along the cell edges the way the slope of the interpolated heights would.
+std::vector<float> sample_slopes(const HeightfieldData& f) {
+    std::vector<float> slopes(f.heights.size());
+    for (int r = 0; r < f.rows; ++r)
+        for (int c = 0; c < f.columns; ++c) {
+            const int cl = std::max(c - 1, 0), ch = std::min(c + 1, f.columns - 1);
+            const int rl = std::max(r - 1, 0), rh = std::min(r + 1, f.rows - 1);
+            const float dx = (f.at(ch, r) - f.at(cl, r)) / (float(ch - cl) * f.cell_size);
+            const float dz = (f.at(c, rh) - f.at(c, rl)) / (float(rh - rl) * f.cell_size);
+            slopes[size_t(r) * size_t(f.columns) + size_t(c)] =
+                1.0f - 1.0f / std::sqrt(1.0f + dx * dx + dz * dz);
+        }
+    return slopes;
+}
+
+}  // namespace
+
+Image terrain_colours(const HeightfieldData& f, int size, uint32_t seed) {
+    RF_CHECK(
+        f.columns >= 2 && f.rows >= 2 && f.heights.size() == size_t(f.columns) * size_t(f.rows) && size >= 1,
+        "terrain: no colours for a heightfield of ", f.columns, " x ", f.rows, " samples holding ",
+        f.heights.size(), " heights");
+    Image image;
+    image.width = image.height = size;
+    image.rgba.resize(size_t(size) * size_t(size) * 4);
+    const Vec3 grass_light{0.36f, 0.6f, 0.25f}, grass_dark{0.22f, 0.46f, 0.2f}, grass_dry{0.46f, 0.6f, 0.28f};
+    const Vec3 sand{0.86f, 0.78f, 0.58f}, rock{0.5f, 0.46f, 0.4f}, snow{0.95f, 0.96f, 0.98f};
+    const Vec3 shallows{0.3f, 0.62f, 0.6f}, deep{0.05f, 0.25f, 0.32f};
+    const std::vector<float> slopes = sample_slopes(f);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            // Texel centre to samples: u across the columns, v = 0 at the last row.
+            const float c = (float(x) + 0.5f) / float(size) * float(f.columns - 1);
+            const float r = (1.0f - (float(y) + 0.5f) / float(size)) * float(f.rows - 1);
+            const float h = bilinear(f, f.heights, c, r), slope = bilinear(f, slopes, c, r);
+            const float wx = c * f.cell_size, wz = r * f.cell_size;
+            const float broad = value_noise(seed ^ 0xC01u, wx * 0.018f, wz * 0.018f);
+            const float patches = value_noise(seed ^ 0xC02u, wx * 0.09f, wz * 0.09f);
+            Vec3 col = mix(grass_light, grass_dark, smoothstep(0.35f, 0.7f, broad));
+            col = mix(col, grass_dry, 0.45f * smoothstep(0.55f, 0.9f, patches));
+            col = mix(col, sand, 1.0f - smoothstep(1.2f, 3.2f, h + (patches - 0.5f) * 2.0f));
+            col = mix(col, rock, smoothstep(0.08f, 0.16f, slope + (patches - 0.5f) * 0.06f));
+            col = mix(col, snow,
+                      smoothstep(64.0f, 70.0f, h + broad * 8.0f) * (1.0f - smoothstep(0.2f, 0.3f, slope)));
+            col = mix(col, shallows, smoothstep(-0.2f, -3.0f, h));
+            col = mix(col, deep, smoothstep(-3.0f, -14.0f, h));
+            uint8_t* p = &image.rgba[(size_t(y) * size_t(size) + size_t(x)) * 4];
+            for (int i = 0; i < 3; ++i) p[i] = uint8_t(std::lround(std::clamp(col[i], 0.0f, 1.0f) * 255.0f));
+            p[3] = 255;
+        }
+    }
+    return image;
+}
+
 MeshData make_water(float size, int cells) {
     HeightfieldData flat;
     flat.columns = flat.rows = cells + 1;
@@ -127,6 +206,8 @@ const AssetRegistration k_island{"island", [] { return make_terrain({}); }};
 const AssetRegistration k_island_mesh{
     "island", [] { return heightfield_mesh(*Assets::instance().heightfield("island")); }};
 const AssetRegistration k_water{"water", [] { return make_water(); }};
+const AssetRegistration k_island_colours{
+    "island", [] { return terrain_colours(*Assets::instance().heightfield("island")); }};
 
 }  // namespace
 

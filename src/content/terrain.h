@@ -25,7 +25,12 @@ HeightfieldData make_terrain(const TerrainSettings& settings);
 // Throws std::invalid_argument when the heights do not fill the grid.
 MeshData heightfield_mesh(const HeightfieldData& field);
 
+// The ground's colours over the whole heightfield, `size` texels square, laid out like the mesh's uvs:
+// sand at the shore, two or three greens varied by noise, rock on steep slopes, snow on the peaks, and a
+// sea floor that turns turquoise, then deep teal, with depth. sRGB.
+Image terrain_colours(const HeightfieldData& field, int size = 256, uint32_t seed = 1);
+
 // Square of side `size` at y = 0 facing up, centred on the origin, `cells` × `cells` quads.
-MeshData make_water(float size = 4096.0f, int cells = 16);
+MeshData make_water(float size = 16384.0f, int cells = 128);
 
 }  // namespace rf

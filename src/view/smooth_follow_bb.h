@@ -1,5 +1,5 @@
 // Chase camera: stands behind its target at a fixed distance, shifted by a fixed offset, and
-// looks at it. Snaps every frame.
+// looks at it. Snaps every frame, but never below the solid surface under that point.
 #pragma once
 #include <cstdint>
 

@@ -1,6 +1,8 @@
 // Seeded terrain: determinism, the coast, and a render mesh that matches the heightfield exactly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "content/terrain.h"
 #include "platform/scene/assets.h"
 
@@ -110,6 +112,35 @@ TEST(Terrain, BadSettingsAreAFailedCheckNamingTheField) {
     short_of_heights.rows = 4;
     short_of_heights.heights.resize(15);
     EXPECT_DEATH(heightfield_mesh(short_of_heights), "4 x 4 samples holds 15 heights");
+    EXPECT_DEATH(terrain_colours(short_of_heights), "no colours for a heightfield of 4 x 4");
+}
+
+// A hand-made field: gentle columns from deep sea through the shore up to a peak; the last row a cliff.
+TEST(Terrain, ColoursFollowHeightAndSlope) {
+    HeightfieldData f;
+    f.columns = 6;
+    f.rows = 6;
+    f.cell_size = 400;
+    const float by_column[6] = {-20, -1.5f, 0.3f, 15, 40, 90};
+    for (int r = 0; r < f.rows; ++r)
+        for (int c = 0; c < f.columns; ++c)
+            f.heights.push_back(r == 5 ? 2000.0f * float(c % 2) : by_column[c]);
+    const int size = 60;
+    const Image image = terrain_colours(f, size);
+    // Texel x covers column (x + 0.5) / size * 5; texel row 30 lies between rows 2 and 3, row 0 at the cliff.
+    auto at = [&](float column, int y = 30) {
+        const int x = std::clamp(int(column / 5 * float(size)), 0, size - 1);
+        const uint8_t* p = &image.rgba[(size_t(y) * size + size_t(x)) * 4];
+        return Vec3(p[0], p[1], p[2]);
+    };
+    const Vec3 deep = at(0), shallows = at(1), shore = at(2), grass = at(3), peak = at(5),
+               cliff = at(2.5f, 0);
+    EXPECT_GT(deep.z, deep.x + 30) << "deep water is teal";
+    EXPECT_LT(deep.x + deep.y + deep.z, shallows.x + shallows.y + shallows.z) << "the shallows are lighter";
+    EXPECT_GT(shore.x, 180) << "sand at the shore";
+    EXPECT_GT(grass.y, grass.x + 40) << "grass inland";
+    EXPECT_GT(std::min({peak.x, peak.y, peak.z}), 230) << "snow on the peak";
+    EXPECT_LT(std::abs(cliff.x - cliff.y), 20) << "rock on the cliff, not grass";
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ const std::map<std::string, std::pair<int, int>> k_declared = {
     {"icon_lock", {64, 64}},       {"icon_boost_1", {64, 64}},     {"icon_boost_2", {64, 64}},
     {"icon_fuel", {64, 64}},       {"icon_star", {64, 64}},        {"white", {1, 1}},
     {"checker", {64, 64}},
+    {"island", {256, 256}},
 };
 
 uint8_t alpha(const Image& image, int x, int y) {

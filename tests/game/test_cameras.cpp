@@ -48,6 +48,25 @@ TEST_F(Cameras, FollowCamerasSeeWhereTheTargetMovedInTheSameFrame) {
     expect_near(at("Front").position(), {0, -7, 11});
 }
 
+TEST_F(Cameras, ChaseCameraRisesAboveTheGroundOnlyWhereItsPointLiesUnderIt) {
+    struct Case {
+        Vec3 target, euler, expected;
+    };
+    // The formula's point is the target minus 10 along its forward axis, 3 units lower.
+    for (const Case& c : {Case{{0, 10, 0}, {0, 0, 0}, {0, 7, -10}},
+                          Case{{0, 1, 0}, {0, 0, 0}, {0, 0.6f, -10}},     // under the ground: lifted
+                          Case{{0, 20, 0}, {-90, 0, 0}, {0, 7, 0}},       // straight under the target
+                          Case{{0, 5, 0}, {-90, 0, 0}, {0, 0.6f, 0}}}) {  // under the target and the ground
+        load("cameras_ground.json");
+        at("Target").set_position(c.target);
+        at("Target").set_euler(c.euler);
+        run(1.0 / 60);
+        SCOPED_TRACE(testing::Message() << "target at " << c.target.y << ", pitch " << c.euler.x);
+        expect_near(at("Chase").position(), c.expected);
+        expect_near(at("Chase").forward(), glm::normalize(c.target - c.expected));
+    }
+}
+
 TEST_F(Cameras, FollowCamerasStayPutWithoutATarget) {
     load("cameras.json");
     engine().destroy_immediate(&object("Target"));

@@ -84,10 +84,6 @@ class GlRendererTest : public test::GlWindowTest<k_width, k_height> {
         static auto mesh = test::unit_box();
         return mesh;
     }
-    static Image draw(const RenderFrame& frame) {
-        renderer_->render(frame);
-        return renderer_->read_pixels();
-    }
 };
 
 TEST_F(GlRendererTest, UnlitBoxInFrontOfTheCameraOverTheSky) {

@@ -28,7 +28,14 @@ class GlWindowTest : public ::testing::Test {
         renderer_.reset();
         window_.reset();
     }
-    void SetUp() override { ASSERT_TRUE(renderer_) << "cannot render: " << failure_; }
+    void SetUp() override {
+        // No GL here is a broken machine for these tests, not a reason to skip them.
+        ASSERT_TRUE(renderer_) << "cannot render: " << failure_;
+    }
+    static Image draw(const RenderFrame& frame) {
+        renderer_->render(frame);
+        return renderer_->read_pixels();
+    }
 
     static inline NullInputSink input_;
     static inline std::unique_ptr<Window> window_;

@@ -15,13 +15,13 @@ def write_aircraft_templates(folder):
         write_template(os.path.join(folder, "plane%d.json" % i), "Aircraft %d: the hangar's and the flown one." % i, obj(
             "Plane%d" % i, id="plane", active=False,
             children=[
-                obj("Fuselage", comps=[comp("MeshRenderer", mesh="mesh:fuselage", color=body)], scale=[2, 2, 2.4]),
+                obj("Fuselage", comps=[comp("MeshRenderer", mesh="mesh:fuselage", color=body, specular=0.6)], scale=[2, 2, 2.4]),
                 obj("WingL", pos=[-2.4 * span, 0, 0.6], scale=[2.4 * span, 1.5, 1.5],
-                    comps=[comp("MeshRenderer", mesh="mesh:wing", color=wing), comp("RigidBody", use_gravity=False)]),
+                    comps=[comp("MeshRenderer", mesh="mesh:wing", color=wing, specular=0.5), comp("RigidBody", use_gravity=False)]),
                 obj("WingR", pos=[2.4 * span, 0, 0.6], scale=[2.4 * span, 1.5, 1.5],
-                    comps=[comp("MeshRenderer", mesh="mesh:wing", color=wing), comp("RigidBody", use_gravity=False)]),
+                    comps=[comp("MeshRenderer", mesh="mesh:wing", color=wing, specular=0.5), comp("RigidBody", use_gravity=False)]),
                 obj("Tail", pos=[0, 0.8, -3.6], scale=1.6,
-                    comps=[comp("MeshRenderer", mesh="mesh:tail", color=body), comp("RigidBody", use_gravity=False)]),
+                    comps=[comp("MeshRenderer", mesh="mesh:tail", color=body, specular=0.5), comp("RigidBody", use_gravity=False)]),
                 obj("Propeller", pos=[0, 0, 3.4], scale=1.8,
                     comps=[comp("MeshRenderer", mesh="mesh:propeller", color=[0.15, 0.15, 0.15, 1]),
                            comp("RotateProperller", speed=25)]),

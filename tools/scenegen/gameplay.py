@@ -18,7 +18,7 @@ def write_templates():
     os.makedirs(t, exist_ok=True)
     write_template(os.path.join(t, "ring.json"), "A ring: fly through it (tag \"coin\").", obj(
         "Ring", id="ring", tag="coin", scale=1,
-        comps=[comp("MeshRenderer", mesh="mesh:torus", color=[1.0, 0.78, 0.1, 1]),
+        comps=[comp("MeshRenderer", mesh="mesh:torus", color=[1.0, 0.6, 0.08, 1], specular=0.4),
                comp("BoxCollider", is_trigger=True, size=[22, 22, 8]),
                comp("AudioSource", clip="clip:chime", play_on_create=False, spatial=False),
                comp("triggerEnterRing", orangeLight="#glow")],
@@ -316,18 +316,28 @@ def managers(tutorial, layouts):
     ]
 
 
+def burst(mesh, count, speed, upward, gravity, drag, lifetime, start_size, end_size, start_color, end_color,
+          lit=False, transparent=True, seed=1):
+    return comp("ParticleBurst", mesh=mesh, count=count, speed=speed, upward=upward, gravity=gravity, drag=drag,
+                lifetime=lifetime, start_size=start_size, end_size=end_size, start_color=start_color,
+                end_color=end_color, lit=lit, transparent=transparent, seed=seed)
+
+
 def world(tutorial):
     return [
-        obj("Sky", comps=[comp("Environment", sky_color=[0.45, 0.68, 0.95, 1], ambient=[0.42, 0.45, 0.5, 1],
-                               fog=True, fog_color=[0.7, 0.8, 0.92, 1], fog_start=0.45)]),
-        obj("Sun", euler=[50, 30, 0], comps=[comp("Light", intensity=1.0)]),
+        # Sky at the zenith, haze and horizon in the fog colour; a warm sun 40 degrees up, behind and to
+        # the right of a flight towards +z.
+        obj("Sky", comps=[comp("Environment", sky_color=[0.26, 0.5, 0.86, 1], ambient=[0.12, 0.13, 0.16, 1],
+                               fog=True, fog_color=[0.82, 0.86, 0.88, 1], fog_start=0.45)]),
+        obj("Sun", euler=[40, -35, 0], comps=[comp("Light", color=[1, 0.94, 0.82, 1], intensity=1.05)]),
         obj("Terrain", tag="Coll", pos=[-512, 0, -512], comps=[
-            comp("MeshRenderer", mesh="mesh:island", color=[0.42, 0.62, 0.3, 1]),
+            comp("MeshRenderer", mesh="mesh:island", texture="tex:island", color=[1, 1, 1, 1], surface="terrain"),
             comp("TerrainCollider", terrain="terrain:island")]),
         # The sea: its body's object says "Environment" to a crash, its surface says "Water" to the probe.
         obj("Sea", tag="Environment", comps=[comp("RigidBody", is_kinematic=True, use_gravity=False)], children=[
             obj("SeaSurface", tag="Water", pos=[0, 0, 0], comps=[
-                comp("MeshRenderer", mesh="mesh:water", color=[0.1, 0.35, 0.6, 0.85], transparent=True),
+                comp("MeshRenderer", mesh="mesh:water", color=[0.04, 0.28, 0.36, 0.6], transparent=True,
+                     surface="water"),
                 comp("BoxCollider", size=[4096, 2, 4096], center=[0, -1, 0])])]),
         obj("MainCamera", id="main_camera", tag="MainCamera", pos=[0, 120, -90], comps=[
             comp("Camera", far_clip=900, field_of_view=60),
@@ -343,12 +353,19 @@ def world(tutorial):
         obj("Joystick", id="joystick", active=tutorial, comps=[
             comp("GuiTexture", texture="tex:handle", pixel_inset=[998, 79, 192, 192]), comp("Aircraft_Handle",
                                                                                             istutoriallevel=tutorial)]),
-        obj("Explosion", id="explosion", active=False, scale=6, comps=[
-            comp("MeshRenderer", mesh="mesh:sphere", color=[1, 0.45, 0.1, 0.8], lit=False, transparent=True),
-            comp("destroyThis")]),
-        obj("Splash", id="splash", active=False, scale=[14, 4, 14], comps=[
-            comp("MeshRenderer", mesh="mesh:sphere", color=[0.85, 0.95, 1, 0.7], lit=False, transparent=True),
-            comp("destroyThis")]),
+        # Crash effects: bursts of fire, smoke and debris on land, spray and foam at sea; the object goes after 2 s.
+        obj("Explosion", id="explosion", active=False, comps=[comp("destroyThis")], children=[
+            obj("Fire", comps=[burst("mesh:sphere", 30, 14, 0.35, -3, 2.5, 0.9, 2, 6, [1, 0.92, 0.55, 1],
+                                     [0.85, 0.2, 0.04, 0], seed=1)]),
+            obj("Smoke", comps=[burst("mesh:sphere", 18, 6, 0.8, -6, 1.2, 2.0, 3, 10, [0.25, 0.22, 0.2, 0.75],
+                                      [0.35, 0.35, 0.36, 0], seed=2)]),
+            obj("Debris", comps=[burst("mesh:box", 16, 18, 0.55, 20, 0.3, 2.0, 0.6, 0.5, [0.15, 0.13, 0.12, 1],
+                                       [0.1, 0.1, 0.1, 1], lit=True, transparent=False, seed=3)])]),
+        obj("Splash", id="splash", active=False, comps=[comp("destroyThis")], children=[
+            obj("Spray", comps=[burst("mesh:sphere", 40, 16, 0.8, 22, 0.4, 1.6, 1.2, 0.6, [0.95, 0.98, 1, 0.9],
+                                      [0.85, 0.92, 1, 0], seed=4)]),
+            obj("Foam", comps=[burst("mesh:sphere", 14, 5, 0.0, 0, 1.5, 2.0, 2, 9, [1, 1, 1, 0.7],
+                                     [0.9, 0.95, 1, 0], seed=5)])]),
     ]
 
 

@@ -69,8 +69,10 @@ class MeshRenderer : public Component {
     bool lit = true;     // false: colour as is
     bool transparent = false;
     int32_t layer = 0;  // 0..31, matched against a camera's culling mask
+    Surface surface = Surface::standard;
+    float specular = 0;  // 0..1
 
-    RenderMaterial material() const { return {color, texture.image(), lit, transparent}; }
+    RenderMaterial material() const { return {color, texture.image(), lit, transparent, surface, specular}; }
     void on_create() override;
     static void bind(TypeBuilder<MeshRenderer>& t);
 };
@@ -114,6 +116,12 @@ class Environment : public Component {
     bool fog = true;
     Color fog_color{0.7f, 0.75f, 0.8f, 1};
     float fog_start = 0.5f;  // fraction of a camera's far clip where fog begins
+    // The outdoor look: a gradient sky with the sun and clouds, sky and ground light, haze thinning
+    // with height, filmic colour and sun shadows. Off, the scene has a flat sky and plain light.
+    bool outdoor = true;
+    Color sky_fill{0.3f, 0.36f, 0.48f, 1};        // linear light from above, cool
+    Color ground_bounce{0.12f, 0.11f, 0.06f, 1};  // linear light from below, green-brown
+    float haze = 0.0009f;                         // density per world unit at sea level
     void on_create() override;
     static void bind(TypeBuilder<Environment>& t);
 };
@@ -130,6 +138,10 @@ class Screen : public Service {
   private:
     int width_, height_;
 };
+
+// The preference holding the graphics quality: 0 low (no shadows, no clouds), 1 medium (the default),
+// 2 high (finer shadows).
+inline constexpr const char* k_graphics_quality_key = "GraphicsQuality";
 
 // Builds the frame: enabled cameras in depth order with the shown meshes they see, then the widgets
 // and the GUI pass as overlay. The last frame stays readable; a back end may present each one.
@@ -192,6 +204,12 @@ template <>
 struct EnumNames<FillMethod> {
     static constexpr std::pair<FillMethod, const char*> values[] = {
         {FillMethod::none, "none"}, {FillMethod::horizontal, "horizontal"}, {FillMethod::radial, "radial"}};
+};
+
+template <>
+struct EnumNames<Surface> {
+    static constexpr std::pair<Surface, const char*> values[] = {
+        {Surface::standard, "standard"}, {Surface::terrain, "terrain"}, {Surface::water, "water"}};
 };
 
 }  // namespace rf

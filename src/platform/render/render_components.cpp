@@ -8,7 +8,7 @@ void MeshRenderer::on_create() {
 }
 
 void MeshRenderer::bind(TypeBuilder<MeshRenderer>& t) {
-    RF_FIELDS(t, mesh, color, texture, lit, transparent, layer);
+    RF_FIELDS(t, mesh, color, texture, lit, transparent, layer, surface, specular);
 }
 RF_COMPONENT(MeshRenderer)
 
@@ -35,7 +35,7 @@ void Environment::on_create() {
 }
 
 void Environment::bind(TypeBuilder<Environment>& t) {
-    RF_FIELDS(t, sky_color, ambient, fog, fog_color, fog_start);
+    RF_FIELDS(t, sky_color, ambient, fog, fog_color, fog_start, outdoor, sky_fill, ground_bounce, haze);
 }
 RF_COMPONENT(Environment)
 

@@ -14,11 +14,20 @@ namespace rf {
 // Images and meshes are shared and treated as immutable once drawn: renderers cache per pointer.
 // Texture coordinates everywhere: (0, 0) is the image's first pixel (top-left), v grows downwards.
 
+// How a lit surface is coloured: as painted, or by the world shaders of land and sea.
+enum class Surface {
+    standard,  // colour times texture
+    terrain,   // painted by its texture, with surf at the waterline
+    water      // moving waves reflecting the sky, sun glitter; transparent over the shallows
+};
+
 struct RenderMaterial {
     Color color;                           // tint, multiplied with the texture; alpha used when transparent
     std::shared_ptr<const Image> texture;  // null = plain colour
     bool lit = true;                       // false: colour as is, no light
     bool transparent = false;              // alpha blended, drawn after the opaque meshes
+    Surface surface = Surface::standard;
+    float specular = 0;  // 0..1 strength of the sun's highlight
 };
 
 struct MeshDraw {
@@ -35,6 +44,7 @@ struct CameraView {
     float far_clip = 1000;                   // world units; fog ends here
     Color clear_color{0.2f, 0.4f, 0.8f, 1};  // the sky
     bool clear = true;          // false: draw over what earlier cameras drew (depth is still cleared)
+    bool sky = false;           // clears to a sky from the fog colour (horizon) to the clear colour (zenith)
     Rect viewport{0, 0, 1, 1};  // fraction of the screen, origin lower-left
     std::vector<MeshDraw> draws;
 };
@@ -46,6 +56,14 @@ struct Lighting {
     Color fog_color{0.7f, 0.75f, 0.8f, 1};
     bool fog = true;
     float fog_start = 0.5f;  // fraction of the far clip where fog begins; full fog at the far clip
+    // The outdoor look; all off by default, which leaves the plain light above.
+    Color sky_fill{0, 0, 0, 1};       // added light on faces looking up, fading out on faces looking down
+    Color ground_bounce{0, 0, 0, 1};  // added light on faces looking down
+    float haze = 0;                   // fog density per world unit at sea level, thinning with height
+    bool filmic = false;              // colours decoded to linear light, lit, then a filmic curve and gamma
+    int shadow_size = 0;              // texels per side of the sun's shadow map; 0: no shadows
+    float shadow_range = 60;          // world units from the shadow's centre to its border
+    bool clouds = false;              // a cloud layer in the sky
 };
 
 // A 2D affine map on overlay pixels (origin top-left, y down): p' = (a*x + c*y + tx, b*x + d*y + ty).
@@ -107,6 +125,7 @@ using OverlayItem = std::variant<OverlayQuad, OverlayText>;
 
 struct RenderFrame {
     int width = 0, height = 0;  // target size in pixels
+    float time = 0;             // game seconds, for moving water and clouds
     Lighting lighting;
     std::vector<CameraView> cameras;   // drawn in order (already sorted by depth)
     std::vector<OverlayItem> overlay;  // drawn in order over every camera

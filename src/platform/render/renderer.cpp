@@ -31,6 +31,8 @@ void Renderer::render() {
 
     Lighting& lighting = building_.lighting;
     Color sky{0.45f, 0.65f, 0.9f, 1};
+    bool outdoor = false;
+    building_.time = float(engine_.clock().frame_time());
     if (auto lights = live(lights_); !lights.empty()) {
         const Light& l = *lights.front();
         lighting.light_direction = l.transform().forward();
@@ -43,6 +45,19 @@ void Renderer::render() {
         lighting.fog = env.fog;
         lighting.fog_color = env.fog_color;
         lighting.fog_start = env.fog_start;
+        outdoor = env.outdoor;
+        if (outdoor) {
+            lighting.sky_fill = env.sky_fill;
+            lighting.ground_bounce = env.ground_bounce;
+            lighting.haze = env.fog ? env.haze : 0.0f;
+            lighting.filmic = true;
+            const Prefs* prefs = engine_.find_service<Prefs>();
+            const int quality = prefs && prefs->has_key(k_graphics_quality_key)
+                                    ? std::clamp(prefs->get_int(k_graphics_quality_key), 0, 2)
+                                    : 1;
+            lighting.clouds = quality >= 1;
+            lighting.shadow_size = quality == 0 ? 0 : quality == 1 ? 1024 : 2048;
+        }
     }
 
     std::vector<std::pair<int32_t, MeshDraw>> draws;
@@ -62,6 +77,7 @@ void Renderer::render() {
         view.far_clip = c->far_clip;
         view.clear = c->clear_flag != ClearFlag::depth_only;
         view.clear_color = c->clear_flag == ClearFlag::solid_color ? c->clear_color : sky;
+        view.sky = outdoor && c->clear_flag == ClearFlag::sky;
         view.viewport = c->viewport;
         for (auto& [layer, draw] : draws)
             if (layer >= 0 && layer < 32 && (uint32_t(c->culling_mask) >> layer) & 1u)

@@ -22,33 +22,54 @@ float distance_to(const MeshDraw& draw, Vec3 eye) {
 }
 }  // namespace
 
-void GlRenderer::Impl::draw_camera(const CameraView& camera, const Lighting& lighting, int w, int h) {
+void GlRenderer::Impl::draw_camera(const CameraView& camera, const Lighting& lighting, float time, int w,
+                                   int h) {
     GLint x = GLint(std::lround(camera.viewport.x * float(w))),
           y = GLint(std::lround(camera.viewport.y * float(h)));
     GLsizei vw = GLsizei(std::lround(camera.viewport.width * float(w)));
     GLsizei vh = GLsizei(std::lround(camera.viewport.height * float(h)));
     if (vw <= 0 || vh <= 0) return;
+    const bool shadows = lighting.shadow_size > 0 && camera.sky;
+    Mat4 shadow_matrix(1.0f);
+    if (shadows) shadow_matrix = draw_shadow_map(camera, lighting);
+
     glViewport(x, y, vw, vh);
     glScissor(x, y, vw, vh);
     glEnable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(camera.clear_color.r, camera.clear_color.g, camera.clear_color.b, 1);
     glClear(camera.clear ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
+    Mat4 vp = view_projection(camera, float(vw) / float(vh));
 
     const MeshUniforms& u = mesh_uniforms;
     glUseProgram(mesh_program);
-    Mat4 vp = view_projection(camera, float(vw) / float(vh));
     glUniformMatrix4fv(u.view_projection, 1, GL_FALSE, glm::value_ptr(vp));
-    Vec3 light =
-        glm::length(lighting.light_direction) > 0 ? glm::normalize(lighting.light_direction) : Vec3(0, -1, 0);
+    Vec3 light = lighting_direction(lighting);
     glUniform3f(u.light_direction, light.x, light.y, light.z);
     glUniform3f(u.light_color, lighting.light_color.r, lighting.light_color.g, lighting.light_color.b);
     glUniform3f(u.ambient, lighting.ambient.r, lighting.ambient.g, lighting.ambient.b);
+    glUniform3f(u.sky_fill, lighting.sky_fill.r, lighting.sky_fill.g, lighting.sky_fill.b);
+    glUniform3f(u.ground_bounce, lighting.ground_bounce.r, lighting.ground_bounce.g,
+                lighting.ground_bounce.b);
     glUniform3f(u.camera, camera.position.x, camera.position.y, camera.position.z);
     glUniform1i(u.fog, lighting.fog);
     glUniform3f(u.fog_color, lighting.fog_color.r, lighting.fog_color.g, lighting.fog_color.b);
+    glUniform3f(u.zenith, camera.clear_color.r, camera.clear_color.g, camera.clear_color.b);
     glUniform2f(u.fog_range, camera.far_clip * std::clamp(lighting.fog_start, 0.0f, 0.999f), camera.far_clip);
+    glUniform1f(u.haze, lighting.haze);
+    glUniform1i(u.filmic, lighting.filmic);
+    glUniform1f(u.time, time);
+    glUniform1i(u.shadows, shadows);
+    glUniformMatrix4fv(u.shadow_matrix, 1, GL_FALSE, glm::value_ptr(shadow_matrix));
     glUniform1i(u.texture, 0);
+    glUniform1i(u.shadow_map, 1);
+    // The shadow sampler needs a depth texture bound even when unused.
+    glActiveTexture(GL_TEXTURE1);
+    if (!shadow_texture) use_shadow_target(1);
+    glBindTexture(GL_TEXTURE_2D, shadow_texture);
+    glUniform1i(u.noise, 2);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, noise_texture);
     glActiveTexture(GL_TEXTURE0);
 
     glEnable(GL_DEPTH_TEST);
@@ -67,6 +88,8 @@ void GlRenderer::Impl::draw_camera(const CameraView& camera, const Lighting& lig
         const Color& c = draw.material.color;
         glUniform4f(u.color, c.r, c.g, c.b, draw.material.transparent ? c.a : 1.0f);
         glUniform1i(u.lit, draw.material.lit);
+        glUniform1i(u.surface, int(draw.material.surface));
+        glUniform1f(u.specular, draw.material.specular);
         glBindTexture(GL_TEXTURE_2D, texture_for(draw.material.texture));
         glBindVertexArray(mesh->vao);
         glDrawElements(GL_TRIANGLES, mesh->index_count, GL_UNSIGNED_INT, nullptr);
@@ -79,6 +102,12 @@ void GlRenderer::Impl::draw_camera(const CameraView& camera, const Lighting& lig
             transparent.push_back(&draw);
         else
             draw_one(draw);
+    }
+    // The sky after the opaque meshes: only the pixels they left uncovered pay for it.
+    if (camera.sky && camera.clear) {
+        draw_sky(camera, vp, lighting, time);
+        glUseProgram(mesh_program);
+        glEnable(GL_CULL_FACE);
     }
     if (!transparent.empty()) {
         std::stable_sort(transparent.begin(), transparent.end(), [&](const MeshDraw* a, const MeshDraw* b) {

@@ -16,16 +16,41 @@ GlRenderer::Impl::Impl() {
     if (epoxy_gl_version() < 33)
         throw std::runtime_error(str("renderer: OpenGL 3.3 needed, the context has ", epoxy_gl_version() / 10,
                                      ".", epoxy_gl_version() % 10));
-    mesh_program = build_program("mesh", k_mesh_vertex_shader, k_mesh_fragment_shader);
+    const std::string mesh_fragment = str(k_mesh_fragment_head, k_world_functions, k_mesh_fragment_body);
+    const std::string sky_fragment = str(k_sky_fragment_head, k_world_functions, k_sky_fragment_body);
+    const std::string mesh_vertex = str(k_mesh_vertex_head, k_world_functions, k_mesh_vertex_body);
+    mesh_program = build_program("mesh", mesh_vertex.c_str(), mesh_fragment.c_str());
     overlay_program = build_program("overlay", k_overlay_vertex_shader, k_overlay_fragment_shader);
+    sky_program = build_program("sky", k_sky_vertex_shader, sky_fragment.c_str());
+    shadow_program = build_program("shadow", k_shadow_vertex_shader, k_shadow_fragment_shader);
     auto at = [](GLuint program, const char* name) { return glGetUniformLocation(program, name); };
-    mesh_uniforms = {at(mesh_program, "u_model"),         at(mesh_program, "u_view_projection"),
-                     at(mesh_program, "u_normal_matrix"), at(mesh_program, "u_color"),
-                     at(mesh_program, "u_lit"),           at(mesh_program, "u_light_direction"),
-                     at(mesh_program, "u_light_color"),   at(mesh_program, "u_ambient"),
-                     at(mesh_program, "u_camera"),        at(mesh_program, "u_fog"),
-                     at(mesh_program, "u_fog_color"),     at(mesh_program, "u_fog_range"),
-                     at(mesh_program, "u_texture")};
+    auto mesh = [&](const char* name) { return at(mesh_program, name); };
+    mesh_uniforms = {mesh("u_model"),         mesh("u_view_projection"),
+                     mesh("u_normal_matrix"), mesh("u_color"),
+                     mesh("u_lit"),           mesh("u_light_direction"),
+                     mesh("u_light_color"),   mesh("u_ambient"),
+                     mesh("u_camera"),        mesh("u_fog"),
+                     mesh("u_fog_color"),     mesh("u_fog_range"),
+                     mesh("u_texture"),       mesh("u_shadow_map"),
+                     mesh("u_shadow_matrix"), mesh("u_shadows"),
+                     mesh("u_surface"),       mesh("u_specular"),
+                     mesh("u_sky_fill"),      mesh("u_ground_bounce"),
+                     mesh("u_zenith"),        mesh("u_haze"),
+                     mesh("u_filmic"),        mesh("u_time")};
+    auto sky = [&](const char* name) { return at(sky_program, name); };
+    sky_uniforms = {sky("u_inverse_view_projection"),
+                    sky("u_camera"),
+                    sky("u_light_direction"),
+                    sky("u_light_color"),
+                    sky("u_fog_color"),
+                    sky("u_zenith"),
+                    sky("u_filmic"),
+                    sky("u_clouds"),
+                    sky("u_time"),
+                    sky("u_clouds_texture")};
+    noise_texture = make_noise_texture();
+    shadow_uniforms = {at(shadow_program, "u_model"), at(shadow_program, "u_view_projection")};
+    glGenVertexArrays(1, &empty_vao);
     overlay_uniforms = {at(overlay_program, "u_screen"), at(overlay_program, "u_color"),
                         at(overlay_program, "u_fill_method"), at(overlay_program, "u_fill_amount"),
                         at(overlay_program, "u_texture")};
@@ -54,8 +79,14 @@ GlRenderer::Impl::~Impl() {
     glDeleteBuffers(1, &overlay_vbo);
     glDeleteVertexArrays(1, &overlay_vao);
     glDeleteTextures(1, &white_texture);
+    glDeleteVertexArrays(1, &empty_vao);
+    glDeleteTextures(1, &noise_texture);
+    glDeleteFramebuffers(1, &shadow_framebuffer);
+    glDeleteTextures(1, &shadow_texture);
     glDeleteProgram(mesh_program);
     glDeleteProgram(overlay_program);
+    glDeleteProgram(sky_program);
+    glDeleteProgram(shadow_program);
 }
 
 GLuint GlRenderer::Impl::texture_for(const std::shared_ptr<const Image>& image) {
@@ -89,7 +120,7 @@ void GlRenderer::render(const RenderFrame& frame) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (const CameraView& camera : frame.cameras)
-        impl_->draw_camera(camera, frame.lighting, impl_->width, impl_->height);
+        impl_->draw_camera(camera, frame.lighting, frame.time, impl_->width, impl_->height);
     impl_->draw_overlay(frame.overlay, impl_->width, impl_->height);
     // Data released by its owners this frame gives its GPU copy back.
     impl_->meshes.collect();

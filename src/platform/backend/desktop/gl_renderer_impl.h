@@ -10,11 +10,24 @@
 
 namespace rf {
 
+// A wrapping value-noise texture, one channel: the clouds, the surf, the ripples.
+GLuint make_noise_texture();
+
+// The way the sun's light travels, normalised; straight down when unset.
+Vec3 lighting_direction(const Lighting& lighting);
+
 struct GlRenderer::Impl {
     Impl();
     ~Impl();
 
-    void draw_camera(const CameraView& camera, const Lighting& lighting, int width, int height);
+    void draw_camera(const CameraView& camera, const Lighting& lighting, float time, int width, int height);
+    // The sky behind everything drawn so far, where the depth buffer is still clear.
+    void draw_sky(const CameraView& camera, const Mat4& view_projection, const Lighting& lighting,
+                  float time);
+    // Renders the sun's depth around the camera's view; returns world to shadow map coordinates.
+    Mat4 draw_shadow_map(const CameraView& camera, const Lighting& lighting);
+    // Makes the shadow texture `size` texels square unless it already is.
+    void use_shadow_target(int size);
     void draw_overlay(const std::vector<OverlayItem>& items, int width, int height);
     // The texture to bind for an image: white for none or for an image that cannot be drawn.
     GLuint texture_for(const std::shared_ptr<const Image>& image);
@@ -23,14 +36,28 @@ struct GlRenderer::Impl {
 
     struct MeshUniforms {
         GLint model, view_projection, normal_matrix, color, lit, light_direction, light_color, ambient,
-            camera, fog, fog_color, fog_range, texture;
+            camera, fog, fog_color, fog_range, texture, shadow_map, shadow_matrix, shadows, surface, specular,
+            sky_fill, ground_bounce, zenith, haze, filmic, time, noise;
+    };
+    struct SkyUniforms {
+        GLint inverse_view_projection, camera, light_direction, light_color, fog_color, zenith, filmic,
+            clouds, time, clouds_texture;
+    };
+    struct ShadowUniforms {
+        GLint model, view_projection;
     };
     struct OverlayUniforms {
         GLint screen, color, fill_method, fill_amount, texture;
     };
 
-    GLuint mesh_program = 0, overlay_program = 0;
+    GLuint mesh_program = 0, overlay_program = 0, sky_program = 0, shadow_program = 0;
     MeshUniforms mesh_uniforms{};
+    SkyUniforms sky_uniforms{};
+    ShadowUniforms shadow_uniforms{};
+    GLuint noise_texture = 0;
+    GLuint empty_vao = 0;  // for draws that make their own vertices
+    GLuint shadow_texture = 0, shadow_framebuffer = 0;
+    int shadow_size = 0;  // of the current shadow texture
     OverlayUniforms overlay_uniforms{};
     GLuint white_texture = 0;
     GLuint overlay_vao = 0, overlay_vbo = 0;
