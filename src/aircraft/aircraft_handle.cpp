@@ -25,9 +25,7 @@ void Aircraft_Handle::on_disable() {
 void Aircraft_Handle::on_start() {
     joy_Texture = TextureRef::load("tex:handle");
     gui = object().get_component<GuiTexture>();
-    const Screen& screen = engine().service<Screen>();
-    const float w = float(screen.width()), h = float(screen.height());
-    gui->pixel_inset = Rect{0.78f * w, 0.11f * h, 0.15f * w, 0.15f * w};
+    gui->pixel_inset = rest_rect();
     defaultRect = gui->pixel_inset;
     if (touchPad) {
         if (gui->texture) touchZone = defaultRect;
@@ -87,6 +85,15 @@ void Aircraft_Handle::on_frame() {
     position.y = shape_axis(position.y, deadZone.y, roundVertical);
 }
 
+// A square of 15 % of the width whose right edge lies at 93 % of it; a handle grown to its physical
+// minimum grows to the left, keeping that edge.
+Rect Aircraft_Handle::rest_rect() const {
+    const Screen& screen = engine().service<Screen>();
+    const float w = float(screen.width()), h = float(screen.height());
+    const float side = std::max(0.15f * w, screen.pixels_for_mm(minimumMillimetres));
+    return {std::min(0.78f * w, 0.93f * w - side), 0.11f * h, side, side};
+}
+
 float Aircraft_Handle::shape_axis(float raw, float dead, bool round) const {
     if (std::abs(raw) < dead) return 0;
     if (!normalize) return raw;
@@ -127,6 +134,7 @@ void Aircraft_Handle::bind(TypeBuilder<Aircraft_Handle>& t) {
         .field("touchPadReleased", &Aircraft_Handle::touchPadReleased)
         .field("touchZone", &Aircraft_Handle::touchZone)
         .field("maximumOffset", &Aircraft_Handle::maximumOffset)
+        .field("minimumMillimetres", &Aircraft_Handle::minimumMillimetres)
         .field("deadZone", &Aircraft_Handle::deadZone)
         .field("normalize", &Aircraft_Handle::normalize)
         .field("roundVertical", &Aircraft_Handle::roundVertical)

@@ -105,13 +105,13 @@ int main(int argc, char** argv) {
     if (!open_first_scene(engine, *options)) return 1;
     if (!options->screenshot.empty())
         return rf::render_screenshot(engine, options->screenshot,
-                                     options->frames < 0 ? 60 : int(options->frames), options->width,
-                                     options->height)
+                                     options->frames < 0 ? 60 : int(options->frames),
+                                     {options->width, options->height, true, options->gles})
                    ? 0
                    : 1;
     if (!windowed) {
         rf::log_info("ringflight: no display can be opened; flying the demo headless instead");
         return run_demo(engine, options->mission >= 0 ? options->mission : 1);
     }
-    return rf::run_desktop(engine, {options->width, options->height, false});
+    return rf::run_desktop(engine, {options->width, options->height, false, options->gles});
 }

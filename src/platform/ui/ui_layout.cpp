@@ -99,7 +99,9 @@ float Canvas::scale_factor() const {
     float w = float(screen.width()) / std::max(reference_width, 1.0f);
     float h = float(screen.height()) / std::max(reference_height, 1.0f);
     float m = clamp01(match);
-    return std::exp2((1 - m) * std::log2(w) + m * std::log2(h));
+    const float scale = std::exp2((1 - m) * std::log2(w) + m * std::log2(h));
+    if (smallest_control <= 0) return scale;
+    return std::max(scale, screen.pixels_for_mm(min_control_mm) / smallest_control);
 }
 
 bool Canvas::showing() const {
@@ -116,7 +118,9 @@ void Canvas::bind(TypeBuilder<Canvas>& t) {
         .field("match", &Canvas::match)
         .field("sort_order", &Canvas::sort_order)
         .field("above_gui_pass", &Canvas::above_gui_pass)
-        .field("camera", &Canvas::camera);
+        .field("camera", &Canvas::camera)
+        .field("smallest_control", &Canvas::smallest_control)
+        .field("min_control_mm", &Canvas::min_control_mm);
 }
 RF_COMPONENT(Canvas)
 
@@ -148,7 +152,8 @@ Rect layout_rect(const UiRect& r, Rect parent) {
     Vec2 lo{parent.x + parent.width * r.anchor_min.x, parent.y + parent.height * r.anchor_min.y};
     Vec2 hi{parent.x + parent.width * r.anchor_max.x, parent.y + parent.height * r.anchor_max.y};
     Vec2 size = hi - lo + r.size_delta;
-    Vec2 pivot_at = lo + (hi - lo) * r.pivot + r.anchored_position;
+    const bool narrow = r.narrow_below > 0 && parent.width < r.narrow_below;
+    Vec2 pivot_at = lo + (hi - lo) * r.pivot + (narrow ? r.narrow_position : r.anchored_position);
     Vec2 min = pivot_at - size * r.pivot;
     return {min.x, min.y, size.x, size.y};
 }
@@ -198,7 +203,9 @@ void UiRect::bind(TypeBuilder<UiRect>& t) {
         .field("anchor_max", &UiRect::anchor_max)
         .field("pivot", &UiRect::pivot)
         .field("anchored_position", &UiRect::anchored_position)
-        .field("size_delta", &UiRect::size_delta);
+        .field("size_delta", &UiRect::size_delta)
+        .field("narrow_below", &UiRect::narrow_below)
+        .field("narrow_position", &UiRect::narrow_position);
 }
 RF_COMPONENT(UiRect)
 RF_COMPONENT(RectMask)

@@ -13,9 +13,11 @@
 namespace rf {
 
 GlRenderer::Impl::Impl() {
-    if (epoxy_gl_version() < 33)
-        throw std::runtime_error(str("renderer: OpenGL 3.3 needed, the context has ", epoxy_gl_version() / 10,
-                                     ".", epoxy_gl_version() % 10));
+    const bool desktop = epoxy_is_desktop_gl();
+    if (epoxy_gl_version() < (desktop ? 33 : 30))
+        throw std::runtime_error(str("renderer: ", desktop ? "OpenGL 3.3" : "OpenGL ES 3.0",
+                                     " needed, the context has ", epoxy_gl_version() / 10, ".",
+                                     epoxy_gl_version() % 10));
     mesh_program = build_program("mesh", k_mesh_vertex_shader, k_mesh_fragment_shader);
     overlay_program = build_program("overlay", k_overlay_vertex_shader, k_overlay_fragment_shader);
     auto at = [](GLuint program, const char* name) { return glGetUniformLocation(program, name); };
