@@ -90,8 +90,9 @@ void Aircraft_Handle::on_frame() {
 Rect Aircraft_Handle::rest_rect() const {
     const Screen& screen = engine().service<Screen>();
     const float w = float(screen.width()), h = float(screen.height());
-    const float side = std::max(0.15f * w, screen.pixels_for_mm(minimumMillimetres));
-    return {std::min(0.78f * w, 0.93f * w - side), 0.11f * h, side, side};
+    const float side = 0.15f * w, minimum = screen.pixels_for_mm(minimumMillimetres);
+    if (minimum <= side) return {0.78f * w, 0.11f * h, side, side};
+    return {0.93f * w - minimum, 0.11f * h, minimum, minimum};
 }
 
 float Aircraft_Handle::shape_axis(float raw, float dead, bool round) const {

@@ -139,7 +139,9 @@ struct DesktopSession::Impl {
         : engine(e),
           input(e),
           window(input, {"Ringflight", options.width, options.height, options.hidden, options.gles}) {
-        log_info(str("desktop: ", window.width(), "x", window.height(), " window on ", gl.gpu_name()));
+        const float dots = window.dots_per_mm();
+        log_info(str("desktop: ", window.width(), "x", window.height(), " window on ", gl.gpu_name(), ", ",
+                     dots > 0 ? str(dots, " pixels per mm") : std::string("density unknown")));
         auto clipboard = std::make_unique<ClipboardShareSheet>();
         share = clipboard.get();
         engine.service<App>().set_share_sheet(std::move(clipboard));
