@@ -28,11 +28,7 @@ void Aircraft_Handle::on_disable() {
 void Aircraft_Handle::on_start() {
     joy_Texture = TextureRef::load("tex:handle");
     gui = object().get_component<GuiTexture>();
-    const Screen& screen = engine().service<Screen>();
-    const float w = float(screen.width()), h = float(screen.height());
-    // The left-handed layout mirrors the rest place about the screen's middle.
-    const bool left = ControlSettings::load(engine().service<Prefs>()).stick_left;
-    gui->pixel_inset = Rect{(left ? 0.07f : 0.78f) * w, 0.11f * h, 0.15f * w, 0.15f * w};
+    gui->pixel_inset = rest_rect();
     defaultRect = gui->pixel_inset;
     if (touchPad) {
         if (gui->texture) touchZone = defaultRect;
@@ -97,6 +93,19 @@ void Aircraft_Handle::on_frame() {
     position.y = shape_axis(position.y, deadZone.y, roundVertical);
 }
 
+// A square of 15 % of the width whose right edge lies at 93 % of it; a handle grown to its physical
+// minimum grows to the left, keeping that edge.
+Rect Aircraft_Handle::rest_rect() const {
+    const Screen& screen = engine().service<Screen>();
+    const float w = float(screen.width()), h = float(screen.height());
+    const float side = 0.15f * w, minimum = screen.pixels_for_mm(minimumMillimetres);
+    // The left-handed layout mirrors the rest place about the screen's middle; a stick grown to its
+    // minimum size grows away from the screen's edge.
+    const bool left = ControlSettings::load(engine().service<Prefs>()).stick_left;
+    if (minimum <= side) return {(left ? 0.07f : 0.78f) * w, 0.11f * h, side, side};
+    return {left ? 0.07f * w : 0.93f * w - minimum, 0.11f * h, minimum, minimum};
+}
+
 float Aircraft_Handle::shape_axis(float raw, float dead, bool round) const {
     if (std::abs(raw) < dead) return 0;
     if (!normalize) return raw;
@@ -129,9 +138,9 @@ void Aircraft_Handle::Disable() {
 
 void Aircraft_Handle::bind(TypeBuilder<Aircraft_Handle>& t) {
     RF_STATICS(t, instance, joysticks, enumeratedJoysticks, position);
-    RF_FIELDS(t, touchPad, touchPadPressed, touchPadReleased, touchZone, maximumOffset, deadZone, normalize,
-              roundVertical, roundHorizontal, roundThreshold, lastFingerId, gui, defaultRect, guiTouchOffset,
-              guiCenter, isjoystickanionce, istutoriallevel);
+    RF_FIELDS(t, touchPad, touchPadPressed, touchPadReleased, touchZone, maximumOffset, minimumMillimetres,
+              deadZone, normalize, roundVertical, roundHorizontal, roundThreshold, lastFingerId, gui,
+              defaultRect, guiTouchOffset, guiCenter, isjoystickanionce, istutoriallevel);
     RF_METHODS(t, ResetJoystick, LatchedFinger, Disable);
 }
 RF_COMPONENT(Aircraft_Handle)

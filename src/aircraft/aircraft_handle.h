@@ -26,6 +26,8 @@ class Aircraft_Handle : public Component {
     float touchPadReleased = 0.025f;
     Rect touchZone;
     float maximumOffset = 0.5f;
+    // The handle's side never shrinks below this on a screen that reports its density.
+    float minimumMillimetres = 9;
     Vec2 deadZone{0};
     bool normalize = false;
     bool roundVertical = false;
@@ -56,6 +58,7 @@ class Aircraft_Handle : public Component {
 
   private:
     float shape_axis(float raw, float dead, bool round) const;
+    Rect rest_rect() const;
 };
 
 }  // namespace rf

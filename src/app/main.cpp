@@ -19,8 +19,8 @@
 #include "platform/services/app_service.h"
 #include "platform/services/preferences.h"
 #include "platform/services/prefs_service.h"
-#include "replay/playback.h"
 #include "replay/in_game_replay.h"
+#include "replay/playback.h"
 #include "replay/replay_file.h"
 #include "replay/replay_viewer.h"
 
@@ -148,8 +148,8 @@ int main(int argc, char** argv) {
     if (!open_first_scene(engine, *options)) return 1;
     if (!options->screenshot.empty())
         return rf::render_screenshot(engine, options->screenshot,
-                                     options->frames < 0 ? 60 : int(options->frames), options->width,
-                                     options->height)
+                                     options->frames < 0 ? 60 : int(options->frames),
+                                     {options->width, options->height, true, options->gles})
                    ? 0
                    : 1;
     if (!windowed) {
@@ -158,6 +158,7 @@ int main(int argc, char** argv) {
     }
     rf::ReplayFrontEnd replays(engine);
     rf::DesktopOptions window{options->width, options->height, false};
+    window.gles = options->gles;
     window.step = [&](double dt) { replays.frame(dt); };
     window.decorate = [&](rf::RenderFrame& frame) { replays.decorate(frame); };
     return rf::run_desktop(engine, window);

@@ -97,6 +97,8 @@ const std::vector<Option>& options() {
         {"--size", "WxH", "window or screenshot size in pixels (default 1280x720)",
          "WIDTHxHEIGHT, two whole numbers from 1 to 16384",
          [](O& o, auto& v) { return parse_size(v, o.width, o.height); }},
+        {"--gles", nullptr, "draw with OpenGL ES 3.0 even where desktop OpenGL 3.3 is available", "",
+         [](O& o, auto&) { return o.gles = true; }},
         {"--data-dir", "DIR", "keep the saved progress in DIR", "a folder",
          [](O& o, auto& v) { return text_to(&O::data_dir, o, v); }},
         {"--reset-progress", nullptr, "move the saved progress aside (kept, not deleted) and stop", "",

@@ -26,6 +26,7 @@ struct AppOptions {
     bool verbose = false;    // echo log lines to stderr in console mode
     std::string screenshot;  // render --frames frames off screen and write this PNG
     int width = 1280, height = 720;
+    bool gles = false;   // OpenGL ES 3.0 for the window and screenshots
     int scene = -1;      // start in this build index instead of the splash scene
     int mission = -1;    // with --scene or --demo: the mission to fly ("LevelLoad"); 0 is the tutorial
     bool demo = false;   // fly a mission headless with the autopilot and report it

@@ -100,6 +100,14 @@ def aircraft(tutorial):
     ])
 
 
+def calibrate_button():
+    """Beside the boost button; on a HUD narrower than 560 units (a portrait phone whose controls
+    grew to 9 mm) that row would reach the stick, so it goes above the hold button instead."""
+    b = button("Calibrate", "TILT", (0, 0), (290, 60), (110, 56), [call("player", "calibrate")], font=22)
+    b["components"][0]["fields"].update(narrow_below=560, narrow_position=[160, 300])
+    return b
+
+
 def hud(tutorial):
     widgets = [
         label("Score", "0", (0, 1), (70, -40), (90, 56), 44, "middle_right", id="score_label"),
@@ -138,7 +146,7 @@ def hud(tutorial):
             obj("HoldOn", id="hold_on", active=False, comps=[
                 comp("UiRect", anchor_min=[0, 0], anchor_max=[1, 1], size_delta=[0, 0]),
                 image("tex:button", (1, 0.8, 0.1, 0.45), raycast=False)])]),
-        button("Calibrate", "TILT", (0, 0), (290, 60), (110, 56), [call("player", "calibrate")], font=22),
+        calibrate_button(),
         button("Camera", "CAM", (0, 0), (290, 124), (110, 56), [call("main_camera", "cycle")], font=22),
         button("Pause", "II", (1, 1), (-20, -20), (80, 80), [call("manager", "onPauseClick")], font=34),
         # The controller's needle on a face of its own, in the gap between the speed dial (which ends
@@ -169,7 +177,9 @@ def hud(tutorial):
                 ("RingHint2", "Follow the yellow blips on the radar", 6, "ring_hint2", False))
         widgets += [label(name, caption, (0.5, 0.5), (0, y), (600, 40), 30, id=id, active=active,
                           outline=(0.02, 0.04, 0.1, 0.9)) for name, caption, y, id, active in rows]
-    return obj("UICamera", comps=[comp("Canvas", sort_order=1)], children=[
+    # The Calibrate button, 56 units high, is the smallest control: on a screen that reports its
+    # density the HUD grows until that is 9 mm.
+    return obj("UICamera", comps=[comp("Canvas", sort_order=1, smallest_control=56)], children=[
         obj("HUD", id="hud", active=tutorial, children=widgets)])
 
 

@@ -134,9 +134,16 @@ class Screen : public Service {
     int height() const { return height_; }
     void set_size(int width, int height);
     bool landscape() const { return width_ >= height_; }
+    // Pixels per millimetre, or 0 when the display does not say (headless, screenshots, most
+    // virtual displays): sizes in millimetres then keep their layout in pixels.
+    float dots_per_mm() const { return dots_per_mm_; }
+    void set_dots_per_mm(float dots) { dots_per_mm_ = dots > 0 ? dots : 0; }
+    // The pixels that `mm` millimetres take, 0 when the density is unknown.
+    float pixels_for_mm(float mm) const { return mm * dots_per_mm_; }
 
   private:
     int width_, height_;
+    float dots_per_mm_ = 0;
 };
 
 // The preference holding the graphics quality: 0 low (no shadows, no clouds), 1 medium (the default),

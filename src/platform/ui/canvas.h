@@ -20,6 +20,10 @@ class Canvas : public Component {
     // Drawn after the GUI pass (and over the on-screen textures), after every canvas without it.
     bool above_gui_pass = false;
     Ref<Camera> camera;  // when set, the canvas shows and takes pointers only while it is live
+    // The side of its smallest touch control, canvas units (0: none). On a screen that reports its
+    // density the canvas scales up until that side is at least min_control_mm.
+    float smallest_control = 0;
+    float min_control_mm = 9;
 
     // Pixels per canvas unit at the current screen size.
     float scale_factor() const;
@@ -49,6 +53,10 @@ class UiRect : public Component {
     Vec2 pivot{0.5f};           // fraction of the own rect
     Vec2 anchored_position{0};  // pivot offset from the anchor point, canvas units
     Vec2 size_delta{100, 100};  // size beyond the anchors' span, canvas units
+    // In a parent narrower than narrow_below canvas units (0: never), the pivot sits at
+    // narrow_position from the anchor point instead: a place for crowded, narrow screens.
+    float narrow_below = 0;
+    Vec2 narrow_position{0};
 
     UiPlacement placement() const;
     // Screen pixels, origin lower-left (touch space).

@@ -99,7 +99,9 @@ float Canvas::scale_factor() const {
     float w = float(screen.width()) / std::max(reference_width, 1.0f);
     float h = float(screen.height()) / std::max(reference_height, 1.0f);
     float m = clamp01(match);
-    return std::exp2((1 - m) * std::log2(w) + m * std::log2(h));
+    const float scale = std::exp2((1 - m) * std::log2(w) + m * std::log2(h));
+    if (smallest_control <= 0) return scale;
+    return std::max(scale, screen.pixels_for_mm(min_control_mm) / smallest_control);
 }
 
 bool Canvas::showing() const {
@@ -111,7 +113,8 @@ void Canvas::on_create() {
 }
 
 void Canvas::bind(TypeBuilder<Canvas>& t) {
-    RF_FIELDS(t, reference_width, reference_height, match, sort_order, above_gui_pass, camera);
+    RF_FIELDS(t, reference_width, reference_height, match, sort_order, above_gui_pass, camera,
+              smallest_control, min_control_mm);
 }
 RF_COMPONENT(Canvas)
 
@@ -143,7 +146,8 @@ Rect layout_rect(const UiRect& r, Rect parent) {
     Vec2 lo{parent.x + parent.width * r.anchor_min.x, parent.y + parent.height * r.anchor_min.y};
     Vec2 hi{parent.x + parent.width * r.anchor_max.x, parent.y + parent.height * r.anchor_max.y};
     Vec2 size = hi - lo + r.size_delta;
-    Vec2 pivot_at = lo + (hi - lo) * r.pivot + r.anchored_position;
+    const bool narrow = r.narrow_below > 0 && parent.width < r.narrow_below;
+    Vec2 pivot_at = lo + (hi - lo) * r.pivot + (narrow ? r.narrow_position : r.anchored_position);
     Vec2 min = pivot_at - size * r.pivot;
     return {min.x, min.y, size.x, size.y};
 }
@@ -189,7 +193,7 @@ Rect UiRect::gui_rect() const {
 }
 
 void UiRect::bind(TypeBuilder<UiRect>& t) {
-    RF_FIELDS(t, anchor_min, anchor_max, pivot, anchored_position, size_delta);
+    RF_FIELDS(t, anchor_min, anchor_max, pivot, anchored_position, size_delta, narrow_below, narrow_position);
 }
 RF_COMPONENT(UiRect)
 RF_COMPONENT(RectMask)

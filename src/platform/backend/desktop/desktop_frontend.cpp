@@ -136,37 +136,64 @@ bool desktop_available() {
     return desktop_display_available();
 }
 
-int run_desktop(Engine& engine, const DesktopOptions& options) {
-    FocusAwareInput input(engine);
-    Window window(input, {"Ringflight", options.width, options.height, options.hidden});
+struct DesktopSession::Impl {
+    Impl(Engine& e, const DesktopOptions& options)
+        : engine(e),
+          options(options),
+          input(e),
+          window(input, {"Ringflight", options.width, options.height, options.hidden, options.gles}) {
+        const float dots = window.dots_per_mm();
+        log_info(str("desktop: ", window.width(), "x", window.height(), " window on ", gl.gpu_name(), ", ",
+                     dots > 0 ? str(dots, " pixels per mm") : std::string("density unknown")));
+        auto clipboard = std::make_unique<ClipboardShareSheet>();
+        share = clipboard.get();
+        engine.service<App>().set_share_sheet(std::move(clipboard));
+        engine.service<Screen>().set_size(window.width(), window.height());
+    }
+    Engine& engine;
+    DesktopOptions options;
+    FocusAwareInput input;
+    Window window;
     GlRenderer gl;
-    log_info(str("desktop: ", window.width(), "x", window.height(), " window on ", gl.gpu_name()));
-    auto sheet = std::make_unique<ClipboardShareSheet>();
-    const ClipboardShareSheet* share = sheet.get();
-    engine.service<App>().set_share_sheet(std::move(sheet));
+    const ClipboardShareSheet* share = nullptr;
+};
+
+DesktopSession::DesktopSession(Engine& engine, const DesktopOptions& options)
+    : impl_(std::make_unique<Impl>(engine, options)) {}
+
+DesktopSession::~DesktopSession() = default;
+
+bool DesktopSession::frame(double dt) {
+    Engine& engine = impl_->engine;
+    const bool open = impl_->window.poll_events();
     Screen& screen = engine.service<Screen>();
-    Renderer& renderer = engine.service<Renderer>();
+    screen.set_size(impl_->window.width(), impl_->window.height());
+    screen.set_dots_per_mm(impl_->window.dots_per_mm());
+    if (impl_->options.step)
+        impl_->options.step(dt);
+    else
+        engine.step_frame(dt);
+    if (auto [strength, seconds] = engine.service<Input>().take_rumble(); strength > 0)
+        impl_->window.rumble(strength, seconds);
+    RenderFrame frame = engine.service<Renderer>().last_frame();
+    add_ad_overlay(engine, frame);
+    add_share_notice(impl_->share, frame);
+    if (impl_->options.decorate) impl_->options.decorate(frame);
+    impl_->gl.render(frame);
+    impl_->window.present();
+    return open;
+}
+
+int run_desktop(Engine& engine, const DesktopOptions& options) {
+    DesktopSession session(engine, options);
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     while (!engine.quit_requested()) {
-        if (!window.poll_events()) engine.quit();
-        screen.set_size(window.width(), window.height());
         auto now = clock::now();
         // A stalled frame (a dragged window) does not become one huge step.
         double dt = std::min(std::chrono::duration<double>(now - last).count(), 0.25);
         last = now;
-        if (options.step)
-            options.step(dt);
-        else
-            engine.step_frame(dt);
-        if (auto [strength, seconds] = engine.service<Input>().take_rumble(); strength > 0)
-            window.rumble(strength, seconds);
-        RenderFrame frame = renderer.last_frame();
-        add_ad_overlay(engine, frame);
-        add_share_notice(share, frame);
-        if (options.decorate) options.decorate(frame);
-        gl.render(frame);
-        window.present();
+        if (!session.frame(dt)) engine.quit();
         const int fps = engine.clock().paced_frame_rate();
         if (fps > 0)
             std::this_thread::sleep_until(
@@ -175,10 +202,10 @@ int run_desktop(Engine& engine, const DesktopOptions& options) {
     return 0;
 }
 
-bool render_screenshot(Engine& engine, const std::string& path, int frames, int width, int height) {
+bool render_screenshot(Engine& engine, const std::string& path, int frames, const DesktopOptions& options) {
     try {
         FocusAwareInput input(engine);
-        Window window(input, {"Ringflight", width, height, true});
+        Window window(input, {"Ringflight", options.width, options.height, true, options.gles});
         GlRenderer gl;
         engine.service<Screen>().set_size(window.width(), window.height());
         for (int i = 0; i < frames; ++i) engine.step_frame(1.0 / 60);

@@ -2,6 +2,7 @@
 // off-screen screenshots made by the same renderer.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace rf {
@@ -17,6 +18,24 @@ struct DesktopOptions {
     std::function<void(double real_dt)> step;
     // Adds to each frame's picture before it is drawn.
     std::function<void(RenderFrame&)> decorate;
+    bool gles = false;  // OpenGL ES 3.0 even where desktop OpenGL is there
+};
+
+// The game in one window: each frame polls SDL's events into the engine's input, steps the engine
+// and presents what it drew. run_desktop paces it; tests drive it frame by frame.
+class DesktopSession {
+  public:
+    // Throws std::runtime_error when no window or GL context can be made.
+    DesktopSession(Engine& engine, const DesktopOptions& options);
+    ~DesktopSession();
+    DesktopSession(const DesktopSession&) = delete;
+    DesktopSession& operator=(const DesktopSession&) = delete;
+    // False once the player closed the window.
+    bool frame(double dt);
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
 };
 
 // Whether a window can be opened here.
@@ -25,6 +44,6 @@ bool desktop_available();
 int run_desktop(Engine& engine, const DesktopOptions& options);
 // Drives `frames` frames of 1/60 s through the real renderer off screen and writes the last one to
 // a PNG file. False (with a logged line) on failure.
-bool render_screenshot(Engine& engine, const std::string& path, int frames, int width, int height);
+bool render_screenshot(Engine& engine, const std::string& path, int frames, const DesktopOptions& options);
 
 }  // namespace rf

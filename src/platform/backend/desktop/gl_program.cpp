@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "platform/core/log.h"
 
@@ -19,9 +20,21 @@ std::string info_log(GLuint object, bool is_program) {
     return text.c_str();
 }
 
-GLuint compile(const char* name, GLenum stage, const char* source) {
+// What differs between GLSL 3.30 core and GLSL ES 3.00 for our shaders: the version line and, on
+// ES, the default precisions (fragment shaders have none for floats).
+constexpr const char* k_desktop_prelude = "#version 330 core\n";
+constexpr const char* k_es_prelude =
+    "#version 300 es\n"
+    "precision highp float;\n"
+    "precision highp int;\n"
+    "precision highp sampler2D;\n"
+    "precision highp sampler2DShadow;\n";
+
+GLuint compile(const char* name, GLenum stage, const char* body) {
+    const std::string source = shader_source(body, epoxy_is_desktop_gl());
+    const char* text = source.c_str();
     GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
+    glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -35,6 +48,15 @@ GLuint compile(const char* name, GLenum stage, const char* source) {
     return shader;
 }
 }  // namespace
+
+std::string shader_source(std::string_view body, bool desktop) {
+    // A version line of the body's own gives way to the context's.
+    if (body.starts_with("#version")) {
+        const size_t end = body.find('\n');
+        body.remove_prefix(end == std::string_view::npos ? body.size() : end + 1);
+    }
+    return std::string(desktop ? k_desktop_prelude : k_es_prelude) + std::string(body);
+}
 
 GLuint build_program(const char* name, const char* vertex_source, const char* fragment_source) {
     GLuint vs = compile(name, GL_VERTEX_SHADER, vertex_source);

@@ -13,9 +13,11 @@
 namespace rf {
 
 GlRenderer::Impl::Impl() {
-    if (epoxy_gl_version() < 33)
-        throw std::runtime_error(str("renderer: OpenGL 3.3 needed, the context has ", epoxy_gl_version() / 10,
-                                     ".", epoxy_gl_version() % 10));
+    const bool desktop = epoxy_is_desktop_gl();
+    if (epoxy_gl_version() < (desktop ? 33 : 30))
+        throw std::runtime_error(str("renderer: ", desktop ? "OpenGL 3.3" : "OpenGL ES 3.0",
+                                     " needed, the context has ", epoxy_gl_version() / 10, ".",
+                                     epoxy_gl_version() % 10));
     const std::string mesh_fragment = str(k_mesh_fragment_head, k_world_functions, k_mesh_fragment_body);
     const std::string sky_fragment = str(k_sky_fragment_head, k_world_functions, k_sky_fragment_body);
     const std::string mesh_vertex = str(k_mesh_vertex_head, k_world_functions, k_mesh_vertex_body);

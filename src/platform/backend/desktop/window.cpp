@@ -77,6 +77,7 @@ struct Window::Impl {
         pads_started = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
         if (pads_started) input.open_pads();
     }
+    bool open(const WindowOptions& options, bool es, std::string& error);
 
     void close() {
         input.close_pads();
@@ -89,27 +90,49 @@ struct Window::Impl {
     }
 };
 
-Window::Window(InputSink& input, const WindowOptions& options) : impl_(std::make_unique<Impl>(input)) {
-    choose_video_driver();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw sdl_failure("cannot start SDL video");
+// Opens the window with a context of the asked kind; on failure leaves nothing open and the reason
+// in `error`. The window is made anew for each kind: SDL picks the GL library and the pixel format
+// when it creates the window.
+bool Window::Impl::open(const WindowOptions& options, bool es, std::string& error) {
+    SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
-    impl_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     options.width, options.height, flags);
-    if (!impl_->window) {
-        impl_->close();
-        throw sdl_failure("cannot open a window");
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              options.width, options.height, flags);
+    if (!window) {
+        error = str("cannot open a window: ", SDL_GetError());
+        return false;
     }
-    impl_->context = SDL_GL_CreateContext(impl_->window);
-    if (!impl_->context || SDL_GL_MakeCurrent(impl_->window, impl_->context) != 0) {
-        auto error = sdl_failure("cannot create an OpenGL 3.3 core context");
-        impl_->close();
-        throw error;
+    context = SDL_GL_CreateContext(window);
+    if (!context || SDL_GL_MakeCurrent(window, context) != 0) {
+        error =
+            str("cannot create an ", es ? "OpenGL ES 3.0" : "OpenGL 3.3 core", " context: ", SDL_GetError());
+        if (context) SDL_GL_DeleteContext(context);
+        SDL_DestroyWindow(window);
+        context = nullptr;
+        window = nullptr;
+        return false;
+    }
+    return true;
+}
+
+Window::Window(InputSink& input, const WindowOptions& options) : impl_(std::make_unique<Impl>(input)) {
+    choose_video_driver();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw sdl_failure("cannot start SDL video");
+    std::string error;
+    if (options.gles || !impl_->open(options, false, error)) {
+        if (!options.gles) log_info(str("window: ", error, "; trying OpenGL ES 3.0"));
+        std::string es_error;
+        if (!impl_->open(options, true, es_error)) {
+            impl_->close();
+            throw std::runtime_error(str("window: ", options.gles ? es_error : error + "; " + es_error));
+        }
     }
     // Vsync is a wish: some drivers (Xvfb, offscreen) refuse it.
     SDL_GL_SetSwapInterval(1);
@@ -117,7 +140,8 @@ Window::Window(InputSink& input, const WindowOptions& options) : impl_(std::make
     impl_->open_accelerometers();
     impl_->open_pads();
     log_info(str("window: ", SDL_GetCurrentVideoDriver(), ", ", width(), "x", height(), ", ",
-                 reinterpret_cast<const char*>(glGetString(GL_RENDERER))));
+                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)), ", ",
+                 reinterpret_cast<const char*>(glGetString(GL_VERSION))));
 }
 
 Window::~Window() {
@@ -155,6 +179,16 @@ int Window::height() const {
     int h = 0;
     SDL_GL_GetDrawableSize(impl_->window, nullptr, &h);
     return h;
+}
+
+float Window::dots_per_mm() const {
+    float dpi = 0;
+    const int display = SDL_GetWindowDisplayIndex(impl_->window);
+    if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || !(dpi > 0)) return 0;
+    // SDL's dots are window units; the drawable has more pixels on a high-DPI screen.
+    int window_width = 0;
+    SDL_GetWindowSize(impl_->window, &window_width, nullptr);
+    return dpi / 25.4f * float(width()) / float(std::max(window_width, 1));
 }
 
 bool Window::fullscreen() const {

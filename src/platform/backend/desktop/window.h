@@ -1,4 +1,5 @@
-// The desktop window: SDL2 with an OpenGL 3.3 core context, resizable, F11 toggles fullscreen.
+// The desktop window: SDL2 with an OpenGL 3.3 core context, or OpenGL ES 3.0 when asked or when
+// desktop GL is not there; resizable, F11 toggles fullscreen.
 #pragma once
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@ struct WindowOptions {
     std::string title = "Ringflight";
     int width = 1280, height = 720;  // SDL window units (pixels unless the screen is high-DPI)
     bool hidden = false;             // for tests and benchmarks
+    bool gles = false;               // OpenGL ES 3.0 even where OpenGL 3.3 core is available
 };
 
 // Whether a visible window can be opened: a display is reachable and SDL's video starts on it.
@@ -18,7 +20,7 @@ bool desktop_display_available();
 
 class Window {
   public:
-    // Throws std::runtime_error with SDL's reason when no window or GL 3.3 core context can be made.
+    // Throws std::runtime_error with SDL's reason when no window or context of either kind can be made.
     // With no display at all it uses SDL's offscreen driver, so rendering still works.
     Window(InputSink& input, const WindowOptions& options = {});
     ~Window();
@@ -34,6 +36,8 @@ class Window {
     // Drawable size in pixels.
     int width() const;
     int height() const;
+    // Drawable pixels per millimetre on the display the window is on; 0 when SDL knows no density.
+    float dots_per_mm() const;
     bool fullscreen() const;
     void set_fullscreen(bool on);
     // Resizes the window (in SDL window units).
