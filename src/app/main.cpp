@@ -146,12 +146,14 @@ int main(int argc, char** argv) {
     if (options->explore) return run_explorer(engine, *options);
     if (options->demo) return run_demo(engine, options->mission >= 0 ? options->mission : 1);
     if (!open_first_scene(engine, *options)) return 1;
-    if (!options->screenshot.empty())
+    if (!options->screenshot.empty()) {
+        rf::DesktopOptions offscreen{options->width, options->height, true};
+        offscreen.gles = options->gles;
         return rf::render_screenshot(engine, options->screenshot,
-                                     options->frames < 0 ? 60 : int(options->frames),
-                                     {options->width, options->height, true, options->gles})
+                                     options->frames < 0 ? 60 : int(options->frames), offscreen)
                    ? 0
                    : 1;
+    }
     if (!windowed) {
         rf::log_info("ringflight: no display can be opened; flying the demo headless instead");
         return run_demo(engine, options->mission >= 0 ? options->mission : 1);
