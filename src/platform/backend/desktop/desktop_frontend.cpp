@@ -9,6 +9,7 @@
 #include "platform/ads/ad_networks.h"
 #include "platform/audio/audio.h"
 #include "platform/backend/desktop/gl_renderer.h"
+#include "platform/backend/desktop/sdl_clipboard.h"
 #include "platform/backend/desktop/window.h"
 #include "platform/console/console_commands.h"
 #include "platform/core/engine.h"
@@ -148,6 +149,7 @@ struct DesktopSession::Impl {
         auto clipboard = std::make_unique<ClipboardShareSheet>();
         share = clipboard.get();
         engine.service<App>().set_share_sheet(std::move(clipboard));
+        engine.service<Clipboard>().set_store(std::make_unique<SdlClipboard>());
         engine.service<Screen>().set_size(window.width(), window.height());
     }
     Engine& engine;
