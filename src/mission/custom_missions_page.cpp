@@ -1,11 +1,14 @@
 #include "mission/custom_missions_page.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "audio/play_sound.h"
 #include "mission/custom_mission_run.h"
 #include "mission/free_flight.h"
 #include "mission/share_code.h"
+#include "platform/console/console_commands.h"
 #include "platform/core/codec.h"
 #include "platform/scene/data_root.h"
 #include "platform/scene/scenes.h"
@@ -168,5 +171,25 @@ void CustomMissionsPage::bind(TypeBuilder<CustomMissionsPage>& t) {
     RF_METHODS(t, refresh, play, exportCode, importCode);
 }
 RF_COMPONENT(CustomMissionsPage)
+
+namespace {
+// "custom wait": frames go on until the open page's proofs are done (at most a minute of real time),
+// so that scripts can read what they showed.
+ConsoleReply custom_command(Engine& engine, const std::vector<std::string>& args) {
+    if (args.size() != 1 || args[0] != "wait") return ConsoleReply::fail("custom: expected wait");
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (;;) {
+        CustomMissionsPage* page = engine.find_component<CustomMissionsPage>();
+        if (!page) return ConsoleReply::fail("custom: the Custom Missions page is not open");
+        if (!page->proving()) return ConsoleReply::done();
+        if (std::chrono::steady_clock::now() > until)
+            return ConsoleReply::fail("custom: still proving after a minute");
+        engine.step_frame(1.0 / 60);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+}  // namespace
+
+RF_CONSOLE_COMMAND("custom", "custom wait: until the Custom Missions page has proven its missions", custom_command)
 
 }  // namespace rf
