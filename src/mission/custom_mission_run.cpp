@@ -118,7 +118,7 @@ void CustomMissionRun::finish(CustomOutcome outcome) {
         record.best_time = elapsed_;
         if (Result<void> saved = records.save(); !saved)
             log_error("custom missions: " + saved.error().text());
-        line += ": your best";
+        line += ": a new best";
     } else {
         line += ", best " + seconds_text(*record.best_time);
     }

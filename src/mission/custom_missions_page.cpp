@@ -13,6 +13,7 @@
 #include "platform/scene/data_root.h"
 #include "platform/scene/scenes.h"
 #include "platform/services/clipboard.h"
+#include "platform/services/input.h"
 #include "platform/ui/button.h"
 
 namespace rf {
@@ -113,6 +114,8 @@ void CustomMissionsPage::show_row(const Row& row) {
 }
 
 void CustomMissionsPage::on_frame() {
+    // After this frame's hooks: the main page must not see this back key as its own.
+    if (engine().service<Input>().back_pressed()) call_later("back", 0);
     if (!runner_) return;
     for (ProofRunner::Done& done : runner_->poll()) {
         for (const Row& row : rows_) {
@@ -162,13 +165,20 @@ void CustomMissionsPage::importCode() {
     say("Imported as missions/" + file.filename().string());
 }
 
+void CustomMissionsPage::back() {
+    if (!object().active_self()) return;
+    PlaySound::Instance().PlayButtonSound();
+    object().set_active(false);
+    mainPage->set_active(true);
+}
+
 void CustomMissionsPage::say(const std::string& line) {
     if (status) status->text = line;
 }
 
 void CustomMissionsPage::bind(TypeBuilder<CustomMissionsPage>& t) {
-    RF_FIELDS(t, rowTemplate, list, status, loading, rowHeight);
-    RF_METHODS(t, refresh, play, exportCode, importCode);
+    RF_FIELDS(t, rowTemplate, list, status, loading, mainPage, rowHeight);
+    RF_METHODS(t, refresh, play, exportCode, importCode, back);
 }
 RF_COMPONENT(CustomMissionsPage)
 
@@ -190,6 +200,7 @@ ConsoleReply custom_command(Engine& engine, const std::vector<std::string>& args
 }
 }  // namespace
 
-RF_CONSOLE_COMMAND("custom", "custom wait: until the Custom Missions page has proven its missions", custom_command)
+RF_CONSOLE_COMMAND("custom", "custom wait: until the Custom Missions page has proven its missions",
+                   custom_command)
 
 }  // namespace rf

@@ -21,6 +21,7 @@ class CustomMissionsPage : public Component {
     Ref<UiRect> list;              // the rows go here, one under the other
     Ref<Text> status;              // one line: what the last copy or paste did
     Ref<SceneObject> loading;      // shown until the mission's scene replaces the menu
+    Ref<SceneObject> mainPage;     // where the back key leaves for
     float rowHeight = 76;
 
     void on_enable() override;
@@ -31,6 +32,7 @@ class CustomMissionsPage : public Component {
     void play(int row);
     void exportCode(int row);
     void importCode();
+    void back();
     static void bind(TypeBuilder<CustomMissionsPage>& t);
 
     // Whether proofs are still running or waiting.

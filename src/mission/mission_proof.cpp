@@ -29,15 +29,14 @@ ProofOutcome judge(const CustomMissionRun& run, double flown) {
         case CustomOutcome::completed:
             if (run.elapsed() <= run.time_limit()) return {true, run.elapsed(), {}};
             return {false, 0,
-                    "clock too short: the autopilot needs " + seconds_text(run.elapsed()) + " of " +
+                    "clock too short: needs " + seconds_text(run.elapsed()) + " of " +
                         seconds_text(run.time_limit())};
         case CustomOutcome::crashed:
-            return {false, 0, next + " unreachable: the autopilot crashed on the way"};
+            return {false, 0, next + " unreachable: crashed on the way"};
         case CustomOutcome::out_of_fuel:
             return {false, 0, "out of fuel before " + next};
         default:
-            return {false, 0,
-                    next + " unreachable: the autopilot did not reach it in " + seconds_text(flown)};
+            return {false, 0, next + " unreachable: not reached in " + seconds_text(flown)};
     }
 }
 }  // namespace

@@ -124,10 +124,10 @@ TEST(CustomMissionProof, SaysWhyTheAutopilotCannotFinish) {
     } cases[] = {
         {"proven", mission_text(near, R"x(, "clock": 60)x"), R"(proof: proven \d+\.\d{3})"},
         {"clock", mission_text(near, R"x(, "clock": 10)x"),
-         R"(proof: unproven clock too short: the autopilot needs \d+\.\d s of 10\.0 s)"},
+         R"(proof: unproven clock too short: needs \d+\.\d s of 10\.0 s)"},
         // The aircraft cannot climb past 350.
         {"high", mission_text(R"x({"position": [0, 900, 300]})x", R"x(, "clock": 10)x"),
-         R"(proof: unproven ring 1 unreachable: the autopilot did not reach it in 50\.0 s)"},
+         R"(proof: unproven ring 1 unreachable: not reached in 50\.0 s)"},
         // Corner to corner with no fuel on the way: far more than a tank's two minutes.
         {"far",
          mission_text(R"({"position": [1900, 150, 1900]}, {"position": [-1900, 150, 1900]},
@@ -230,9 +230,8 @@ TEST_F(CustomMissionsPageTest, ListsEveryFileProvesTheGoodOnesOnceAndFliesThemWi
     EXPECT_TRUE(playable(1));
     EXPECT_FALSE(playable(2));
     EXPECT_EQ(row_text(3, "Name"), "Tight");
-    EXPECT_TRUE(std::regex_match(
-        row_text(3, "Status"),
-        std::regex(R"x(Unproven: clock too short: the autopilot needs \d+\.\d s of 10\.0 s)x")))
+    EXPECT_TRUE(std::regex_match(row_text(3, "Status"),
+                                 std::regex(R"x(Unproven: clock too short: needs \d+\.\d s of 10\.0 s)x")))
         << row_text(3, "Status");
     EXPECT_FALSE(playable(3));
 
@@ -246,6 +245,13 @@ TEST_F(CustomMissionsPageTest, ListsEveryFileProvesTheGoodOnesOnceAndFliesThemWi
     EXPECT_TRUE(page().proving());
     wait_for_proofs();
     EXPECT_TRUE(playable(3));
+
+    // The back key leaves the page for the main page, and only for it.
+    press_back();
+    EXPECT_TRUE(shown("MenuCanvas/MainMenu"));
+    EXPECT_FALSE(shown("MenuCanvas/QuitOptions"));
+    EXPECT_FALSE(shown("MenuCanvas/CustomMissions"));
+    tap("MenuCanvas/MainMenu/CustomMissionsButton");
 
     // Flown by hand (no throttle): the clock runs out and nothing is paid.
     tap((std::string(k_rows) + "Row1/Play").c_str());

@@ -31,10 +31,10 @@ def row_template(button, label):
         {"type": "UiRect", "fields": {"anchor_min": [0, 1], "anchor_max": [1, 1], "pivot": [0.5, 0.5],
                                       "anchored_position": [0, -ROW_HEIGHT / 2], "size_delta": [-16, ROW_HEIGHT - 8]}},
         dark], "children": [
-        label("Name", "", (-370, 0), (330, 40), 26, style.GOLD, "middle_left"),
-        label("Status", "", (70, 0), (600, 40), 20, align="middle_left"),
-        button("Play", "PLAY", (435, 0), [], (120, 52), style.GREEN, font=24),
-        button("Code", "CODE", (530, 0), [], (90, 52), style.BLUE, style.WHITE, 22),
+        label("Name", "", (-380, 0), (300, 40), 26, style.GOLD, "middle_left"),
+        label("Status", "", (60, 0), (560, 40), 20, align="middle_left"),
+        button("Play", "PLAY", (405, 0), [], (110, 52), style.GREEN, font=24),
+        button("Code", "CODE", (505, 0), [], (86, 52), style.BLUE, style.WHITE, 22),
     ]}
 
 
@@ -45,7 +45,7 @@ def page(button, label, panel, call):
         "children": [row_template(button, label)]}
     return panel("CustomMissions", "CUSTOM MISSIONS", (0, 0), (1200, 660), id="custom", active=False, components=[
         {"type": "CustomMissionsPage", "fields": {"rowTemplate": "#custom_row", "list": "#custom_rows",
-                                                  "status": "#custom_status", "loading": "#loading",
+                                                  "status": "#custom_status", "loading": "#loading", "mainPage": "#main",
                                                   "rowHeight": ROW_HEIGHT}}], children=[
         label("Hint", "Missions you record in FREE FLIGHT or paste as a code. The autopilot flies each "
               "first: its time is the author time.", (0, 235), (1120, 36), 22),
@@ -56,9 +56,8 @@ def page(button, label, panel, call):
          "children": [rows]},
         label("Status", "", (0, -200), (1120, 36), 22, id="custom_status"),
         button("PasteButton", "PASTE CODE", (-150, -270), [call("importCode", target="#custom")], (280, 64)),
-        button("BackButton", "BACK", (150, -270), [call("apply", target="#custom_back")], (220, 64), style.BLUE,
-               style.WHITE, id="custom_back",
-               components=[{"type": "PageSwitch", "fields": {"show": ["#main"], "hide": ["#custom"]}}]),
+        button("BackButton", "BACK", (150, -270), [call("back", target="#custom")], (220, 64), style.BLUE,
+               style.WHITE),
     ])
 
 

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/core/log.h"
+#include "platform/services/spawn_attributes.h"
 
 extern char** environ;
 
@@ -25,22 +26,15 @@ Result<ChildProcess> ChildProcess::start(const std::vector<std::string>& argv,
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    // The game's blocked signals and ignored dispositions are not the child's.
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    sigset_t none, all;
-    sigemptyset(&none);
-    sigfillset(&all);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setsigdefault(&attr, &all);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    // The game's own files (the store, the window's connection) stay the game's.
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    const SpawnAttributes attr(false);
     std::vector<std::string> copies = argv;
     std::vector<char*> args;
     for (std::string& a : copies) args.push_back(a.data());
     args.push_back(nullptr);
     pid_t pid = 0;
-    const int error = posix_spawn(&pid, copies[0].c_str(), &actions, &attr, args.data(), environ);
-    posix_spawnattr_destroy(&attr);
+    const int error = posix_spawn(&pid, copies[0].c_str(), &actions, attr.get(), args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) return bad(str("cannot start ", argv[0], ": ", std::strerror(error)));
     return ChildProcess(int(pid));
