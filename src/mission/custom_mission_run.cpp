@@ -46,7 +46,7 @@ void CustomMissionRun::on_create() {
         return;
     }
     log_error("custom missions: " + problem_);
-    outcome_ = CustomOutcome::crashed;
+    outcome_ = CustomOutcome::cannot_fly;
     show_result("CANNOT FLY", problem_);
 }
 

@@ -14,7 +14,7 @@
 namespace rf {
 
 // How a run ended.
-enum class CustomOutcome { flying, completed, crashed, out_of_fuel, time_up };
+enum class CustomOutcome { flying, completed, crashed, out_of_fuel, time_up, cannot_fly };
 
 class CustomMissionRun : public Component {
   public:

@@ -1,9 +1,10 @@
 // Custom missions: recorded in free flight, proven by the autopilot in a child process, listed on the
 // menu's page with the author time and the player's best, shared by a code through the clipboard
 // and flown in the free flight scene's own run, which pays nothing.
+#include <gmock/gmock.h>
+
 #include <chrono>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -17,6 +18,8 @@
 
 namespace rf {
 namespace {
+
+using ::testing::MatchesRegex;
 
 std::string read_all(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -69,13 +72,11 @@ TEST(CustomMissions, RecordedInFreeFlightProvenSharedAndCompletedOnAFreshDataFol
     std::vector<std::string> out = console_run(record, scratch / "first", scratch, "record");
     ASSERT_EQ(out.size(), 26u) << ::testing::PrintToString(out);
     for (const std::string& line : out) EXPECT_EQ(line.rfind("ok", 0), 0u) << line;
-    std::smatch author;
-    ASSERT_TRUE(std::regex_match(out[23], author, std::regex(R"x(ok "Author (\d+\.\d) s   Not flown yet")x")))
-        << out[23];
-    std::smatch code;
-    ASSERT_TRUE(std::regex_match(out[25], code, std::regex(R"x(ok "(RF1-[A-Za-z0-9_-]+)")x"))) << out[25];
+    ASSERT_THAT(out[23], MatchesRegex(R"x(ok "Author [0-9]+\.[0-9] s   Not flown yet")x"));
+    ASSERT_THAT(out[25], MatchesRegex(R"x(ok "RF1-[A-Za-z0-9_-]+")x"));
     EXPECT_TRUE(std::filesystem::exists(scratch / "first" / "missions" / "free-flight-1.json"));
-    const std::string author_time = author[1].str(), shared = code[1].str();
+    const std::string author_time = out[23].substr(11, out[23].find(" s ") - 11);
+    const std::string shared = out[25].substr(4, out[25].size() - 5);
 
     // A fresh data folder: the code pasted (a damaged one first), proven again, flown by the bot.
     std::string damaged = shared;
@@ -122,9 +123,9 @@ TEST(CustomMissionProof, SaysWhyTheAutopilotCannotFinish) {
         std::string text;
         std::string expected;  // the answer line, as a pattern
     } cases[] = {
-        {"proven", mission_text(near, R"x(, "clock": 60)x"), R"(proof: proven \d+\.\d{3})"},
+        {"proven", mission_text(near, R"x(, "clock": 60)x"), R"(proof: proven [0-9]+\.[0-9]{3})"},
         {"clock", mission_text(near, R"x(, "clock": 10)x"),
-         R"(proof: unproven clock too short: needs \d+\.\d s of 10\.0 s)"},
+         R"(proof: unproven clock too short: needs [0-9]+\.[0-9] s of 10\.0 s)"},
         // The aircraft cannot climb past 350.
         {"high", mission_text(R"x({"position": [0, 900, 300]})x", R"x(, "clock": 10)x"),
          R"(proof: unproven ring 1 unreachable: not reached in 50\.0 s)"},
@@ -133,7 +134,7 @@ TEST(CustomMissionProof, SaysWhyTheAutopilotCannotFinish) {
          mission_text(R"({"position": [1900, 150, 1900]}, {"position": [-1900, 150, 1900]},
                          {"position": [-1900, 150, -1900]})",
                       R"x(, "clock": 600)x"),
-         R"(proof: unproven out of fuel before ring \d)"},
+         R"(proof: unproven out of fuel before ring [0-9])"},
         {"carrier", read_all(std::string(RF_SOURCE_DIR) + "/scenes/missions/mission-06.json"),
          R"(proof: unproven a carrier landing flies only in the shipped missions)"},
         {"bad", mission_text(R"x({"position": [0, 1200, 0]})x"),
@@ -145,7 +146,7 @@ TEST(CustomMissionProof, SaysWhyTheAutopilotCannotFinish) {
         const auto file = folder / (std::string(c.name) + ".json");
         write_text(file, c.text);
         const std::string line = proof_line(fly_proof(engine, file.string()));
-        EXPECT_TRUE(std::regex_match(line, std::regex(c.expected))) << line;
+        EXPECT_THAT(line, MatchesRegex(c.expected));
         // The answer survives the trip through a child's output.
         std::optional<ProofOutcome> back = read_proof_output("[info] noise\n" + line + "\n");
         ASSERT_TRUE(back);
@@ -225,14 +226,12 @@ TEST_F(CustomMissionsPageTest, ListsEveryFileProvesTheGoodOnesOnceAndFliesThemWi
     EXPECT_EQ(row_text(2, "Status"), "Bad file: b-broken.json: start: missing (expected an object)");
     wait_for_proofs();
     EXPECT_EQ(row_text(1, "Name"), "a-short.json");
-    EXPECT_TRUE(std::regex_match(row_text(1, "Status"), std::regex(R"x(Author \d+\.\d s   Not flown yet)x")))
-        << row_text(1, "Status");
+    EXPECT_THAT(row_text(1, "Status"), MatchesRegex(R"x(Author [0-9]+\.[0-9] s   Not flown yet)x"));
     EXPECT_TRUE(playable(1));
     EXPECT_FALSE(playable(2));
     EXPECT_EQ(row_text(3, "Name"), "Tight");
-    EXPECT_TRUE(std::regex_match(row_text(3, "Status"),
-                                 std::regex(R"x(Unproven: clock too short: needs \d+\.\d s of 10\.0 s)x")))
-        << row_text(3, "Status");
+    EXPECT_THAT(row_text(3, "Status"),
+                MatchesRegex(R"x(Unproven: clock too short: needs [0-9]+\.[0-9] s of 10\.0 s)x"));
     EXPECT_FALSE(playable(3));
 
     // Proofs are kept for the layout: reopening proves nothing again, an edit proves it anew.
