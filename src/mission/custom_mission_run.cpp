@@ -22,6 +22,11 @@ std::string seconds_text(double seconds) {
     return buf;
 }
 
+std::string cannot_fly_reason(const Mission& mission) {
+    // Its landing belongs to the gameplay scene's mission manager.
+    return mission.carrier ? "a carrier landing flies only in the shipped missions" : "";
+}
+
 void CustomMissionRun::on_create() {
     if (file.empty()) return set_enabled(false);  // free flight
     // Taken, so that any way out of the scene leaves free flight as it was; RETRY puts it back.
@@ -37,11 +42,8 @@ void CustomMissionRun::on_create() {
         if (o) o->set_active(false);
     hud->set_active(true);
     Result<Mission> m = read_mission_file(flying_, std::filesystem::path(flying_).filename().string());
-    if (!m) {
-        problem_ = m.error().text();
-    } else if (m->carrier) {
-        problem_ = "a carrier landing flies only in the shipped missions";
-    } else if (build(*m)) {
+    problem_ = m ? cannot_fly_reason(*m) : m.error().text();
+    if (problem_.empty() && build(*m)) {
         identity_ = mission_identity(*m);
         return;
     }

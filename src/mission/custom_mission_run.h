@@ -68,6 +68,9 @@ class CustomMissionRun : public Component {
     std::string identity_;  // its layout's
 };
 
+// Why this scene cannot fly a mission that reads well ("a carrier landing ..."); empty when it can.
+std::string cannot_fly_reason(const Mission& mission);
+
 // "12.3 s": times as the pages show them.
 std::string seconds_text(double seconds);
 

@@ -62,8 +62,8 @@ void CustomMissionsPage::refresh() {
         Result<Mission> m = read_mission_file(row.path, row.name);
         if (!m)
             row.problem = m.error().text();
-        else if (m->carrier)
-            row.problem = row.name + ": a carrier landing flies only in the shipped missions";
+        else if (const std::string why = cannot_fly_reason(*m); !why.empty())
+            row.problem = row.name + ": " + why;
         else
             row.mission = std::move(*m);
         rows_.push_back(std::move(row));
