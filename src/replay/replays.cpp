@@ -371,7 +371,7 @@ Result<void> Replays::start_playback(ReplayRun run) {
     restore_statics(run_.statics);
     // The networks do nothing by themselves: what they did in the run comes from the recording.
     if (AdNetworks* ads = engine_.find_service<AdNetworks>()) {
-        ads_mode_before_ = int(ads->mode());
+        ads_mode_before_ = ads->mode();
         ads->set_mode(AdMode::scripted);
     }
     ads_to_restore_ = true;
@@ -422,9 +422,9 @@ void Replays::app_reset() {
     stop_recording();
     if (mode_ == Mode::playing && awaiting_start_)
         engine_.service<Scenes>().set_minimum_load_frames(saved_load_frames_);
-    if (mode_ == Mode::playing && ads_mode_before_ >= 0)
-        if (AdNetworks* ads = engine_.find_service<AdNetworks>()) ads->set_mode(AdMode(ads_mode_before_));
-    ads_mode_before_ = -1;
+    if (mode_ == Mode::playing && ads_mode_before_)
+        if (AdNetworks* ads = engine_.find_service<AdNetworks>()) ads->set_mode(*ads_mode_before_);
+    ads_mode_before_.reset();
     ads_to_restore_ = false;
     mode_ = Mode::idle;
     awaiting_start_ = false;

@@ -24,6 +24,7 @@
 namespace rf {
 
 class Component;
+enum class AdMode;
 
 class Replays : public Service, public InputTap {
   public:
@@ -126,8 +127,8 @@ class Replays : public Service, public InputTap {
     size_t play_index_ = 0;
     size_t next_ad_event_ = 0;
     size_t played_held_frames_ = 0;
-    bool ads_to_restore_ = false;  // the run's ad state, once the first frame has built the scene
-    int ads_mode_before_ = -1;     // the networks' mode outside playback
+    bool ads_to_restore_ = false;            // the run's ad state, once the first frame has built the scene
+    std::optional<AdMode> ads_mode_before_;  // the networks' mode outside playback
     bool awaiting_start_ = false;
     int saved_load_frames_ = 0;
     std::optional<size_t> diverged_;
