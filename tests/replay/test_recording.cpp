@@ -87,9 +87,10 @@ TEST(Recording, AChangedInputDivergesAtItsSecond) {
     EXPECT_NE(line.str().find("diverged at second 6 "), std::string::npos) << line.str();
 }
 
-// The time-up offer as a window plays it: the networks simulated, the video loaded after its
-// latency, WATCH pressed with a finger, the video ending by itself watched or skipped. The run
-// replays headless (the networks doing nothing by themselves) to the same state every second.
+// The time-up offer as a window plays it: the networks simulated, their ads loaded in the menu
+// (the run starts with a video ready), WATCH pressed with a finger, the video ending by itself
+// watched or skipped. The run replays headless (the networks doing nothing by themselves, the
+// ready video put back) to the same state every second.
 TEST(Recording, ARewardedVideoFromSimulatedNetworksReplaysExactly) {
     for (AdEnding ending : {AdEnding::watched, AdEnding::skipped}) {
         const bool watched = ending == AdEnding::watched;
@@ -102,6 +103,8 @@ TEST(Recording, ARewardedVideoFromSimulatedNetworksReplaysExactly) {
         AdsConfig config = ads.config();
         config.video.simulated.rewarded_ending = ending;
         ads.configure(config);
+        ASSERT_TRUE(engine->service<Scenes>().load_now(1));
+        for (int f = 0; f < 60 * 2; ++f) engine->step_frame(1.0 / 60);
         engine->service<Prefs>().set_int("LevelLoad", 1);
         ASSERT_TRUE(engine->service<Scenes>().load_now(2));
         SceneObject* offer = engine->find_any("Dialogs/RewardedAdPanel");
@@ -118,6 +121,7 @@ TEST(Recording, ARewardedVideoFromSimulatedNetworksReplaysExactly) {
         engine->service<Replays>().stop_recording();
         engine->service<Replays>().wait_for_writes();
         const ReplayRun& run = engine->service<Replays>().run();
+        EXPECT_EQ(run.ads["videonet"]["ready"], Json::array({"video", "rewardedVideo"})) << run.ads.dump();
         const std::vector<std::string> end = {"videonet", "finish", "rewardedVideo",
                                               watched ? "finished" : "skipped"};
         EXPECT_TRUE(std::any_of(run.ad_events.begin(), run.ad_events.end(),
