@@ -6,6 +6,7 @@
 
 #include "aircraft/heli_controller.h"
 #include "mission/game_manager.h"
+#include "platform/ads/ad_networks.h"
 #include "platform/core/engine.h"
 #include "platform/render/notice.h"
 #include "platform/render/render.h"
@@ -67,11 +68,17 @@ Replays::Replays(Engine& engine) : Service(engine) {
         writer_ = std::make_unique<ReplayWriter>();
     }
     if (Input* input = engine.find_service<Input>()) input->set_tap(this);
+    if (AdNetworks* ads = engine.find_service<AdNetworks>())
+        ads->set_event_tap([this](const std::vector<std::string>& words) {
+            // Delivered at this frame's start, before the frame itself is kept.
+            if (mode_ == Mode::recording) run_.ad_events.push_back({run_.frames.size(), words});
+        });
 }
 
 Replays::~Replays() {
-    if (mode_ == Mode::recording) finish_recording(pending_result_.empty() ? "left" : pending_result_);
+    stop_recording();
     if (Input* input = engine_.find_service<Input>(); input && input->tap() == this) input->set_tap(nullptr);
+    if (AdNetworks* ads = engine_.find_service<AdNetworks>()) ads->set_event_tap(nullptr);
 }
 
 void Replays::latch(InputEvents& events) {
@@ -113,6 +120,12 @@ void Replays::begin_frame() {
     if (recording_enabled() && (scene == 2 || scene == 3)) start_recording();
 }
 
+void Replays::held_frame() {
+    clock_before_ = engine_.clock();  // no end_frame follows
+    if (mode_ == Mode::recording) run_.frames.push_back(latched_);
+    if (mode_ == Mode::playing) ++played_held_frames_;
+}
+
 void Replays::start_recording() {
     Prefs& prefs = engine_.service<Prefs>();
     run_ = ReplayRun();
@@ -138,6 +151,7 @@ void Replays::start_recording() {
     }
     run_.mouse = mouse_before_;
     run_.built_before_first_frame = built_at_latch_ == last_seen_manager_;
+    if (AdNetworks* ads = engine_.find_service<AdNetworks>()) run_.ads = ads->state();
     Random& random = engine_.random();
     run_.seed = (uint64_t(random.next()) << 32) | random.next();
     random.seed(run_.seed);
@@ -174,8 +188,10 @@ void Replays::start_recording() {
 }
 
 void Replays::write_progress() {
-    const ReplayWritten now{run_.frames.size(), run_.hashes.size(), run_.poses.size()};
-    if (now.frames == written_.frames && now.hashes == written_.hashes && now.poses == written_.poses) return;
+    const ReplayWritten now{run_.frames.size(), run_.hashes.size(), run_.poses.size(), run_.ad_events.size()};
+    if (now.frames == written_.frames && now.hashes == written_.hashes && now.poses == written_.poses &&
+        now.ad_events == written_.ad_events)
+        return;
     std::string bytes = encode_replay_frames(run_, written_);
     written_ = now;
     auto failed = write_failed_;
@@ -247,6 +263,10 @@ void Replays::end_frame() {
     clock_before_ = engine_.clock();
     log_write_problems();
     if (mode_ == Mode::idle || awaiting_start_) return;
+    if (ads_to_restore_) {
+        ads_to_restore_ = false;
+        if (AdNetworks* ads = engine_.find_service<AdNetworks>()) ads->restore_readiness(run_.ads);
+    }
     tick_seconds();
     if (mode_ != Mode::recording) return;
     sample_poses();
@@ -272,8 +292,12 @@ void Replays::sample_poses() {
         run_.poses.push_back({aircraft->transform().position(), aircraft->transform().rotation()});
 }
 
-void Replays::request_viewer() {
+void Replays::stop_recording() {
     if (mode_ == Mode::recording) finish_recording(pending_result_.empty() ? "left" : pending_result_);
+}
+
+void Replays::request_viewer() {
+    stop_recording();
     viewer_requested_ = !run_.frames.empty();
 }
 
@@ -345,6 +369,14 @@ Result<void> Replays::start_playback(ReplayRun run) {
     engine_.service<Screen>().set_size(run.screen_width, run.screen_height);
     run_ = std::move(run);
     restore_statics(run_.statics);
+    // The networks do nothing by themselves: what they did in the run comes from the recording.
+    if (AdNetworks* ads = engine_.find_service<AdNetworks>()) {
+        ads_mode_before_ = ads->mode();
+        ads->set_mode(AdMode::scripted);
+    }
+    ads_to_restore_ = true;
+    next_ad_event_ = 0;
+    played_held_frames_ = 0;
     mode_ = Mode::playing;
     play_index_ = 0;
     diverged_.reset();
@@ -366,15 +398,34 @@ Result<void> Replays::start_playback(ReplayRun run) {
 
 bool Replays::play_frame() {
     if (mode_ != Mode::playing || diverged_ || play_index_ >= run_.frames.size()) return false;
+    send_ad_events();
     engine_.step_frame(run_.frames[play_index_].dt);
     ++play_index_;
     return !diverged_ && play_index_ < run_.frames.size();
 }
 
+// The events the networks delivered at this frame's start, queued again for it.
+void Replays::send_ad_events() {
+    AdNetworks* ads = engine_.find_service<AdNetworks>();
+    if (!ads) return;
+    for (; next_ad_event_ < run_.ad_events.size() && run_.ad_events[next_ad_event_].frame <= play_index_;
+         ++next_ad_event_) {
+        const ReplayAdEvent& event = run_.ad_events[next_ad_event_];
+        Result<void> sent = ads->script(event.words);
+        if (!sent)
+            log_warning("replays: the recorded ad event at frame " + std::to_string(event.frame) +
+                        " cannot be sent again: " + sent.error().message);
+    }
+}
+
 void Replays::app_reset() {
-    if (mode_ == Mode::recording) finish_recording(pending_result_.empty() ? "left" : pending_result_);
+    stop_recording();
     if (mode_ == Mode::playing && awaiting_start_)
         engine_.service<Scenes>().set_minimum_load_frames(saved_load_frames_);
+    if (mode_ == Mode::playing && ads_mode_before_)
+        if (AdNetworks* ads = engine_.find_service<AdNetworks>()) ads->set_mode(*ads_mode_before_);
+    ads_mode_before_.reset();
+    ads_to_restore_ = false;
     mode_ = Mode::idle;
     awaiting_start_ = false;
     manager_.reset();

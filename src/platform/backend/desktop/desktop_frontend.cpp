@@ -86,8 +86,8 @@ void add_ad_overlay(Engine& engine, RenderFrame& frame) {
     }
 }
 
-// Feeds the engine's input and pauses the game's sound while the window has no focus, without
-// touching the game's own pause of all audio.
+// Feeds the engine's input and mutes the game's sound while the window has no focus, without
+// touching the game's own pause of all audio or the volume it sets meanwhile.
 class FocusAwareInput final : public InputSink {
   public:
     explicit FocusAwareInput(Engine& engine) : engine_(engine), input_(engine.service<Input>()) {}
@@ -103,15 +103,7 @@ class FocusAwareInput final : public InputSink {
     void pad_connected(bool connected) override { input_.pad_connected(connected); }
     void focus(bool has_focus) override {
         input_.focus(has_focus);
-        Audio& audio = engine_.service<Audio>();
-        if (!has_focus) {
-            saved_volume_ = audio.master_volume();
-            audio.set_master_volume(0);
-            muted_ = true;
-        } else if (muted_) {
-            audio.set_master_volume(saved_volume_);
-            muted_ = false;
-        }
+        engine_.service<Audio>().set_window_muted(!has_focus);
     }
 
   private:
@@ -128,8 +120,6 @@ class FocusAwareInput final : public InputSink {
 
     Engine& engine_;
     Input& input_;
-    float saved_volume_ = 1;
-    bool muted_ = false;
 };
 }  // namespace
 
