@@ -31,12 +31,16 @@ void TrailRenderer::on_late_frame() {
     if (!points_.empty()) points_.front().starts_strand = true;
     const Vec3 here = transform().position();
     if (emitting) {
-        // The newest point follows the object until the next one is far enough to keep.
-        if (!was_emitting_ || points_.empty() || points_.back().starts_strand ||
-            glm::length(here - points_[points_.size() - 2].position) >= spacing)
-            points_.push_back({here, 0, !was_emitting_ || points_.empty()});
-        else
-            points_.back() = {here, 0, points_.back().starts_strand};
+        // The newest point (the head) follows the object; the one behind it stays once the head is
+        // `spacing` away, and a new head goes on.
+        if (!was_emitting_ || points_.empty() || points_.back().starts_strand) {
+            if (!was_emitting_ || points_.empty()) points_.push_back({here, 0, true});
+            points_.push_back({here, 0, false});
+        } else {
+            points_.back() = {here, 0, false};
+            if (glm::length(here - points_[points_.size() - 2].position) >= spacing)
+                points_.push_back({here, 0, false});
+        }
     }
     was_emitting_ = emitting;
     if (out_) out_->ribbons = strands(life);
