@@ -1,6 +1,7 @@
 // Scattered props for the islands: two kinds of tree, a rock and a house, low-poly and
 // coloured by one small palette texture so that each kind is one mesh and one draw.
 #include <cmath>
+#include <vector>
 
 #include "content/mesh_builder.h"
 #include "content/painter.h"
@@ -58,45 +59,44 @@ void add(MeshBuilder& b, MeshData part, const Mat4& transform, Swatch s) {
     b.append(part, transform);
 }
 
-// A conifer about 11 units tall: a short trunk under three stacked cones.
+// A conifer about 11 units tall: a short trunk under two stacked cones.
 MeshData make_pine() {
     MeshBuilder b;
-    add(b, make_cylinder(6), MeshBuilder::place({0, 1.2f, 0}, {}, {0.7f, 2.4f, 0.7f}), trunk);
-    add(b, make_cone(9), MeshBuilder::place({0, 4.0f, 0}, {}, {5.2f, 4.2f, 5.2f}), pine_needles);
-    add(b, make_cone(9), MeshBuilder::place({0, 6.4f, 0}, {}, {4.0f, 3.8f, 4.0f}), pine_needles);
-    add(b, make_cone(8), MeshBuilder::place({0, 8.8f, 0}, {}, {2.7f, 3.4f, 2.7f}), pine_needles);
+    add(b, make_cylinder(5), MeshBuilder::place({0, 1.2f, 0}, {}, {0.7f, 2.4f, 0.7f}), trunk);
+    add(b, make_cone(7), MeshBuilder::place({0, 4.6f, 0}, {}, {5.2f, 5.4f, 5.2f}), pine_needles);
+    add(b, make_cone(7), MeshBuilder::place({0, 8.0f, 0}, {0, 25, 0}, {3.4f, 4.6f, 3.4f}), pine_needles);
     return b.take();
 }
 
-// A round broadleaf tree about 9 units tall: trunk and two blobs of leaves.
+// A rounded solid about the y axis, 1 across and 1 high, centred on the origin: a body of revolution
+// (about z) stood up.
+MeshData blob(int segments, std::vector<Vec2> profile) {
+    MeshBuilder b;
+    b.append(make_lathe(profile, segments), MeshBuilder::place({0, 0, 0}, {-90, 0, 0}));
+    return b.take();
+}
+
+MeshData crown(int segments) {
+    return blob(segments, {{0, -0.5f}, {0.38f, -0.4f}, {0.5f, -0.05f}, {0.38f, 0.35f}, {0, 0.5f}});
+}
+
+// A round broadleaf tree about 9 units tall: trunk and two crowns of leaves.
 MeshData make_tree() {
     MeshBuilder b;
     add(b, make_cylinder(6), MeshBuilder::place({0, 1.8f, 0}, {}, {0.8f, 3.6f, 0.8f}), trunk);
-    add(b, make_sphere(9, 6), MeshBuilder::place({0, 5.6f, 0}, {}, {6.0f, 5.0f, 6.0f}), leaves);
-    add(b, make_sphere(8, 5), MeshBuilder::place({1.3f, 7.3f, 0.6f}, {}, {3.6f, 3.2f, 3.6f}), leaves_light);
+    add(b, crown(8), MeshBuilder::place({0, 5.6f, 0}, {}, {6.0f, 5.0f, 6.0f}), leaves);
+    add(b, crown(6), MeshBuilder::place({1.3f, 7.3f, 0.6f}, {0, 40, 0}, {3.6f, 3.2f, 3.6f}), leaves_light);
     return b.take();
 }
 
-// A lumpy boulder about 4 units across, half sunk: a sphere pushed in and out by a fixed hash,
-// with normals worked out from its faces.
+// A boulder about 4 units across, half sunk, with a darker stone beside it.
 MeshData make_rock() {
-    MeshData m = make_sphere(8, 5);
-    for (Vec3& p : m.positions) {
-        const uint32_t h = uint32_t(std::lround(p.x * 997 + p.y * 613 + p.z * 389) + 4096) * 2654435761u;
-        const float bump = 0.75f + 0.5f * float((h >> 8) & 0xFF) / 255.0f;
-        p = Vec3(p.x * 4.4f, p.y * 2.6f + 0.35f, p.z * 3.6f) * bump;
-    }
-    for (Vec2& uv : m.uvs) uv = swatch_uv(rock_light);
-    m.normals.clear();
-    // A darker base stone beside it.
+    const std::vector<Vec2> stone{{0, -0.5f}, {0.45f, -0.3f}, {0.4f, 0.25f}, {0, 0.5f}};
     MeshBuilder b;
-    b.append(m);
-    add(b, make_sphere(6, 4), MeshBuilder::place({2.2f, 0.2f, 1.2f}, {0, 30, 0}, {2.2f, 1.4f, 1.8f}),
+    add(b, blob(6, stone), MeshBuilder::place({0, 0.5f, 0}, {8, 0, 5}, {4.4f, 2.8f, 3.6f}), rock_light);
+    add(b, blob(5, stone), MeshBuilder::place({2.2f, 0.3f, 1.2f}, {0, 30, -6}, {2.2f, 1.5f, 1.8f}),
         rock_dark);
-    MeshData out = b.take();
-    // Smooth normals over the whole rock.
-    out.normals.clear();
-    return out;
+    return b.take();
 }
 
 // A small house about 6 x 5 x 6 units: walls, a pitched roof, a door and windows.

@@ -151,7 +151,7 @@ def scatter(ground, lines, seed=11):
         return True
 
     # Trees in groves: candidates on a jittered grid, kept where a slow noise says forest.
-    step = 18.0
+    step = 20.0
     x = ORIGIN[0] + 20
     while x < -ORIGIN[0] - 20:
         z = ORIGIN[1] + 20

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <map>
 
 #include "platform/core/codec.h"
 
@@ -30,19 +31,42 @@ void MeshInstances::on_create() {
     engine().service<Renderer>().add(*this);
 }
 
-std::shared_ptr<const std::vector<Mat4>> MeshInstances::transforms(int quality) {
-    if (!all_ || placements != made_from_ || low_share != share_made_) {
-        auto all = std::make_shared<std::vector<Mat4>>();
-        all->reserve(placements.size());
-        for (const Placement& p : placements) {
-            Mat4 m = glm::translate(Mat4(1.0f), p.position);
-            m = glm::rotate(m, glm::radians(p.heading), Vec3(0, 1, 0));
-            all->push_back(glm::scale(m, Vec3(p.scale)));
+namespace {
+constexpr float k_cell = 256;       // world units per side of a cell
+constexpr float k_prop_reach = 16;  // how far a copy reaches from its position, at scale 1
+
+// Groups placements by cell, in their listed order within each.
+std::vector<MeshInstances::Cell> cells_of(const std::vector<Placement>& placements) {
+    std::map<std::pair<int, int>, std::vector<const Placement*>> by_cell;
+    for (const Placement& p : placements)
+        by_cell[{int(std::floor(p.position.x / k_cell)), int(std::floor(p.position.z / k_cell))}].push_back(
+            &p);
+    std::vector<MeshInstances::Cell> out;
+    for (const auto& [key, members] : by_cell) {
+        auto transforms = std::make_shared<std::vector<Mat4>>();
+        Vec3 low(1e30f), high(-1e30f);
+        float reach = 0;
+        for (const Placement* p : members) {
+            Mat4 m = glm::translate(Mat4(1.0f), p->position);
+            m = glm::rotate(m, glm::radians(p->heading), Vec3(0, 1, 0));
+            transforms->push_back(glm::scale(m, Vec3(p->scale)));
+            low = glm::min(low, p->position);
+            high = glm::max(high, p->position);
+            reach = std::max(reach, k_prop_reach * p->scale);
         }
+        const Vec3 centre = (low + high) * 0.5f;
+        out.push_back({std::move(transforms), centre, glm::length(high - centre) + reach});
+    }
+    return out;
+}
+}  // namespace
+
+const std::vector<MeshInstances::Cell>& MeshInstances::cells(int quality) {
+    if (placements != made_from_ || low_share != share_made_) {
         const size_t low =
-            size_t(std::lround(double(std::clamp(low_share, 0.0f, 1.0f)) * double(all->size())));
-        low_ = std::make_shared<const std::vector<Mat4>>(all->begin(), all->begin() + ptrdiff_t(low));
-        all_ = std::move(all);
+            size_t(std::lround(double(std::clamp(low_share, 0.0f, 1.0f)) * double(placements.size())));
+        all_ = cells_of(placements);
+        low_ = cells_of({placements.begin(), placements.begin() + ptrdiff_t(low)});
         made_from_ = placements;
         share_made_ = low_share;
     }

@@ -18,7 +18,8 @@ RF_DECLARE_CODEC(Placement)
 
 // Draws its mesh at every placement (local to its object) in one draw, while enabled on an active
 // object. Looks only: nothing collides with the copies. At the low graphics quality only the first
-// `low_share` of the placements are drawn, so whoever lists them puts an even spread first.
+// `low_share` of the placements are drawn, so whoever lists them puts an even spread first. The copies
+// are drawn by cells of the ground, one instanced draw per cell in view.
 class MeshInstances : public Component {
   public:
     MeshRef mesh;
@@ -34,14 +35,20 @@ class MeshInstances : public Component {
     RenderMaterial material() const {
         return {color, texture.image(), lit, false, Surface::standard, specular};
     }
-    // The copies' transforms at a graphics quality, made again only when the placements change.
-    std::shared_ptr<const std::vector<Mat4>> transforms(int quality);
+    // The copies at a graphics quality in square cells of the ground, each cell's transforms with a
+    // sphere (local units) around its copies; made again only when the placements change.
+    struct Cell {
+        std::shared_ptr<const std::vector<Mat4>> transforms;
+        Vec3 centre{0};
+        float radius = 0;
+    };
+    const std::vector<Cell>& cells(int quality);
     static void bind(TypeBuilder<MeshInstances>& t);
 
   private:
     std::vector<Placement> made_from_;
     float share_made_ = -1;
-    std::shared_ptr<const std::vector<Mat4>> all_, low_;
+    std::vector<Cell> all_, low_;
 };
 
 }  // namespace rf

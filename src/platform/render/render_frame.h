@@ -36,6 +36,10 @@ struct MeshDraw {
     RenderMaterial material;
     // Many copies in one draw: each copy's world transform is model * instance. Null: one copy.
     std::shared_ptr<const std::vector<Mat4>> instances;
+    // A sphere around everything drawn (world units), so a pass can skip what it cannot see; a
+    // radius of 0 is always drawn.
+    Vec3 bounds_centre{0};
+    float bounds_radius = 0;
 };
 
 // A strip through points that turns to face the camera: trails, smoke, streaks of sparks. Unlit,

@@ -65,11 +65,16 @@ void Renderer::render() {
             draws.push_back({m->layer, {m->mesh.mesh(), m->transform().local_to_world(), m->material()}});
     if (!instances_.empty()) {
         const int quality = graphics_quality(engine_);
-        for (MeshInstances* m : live(instances_))
-            if (m->mesh && !m->placements.empty())
+        for (MeshInstances* m : live(instances_)) {
+            if (!m->mesh) continue;
+            const Mat4 model = m->transform().local_to_world();
+            const Vec3 scale = m->transform().lossy_scale();
+            const float grow = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+            for (const MeshInstances::Cell& cell : m->cells(quality))
                 draws.push_back({m->layer,
-                                 {m->mesh.mesh(), m->transform().local_to_world(), m->material(),
-                                  m->transforms(quality)}});
+                                 {m->mesh.mesh(), model, m->material(), cell.transforms,
+                                  Vec3(model * Vec4(cell.centre, 1)), cell.radius * grow}});
+        }
     }
     std::vector<std::pair<int32_t, const Ribbon*>> ribbons;
     for (RibbonRenderer* r : live(ribbons_))

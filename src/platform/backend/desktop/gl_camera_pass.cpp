@@ -80,7 +80,7 @@ void GlRenderer::Impl::draw_camera(const CameraView& camera, const Lighting& lig
     glCullFace(GL_BACK);
 
     auto draw_one = [&](const MeshDraw& draw) {
-        if (!draw.mesh) return;
+        if (!draw.mesh || outside_view(vp, draw)) return;
         const GlMesh* mesh = meshes.get(draw.mesh);
         if (!mesh) return;
         glm::mat3 normal_matrix = glm::transpose(glm::inverse(glm::mat3(draw.model)));

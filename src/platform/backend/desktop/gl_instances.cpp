@@ -1,7 +1,24 @@
 // Instance transforms on the GPU: one buffer and vertex array per list, kept while the list lives.
 #include "platform/backend/desktop/gl_instances.h"
 
+#include <glm/gtc/matrix_access.hpp>
+
 namespace rf {
+
+bool outside_view(const Mat4& m, const MeshDraw& draw) {
+    if (draw.bounds_radius <= 0) return false;
+    // The six clip planes straight from the matrix's rows (Gribb and Hartmann).
+    const Vec4 row[4] = {glm::row(m, 0), glm::row(m, 1), glm::row(m, 2), glm::row(m, 3)};
+    const Vec4 c(draw.bounds_centre, 1);
+    for (int axis = 0; axis < 3; ++axis) {
+        for (float side : {1.0f, -1.0f}) {
+            const Vec4 plane = row[3] + side * row[axis];
+            const float length = glm::length(Vec3(plane));
+            if (length > 0 && glm::dot(plane, c) / length < -draw.bounds_radius) return true;
+        }
+    }
+    return false;
+}
 
 void reset_instance_attribute() {
     for (GLuint column = 0; column < 4; ++column)

@@ -8,11 +8,16 @@
 
 #include "platform/backend/desktop/gl_caches.h"
 #include "platform/core/math.h"
+#include "platform/render/render_frame.h"
 
 namespace rf {
 
 // The first of the four attribute locations holding an instance's transform, one column each.
 inline constexpr GLuint k_instance_attribute = 3;
+
+// True when a draw's bounding sphere lies wholly outside what `view_projection` sees (a draw without
+// bounds never does).
+bool outside_view(const Mat4& view_projection, const MeshDraw& draw);
 
 // Sets the instance transform that draws without an instance list read: the identity.
 void reset_instance_attribute();

@@ -78,7 +78,7 @@ Mat4 GlRenderer::Impl::draw_shadow_map(const CameraView& camera, const Lighting&
         // The ground only receives: casting, it would fill the whole map every frame for the little
         // self-shadowing of gentle hills.
         if (!draw.mesh || draw.material.transparent || !draw.material.lit ||
-            draw.material.surface != Surface::standard)
+            draw.material.surface != Surface::standard || outside_view(light_vp, draw))
             continue;
         const GlMesh* mesh = meshes.get(draw.mesh);
         if (!mesh) continue;
