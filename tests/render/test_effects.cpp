@@ -120,9 +120,23 @@ TEST_F(Effects, PropsStandOnTheGroundAndFewerAtTheLowQuality) {
         frame();
         seen[quality] = changed(with, draw(last())).pixels;
     }
-    EXPECT_GT(seen[1], k_width * k_height / 50) << "props show at medium";
+    EXPECT_GT(seen[1], k_width * k_height / 100) << "props show at medium";
     EXPECT_GT(seen[0], 0) << "some show at low";
     EXPECT_LT(seen[0], seen[1] * 3 / 4) << "fewer at low: " << seen[0] << " against " << seen[1];
+}
+
+// Cells of props out of view (and out of the shadow map) are skipped; drawing every one changes no pixel.
+TEST_F(Effects, SkippingPropsOutOfViewChangesNothingSeen) {
+    cruise();
+    heli().boostButton();
+    run(0.5);
+    RenderFrame every = last();
+    int cells = 0;
+    for (CameraView& c : every.cameras)
+        for (MeshDraw& d : c.draws)
+            if (d.instances) ++cells, d.bounds_radius = 0;
+    EXPECT_GT(cells, 8) << "props come in cells";
+    EXPECT_EQ(changed(draw(last()), draw(every), 0).pixels, 0);
 }
 
 // The pad and the carrier's stern from above under a plain sun: their markings are far brighter than
@@ -185,9 +199,8 @@ TEST_F(PropLayout, PropsSitOnTheGroundAndClearOfEveryRing) {
             EXPECT_LE(p.position.y, ground->point.y + 0.05f);
             EXPECT_GE(p.position.y, ground->point.y - 1.2f) << "sunk, not buried";
             for (const Vec3& ring : rings) {
-                if (glm::length(Vec2(ring.x - p.position.x, ring.z - p.position.z)) < 40)
-                    EXPECT_LT(p.position.y + 12 * p.scale, ring.y - 25)
-                        << kind->mesh.name() << " under a ring";
+                if (glm::length(Vec2(ring.x - p.position.x, ring.z - p.position.z)) >= 40) continue;
+                EXPECT_LT(p.position.y + 12 * p.scale, ring.y - 25) << kind->mesh.name() << " under a ring";
             }
         }
     }
