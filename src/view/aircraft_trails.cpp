@@ -9,6 +9,7 @@ namespace rf {
 
 void AircraftTrails::on_start() {
     last_position_ = transform().position();
+    controller_ = object().get_component<HeliController>();
 }
 
 void AircraftTrails::on_late_frame() {
@@ -17,8 +18,7 @@ void AircraftTrails::on_late_frame() {
     const Vec3 here = transform().position();
     const bool moving = glm::length(here - last_position_) / dt >= minSpeed;
     last_position_ = here;
-    const HeliController* controller = object().get_component<HeliController>();
-    if (boostSmoke) boostSmoke->emitting = moving && controller && controller->isBoost;
+    if (boostSmoke) boostSmoke->emitting = moving && controller_ && controller_->isBoost;
     float bank = transform().euler().z;
     if (bank > 180) bank -= 360;
     for (const Ref<TrailRenderer>& tip : wingtips)

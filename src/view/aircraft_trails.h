@@ -7,6 +7,8 @@
 
 namespace rf {
 
+class HeliController;
+
 class AircraftTrails : public Component {
   public:
     Ref<TrailRenderer> boostSmoke;
@@ -20,6 +22,7 @@ class AircraftTrails : public Component {
 
   private:
     Vec3 last_position_{0};
+    Ref<HeliController> controller_;  // the aircraft's, when it has one
 };
 
 }  // namespace rf

@@ -60,8 +60,8 @@ void SparkBurst::on_late_frame() {
         // A streak along the spark's flight, longer while it is fast.
         Ribbon streak;
         streak.additive = true;
-        const float width = 0.5f * (1.0f - 0.6f * t);
-        streak.points = {{s.position, width, c}, {s.position - s.velocity * 0.07f, width * 0.4f, c}};
+        const float width = 0.9f * (1.0f - 0.6f * t);
+        streak.points = {{s.position, width, c}, {s.position - s.velocity * 0.1f, width * 0.4f, c}};
         out_->ribbons.push_back(std::move(streak));
     }
     if (!alive) engine().destroy(&object());

@@ -11,7 +11,7 @@ namespace rf {
 // it is; the burst lives on its own root object, since the ring goes soon after.
 class RingSparkle : public Component {
   public:
-    int32_t count = 28;  // sparks; a third of them at the low graphics quality
+    int32_t count = 36;  // sparks; a third of them at the low graphics quality
     float radius = 1;    // of the ring, in its own units: where the sparks start
     void on_trigger_begin(Collider& other) override;
     static void bind(TypeBuilder<RingSparkle>& t);

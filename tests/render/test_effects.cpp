@@ -11,6 +11,7 @@
 #include "platform/physics/physics.h"
 #include "platform/render/mesh_instances.h"
 #include "platform/render/render.h"
+#include "platform/render/ribbons.h"
 #include "platform/scene/assets.h"
 
 namespace rf {
@@ -180,9 +181,28 @@ TEST_F(Effects, PadAndDeckMarkingsStandOut) {
 
 // Props only draw, so none may stand where the shipped missions fly low over the ground, and each
 // stands on the ground the physics sees (the generator works the heights out on its own).
-struct PropLayout : test::MissionTest {};
+struct Headless : test::MissionTest {};
 
-TEST_F(PropLayout, PropsSitOnTheGroundAndClearOfEveryRing) {
+TEST_F(Headless, WingtipsTrailVapourInHardTurnsOnly) {
+    fly(2);
+    throttle().set_value(1);
+    run(2.0);
+    const auto vapour = [&] {
+        size_t strands = 0;
+        for (const char* tip : {"Player/WingtipL", "Player/WingtipR"})
+            strands += object(tip).get_component<RibbonRenderer>()->ribbons.size();
+        return strands;
+    };
+    EXPECT_EQ(vapour(), 0u) << "level flight";
+    input().key("right", true);
+    run(2.0);
+    EXPECT_EQ(vapour(), 2u) << "one strand from each wingtip";
+    input().key("right", false);
+    run(3.0);
+    EXPECT_EQ(vapour(), 0u) << "out of the turn the vapour fades";
+}
+
+TEST_F(Headless, PropsSitOnTheGroundAndClearOfEveryRing) {
     start(1);
     std::vector<Vec3> rings;
     engine().for_each_object([&](SceneObject& o) {
