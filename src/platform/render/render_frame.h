@@ -34,6 +34,25 @@ struct MeshDraw {
     std::shared_ptr<const MeshData> mesh;
     Mat4 model{1.0f};  // local to world
     RenderMaterial material;
+    // Many copies in one draw: each copy's world transform is model * instance. Null: one copy.
+    std::shared_ptr<const std::vector<Mat4>> instances;
+    // A sphere around everything drawn (world units), so a pass can skip what it cannot see; a
+    // radius of 0 is always drawn.
+    Vec3 bounds_centre{0};
+    float bounds_radius = 0;
+};
+
+// A strip through points that turns to face the camera: trails, smoke, streaks of sparks. Unlit,
+// soft across its width, blended over the scene or added to it (for glowing sparks).
+struct RibbonPoint {
+    Vec3 position{0};  // world units
+    float width = 1;   // world units, edge to edge
+    Color color;       // painted colour; alpha fades it
+};
+
+struct Ribbon {
+    std::vector<RibbonPoint> points;  // two or more make a strip
+    bool additive = false;
 };
 
 struct CameraView {
@@ -47,6 +66,7 @@ struct CameraView {
     bool sky = false;           // clears to a sky from the fog colour (horizon) to the clear colour (zenith)
     Rect viewport{0, 0, 1, 1};  // fraction of the screen, origin lower-left
     std::vector<MeshDraw> draws;
+    std::vector<Ribbon> ribbons;  // drawn after the meshes
 };
 
 struct Lighting {

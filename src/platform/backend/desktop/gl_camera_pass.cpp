@@ -72,6 +72,7 @@ void GlRenderer::Impl::draw_camera(const CameraView& camera, const Lighting& lig
     glBindTexture(GL_TEXTURE_2D, noise_texture);
     glActiveTexture(GL_TEXTURE0);
 
+    reset_instance_attribute();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -79,7 +80,7 @@ void GlRenderer::Impl::draw_camera(const CameraView& camera, const Lighting& lig
     glCullFace(GL_BACK);
 
     auto draw_one = [&](const MeshDraw& draw) {
-        if (!draw.mesh) return;
+        if (!draw.mesh || outside_view(vp, draw)) return;
         const GlMesh* mesh = meshes.get(draw.mesh);
         if (!mesh) return;
         glm::mat3 normal_matrix = glm::transpose(glm::inverse(glm::mat3(draw.model)));
@@ -91,8 +92,7 @@ void GlRenderer::Impl::draw_camera(const CameraView& camera, const Lighting& lig
         glUniform1i(u.surface, int(draw.material.surface));
         glUniform1f(u.specular, draw.material.specular);
         glBindTexture(GL_TEXTURE_2D, texture_for(draw.material.texture));
-        glBindVertexArray(mesh->vao);
-        glDrawElements(GL_TRIANGLES, mesh->index_count, GL_UNSIGNED_INT, nullptr);
+        draw_elements(draw, *mesh);
     };
 
     glDisable(GL_BLEND);
@@ -120,8 +120,21 @@ void GlRenderer::Impl::draw_camera(const CameraView& camera, const Lighting& lig
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
+    if (!camera.ribbons.empty()) draw_ribbons(camera, vp, lighting);
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
+}
+
+void GlRenderer::Impl::draw_elements(const MeshDraw& draw, const GlMesh& mesh) {
+    if (!draw.instances) {
+        glBindVertexArray(mesh.vao);
+        glDrawElements(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr);
+        return;
+    }
+    if (draw.instances->empty()) return;
+    glBindVertexArray(instances.vao(mesh, draw.mesh, draw.instances));
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr,
+                            GLsizei(draw.instances->size()));
 }
 
 }  // namespace rf

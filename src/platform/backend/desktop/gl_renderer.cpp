@@ -53,6 +53,7 @@ GlRenderer::Impl::Impl() {
     noise_texture = make_noise_texture();
     shadow_uniforms = {at(shadow_program, "u_model"), at(shadow_program, "u_view_projection")};
     glGenVertexArrays(1, &empty_vao);
+    make_ribbon_program();
     overlay_uniforms = {at(overlay_program, "u_screen"), at(overlay_program, "u_color"),
                         at(overlay_program, "u_fill_method"), at(overlay_program, "u_fill_amount"),
                         at(overlay_program, "u_texture")};
@@ -89,6 +90,9 @@ GlRenderer::Impl::~Impl() {
     glDeleteProgram(overlay_program);
     glDeleteProgram(sky_program);
     glDeleteProgram(shadow_program);
+    glDeleteProgram(ribbon_program);
+    glDeleteBuffers(1, &ribbon_vbo);
+    glDeleteVertexArrays(1, &ribbon_vao);
 }
 
 GLuint GlRenderer::Impl::texture_for(const std::shared_ptr<const Image>& image) {
@@ -125,6 +129,7 @@ void GlRenderer::render(const RenderFrame& frame) {
         impl_->draw_camera(camera, frame.lighting, frame.time, impl_->width, impl_->height);
     impl_->draw_overlay(frame.overlay, impl_->width, impl_->height);
     // Data released by its owners this frame gives its GPU copy back.
+    impl_->instances.collect();
     impl_->meshes.collect();
     impl_->textures.collect();
 }

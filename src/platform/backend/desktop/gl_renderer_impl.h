@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/backend/desktop/gl_caches.h"
+#include "platform/backend/desktop/gl_instances.h"
 #include "platform/backend/desktop/gl_renderer.h"
 #include "platform/render/font.h"
 
@@ -29,6 +30,12 @@ struct GlRenderer::Impl {
     // Makes the shadow texture `size` texels square unless it already is.
     void use_shadow_target(int size);
     void draw_overlay(const std::vector<OverlayItem>& items, int width, int height);
+    // The ribbons' program and their vertex stream.
+    void make_ribbon_program();
+    // Issues the draw of a mesh already in the cache: once, or once per instance.
+    void draw_elements(const MeshDraw& draw, const GlMesh& mesh);
+    // The camera's ribbons over what it drew, blended or added; depth tested, not written.
+    void draw_ribbons(const CameraView& camera, const Mat4& view_projection, const Lighting& lighting);
     // The texture to bind for an image: white for none or for an image that cannot be drawn.
     GLuint texture_for(const std::shared_ptr<const Image>& image);
     // The overlay's font, null when it cannot be loaded (reported once).
@@ -46,6 +53,9 @@ struct GlRenderer::Impl {
     struct ShadowUniforms {
         GLint model, view_projection;
     };
+    struct RibbonUniforms {
+        GLint view_projection, fog, fog_range;
+    };
     struct OverlayUniforms {
         GLint screen, color, fill_method, fill_amount, texture;
     };
@@ -61,7 +71,11 @@ struct GlRenderer::Impl {
     OverlayUniforms overlay_uniforms{};
     GLuint white_texture = 0;
     GLuint overlay_vao = 0, overlay_vbo = 0;
+    GLuint ribbon_program = 0, ribbon_vao = 0, ribbon_vbo = 0;
+    RibbonUniforms ribbon_uniforms{};
+    std::vector<float> ribbon_vertices;  // reused every frame
     GlMeshCache meshes;
+    GlInstanceCache instances;
     GlTextureCache textures;
     std::shared_ptr<const Font> text_font;
     std::shared_ptr<const Image> text_atlas;  // the font's atlas, kept alive by the font

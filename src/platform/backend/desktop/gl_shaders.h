@@ -30,6 +30,7 @@ inline constexpr const char* k_mesh_vertex_head = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
+layout(location = 3) in mat4 a_instance;  // identity unless the draw is instanced
 uniform mat4 u_model;
 uniform mat4 u_view_projection;
 uniform mat3 u_normal_matrix;
@@ -50,9 +51,10 @@ out vec4 v_haze;  // linear colour, amount
 
 inline constexpr const char* k_mesh_vertex_body = R"(
 void main() {
-    vec4 world = u_model * vec4(a_position, 1.0);
+    vec4 world = u_model * (a_instance * vec4(a_position, 1.0));
     v_world = world.xyz;
-    v_normal = u_normal_matrix * a_normal;
+    // Instances turn and scale evenly, so their own matrix carries normals.
+    v_normal = u_normal_matrix * (mat3(a_instance) * a_normal);
     v_uv = a_uv;
     gl_Position = u_view_projection * world;
     v_haze = vec4(decode(u_fog_color), 0.0);
@@ -233,10 +235,11 @@ void main() {
 // The sun's depth for shadows.
 inline constexpr const char* k_shadow_vertex_shader = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
+layout(location = 3) in mat4 a_instance;
 uniform mat4 u_model;
 uniform mat4 u_view_projection;
 void main() {
-    gl_Position = u_view_projection * (u_model * vec4(a_position, 1.0));
+    gl_Position = u_view_projection * (u_model * (a_instance * vec4(a_position, 1.0)));
 }
 )";
 

@@ -72,18 +72,18 @@ Mat4 GlRenderer::Impl::draw_shadow_map(const CameraView& camera, const Lighting&
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     glUseProgram(shadow_program);
+    reset_instance_attribute();
     glUniformMatrix4fv(shadow_uniforms.view_projection, 1, GL_FALSE, glm::value_ptr(light_vp));
     for (const MeshDraw& draw : camera.draws) {
         // The ground only receives: casting, it would fill the whole map every frame for the little
         // self-shadowing of gentle hills.
         if (!draw.mesh || draw.material.transparent || !draw.material.lit ||
-            draw.material.surface != Surface::standard)
+            draw.material.surface != Surface::standard || outside_view(light_vp, draw))
             continue;
         const GlMesh* mesh = meshes.get(draw.mesh);
         if (!mesh) continue;
         glUniformMatrix4fv(shadow_uniforms.model, 1, GL_FALSE, glm::value_ptr(draw.model));
-        glBindVertexArray(mesh->vao);
-        glDrawElements(GL_TRIANGLES, mesh->index_count, GL_UNSIGNED_INT, nullptr);
+        draw_elements(draw, *mesh);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
