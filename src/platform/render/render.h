@@ -8,6 +8,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/result.h"
+#include "platform/render/quality.h"
 #include "platform/render/render_frame.h"
 #include "platform/scene/asset_data.h"
 
@@ -146,10 +147,6 @@ class Screen : public Service {
     float dots_per_mm_ = 0;
 };
 
-// The preference holding the graphics quality: 0 low (no shadows, no clouds), 1 medium (the default),
-// 2 high (finer shadows).
-inline constexpr const char* k_graphics_quality_key = "GraphicsQuality";
-
 // Builds the frame: enabled cameras in depth order with the shown meshes they see, then the widgets
 // and the GUI pass as overlay. The last frame stays readable; a back end may present each one.
 class Renderer : public Service {
@@ -176,6 +173,8 @@ class Renderer : public Service {
 
     // A small read-out of the frame time in the upper left corner.
     bool show_frame_time = false;
+    // The cameras' share of the screen's size per side (the battery saver's lower resolution).
+    float render_scale = 1;
 
   private:
     void draw_frame_time();

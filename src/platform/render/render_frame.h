@@ -126,6 +126,10 @@ using OverlayItem = std::variant<OverlayQuad, OverlayText>;
 struct RenderFrame {
     int width = 0, height = 0;  // target size in pixels
     float time = 0;             // game seconds, for moving water and clouds
+    // The cameras draw at this fraction of the size per side, then are stretched over the screen; the
+    // overlay always draws at full size, so text stays sharp.
+    float render_scale = 1;
+    bool antialias = false;  // smooths the cameras' edges (a post pass) before the overlay
     Lighting lighting;
     std::vector<CameraView> cameras;   // drawn in order (already sorted by depth)
     std::vector<OverlayItem> overlay;  // drawn in order over every camera

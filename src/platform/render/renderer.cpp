@@ -33,6 +33,10 @@ void Renderer::render() {
     Color sky{0.45f, 0.65f, 0.9f, 1};
     bool outdoor = false;
     building_.time = float(engine_.clock().frame_time());
+    building_.render_scale = std::clamp(render_scale, 0.25f, 1.0f);
+    const Prefs* prefs = engine_.find_service<Prefs>();
+    const QualityPreset preset = quality_preset(prefs ? graphics_quality(*prefs) : GraphicsQuality::medium);
+    building_.antialias = preset.antialias;
     if (auto lights = live(lights_); !lights.empty()) {
         const Light& l = *lights.front();
         lighting.light_direction = l.transform().forward();
@@ -51,12 +55,8 @@ void Renderer::render() {
             lighting.ground_bounce = env.ground_bounce;
             lighting.haze = env.fog ? env.haze : 0.0f;
             lighting.filmic = true;
-            const Prefs* prefs = engine_.find_service<Prefs>();
-            const int quality = prefs && prefs->has_key(k_graphics_quality_key)
-                                    ? std::clamp(prefs->get_int(k_graphics_quality_key), 0, 2)
-                                    : 1;
-            lighting.clouds = quality >= 1;
-            lighting.shadow_size = quality == 0 ? 0 : quality == 1 ? 1024 : 2048;
+            lighting.clouds = preset.clouds;
+            lighting.shadow_size = preset.shadow_size;
         }
     }
 

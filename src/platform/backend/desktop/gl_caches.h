@@ -70,6 +70,9 @@ class GlCache {
     std::unordered_map<const Data*, Entry> entries_;
 };
 
+// A new texture from tightly packed rows (row 0 at v = 0), mipmapped, filtered and wrapping.
+GLuint upload_texture(int width, int height, GLenum internal_format, GLenum format, const void* texels);
+
 using GlMeshCache = GlCache<MeshData, GlMesh>;
 using GlTextureCache = GlCache<Image, GLuint>;
 

@@ -37,7 +37,7 @@ void GlRenderer::Impl::use_shadow_target(int size) {
     glReadBuffer(GL_NONE);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         log_error(str("renderer: the ", size, "x", size, " shadow map cannot be drawn into"));
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_framebuffer);
 }
 
 Vec3 lighting_direction(const Lighting& lighting) {
@@ -86,7 +86,7 @@ Mat4 GlRenderer::Impl::draw_shadow_map(const CameraView& camera, const Lighting&
         glDrawElements(GL_TRIANGLES, mesh->index_count, GL_UNSIGNED_INT, nullptr);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_framebuffer);
     // -1..1 to 0..1 on every axis.
     Mat4 bias = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
     return bias * light_vp;
