@@ -1,5 +1,6 @@
 // The scene target: the cameras draw into it at the frame's render scale, then one full-screen pass
-// stretches it over the screen, smoothing edges on the way when the frame asks for anti-aliasing.
+// puts it on the screen: FXAA when the frame asks for anti-aliasing at full size, else a bilinear
+// stretch.
 #include <algorithm>
 #include <cmath>
 
@@ -58,10 +59,13 @@ void GlRenderer::Impl::draw_cameras(const RenderFrame& frame) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    glUseProgram(post_program);
-    glUniform1i(post_uniforms.scene, 0);
-    glUniform2f(post_uniforms.texel, 1.0f / float(w), 1.0f / float(h));
-    glUniform1i(post_uniforms.fxaa, frame.antialias);
+    // FXAA reads the target pixel for pixel, so only at full size; stretched, the filter softens the
+    // edges anyway.
+    const bool fxaa = frame.antialias && w == width && h == height;
+    glUseProgram(fxaa ? fxaa_program : copy_program);
+    const PostUniforms& u = fxaa ? fxaa_uniforms : copy_uniforms;
+    glUniform1i(u.scene, 0);
+    glUniform2f(u.texel, 1.0f / float(w), 1.0f / float(h));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, scene_color);
     glBindVertexArray(empty_vao);

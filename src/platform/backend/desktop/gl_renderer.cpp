@@ -41,7 +41,8 @@ GlRenderer::Impl::Impl() {
     overlay_program = build_program("overlay", k_overlay_vertex_shader, k_overlay_fragment_shader);
     sky_program = build_program("sky", k_sky_vertex_shader, sky_fragment.c_str());
     shadow_program = build_program("shadow", k_shadow_vertex_shader, k_shadow_fragment_shader);
-    post_program = build_program("post", k_post_vertex_shader, k_post_fragment_shader);
+    copy_program = build_program("copy", k_post_vertex_shader, k_copy_fragment_shader);
+    fxaa_program = build_program("fxaa", k_post_vertex_shader, k_fxaa_fragment_shader);
     auto sky = [&](const char* name) { return at(sky_program, name); };
     sky_uniforms = {sky("u_inverse_view_projection"),
                     sky("u_camera"),
@@ -55,7 +56,8 @@ GlRenderer::Impl::Impl() {
                     sky("u_clouds_texture")};
     noise_texture = make_noise_texture();
     shadow_uniforms = {at(shadow_program, "u_model"), at(shadow_program, "u_view_projection")};
-    post_uniforms = {at(post_program, "u_scene"), at(post_program, "u_texel"), at(post_program, "u_fxaa")};
+    copy_uniforms = {at(copy_program, "u_scene"), -1};
+    fxaa_uniforms = {at(fxaa_program, "u_scene"), at(fxaa_program, "u_texel")};
     glGenVertexArrays(1, &empty_vao);
     overlay_uniforms = {at(overlay_program, "u_screen"), at(overlay_program, "u_color"),
                         at(overlay_program, "u_fill_method"), at(overlay_program, "u_fill_amount"),
@@ -93,7 +95,8 @@ GlRenderer::Impl::~Impl() {
     glDeleteProgram(overlay_program);
     glDeleteProgram(sky_program);
     glDeleteProgram(shadow_program);
-    glDeleteProgram(post_program);
+    glDeleteProgram(copy_program);
+    glDeleteProgram(fxaa_program);
     glDeleteFramebuffers(1, &scene_framebuffer);
     glDeleteTextures(1, &scene_color);
     glDeleteRenderbuffers(1, &scene_depth);

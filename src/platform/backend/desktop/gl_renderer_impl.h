@@ -66,15 +66,15 @@ struct GlRenderer::Impl {
         GLint model, view_projection;
     };
     struct PostUniforms {
-        GLint scene, texel, fxaa;
+        GLint scene, texel;
     };
     struct OverlayUniforms {
         GLint screen, color, fill_method, fill_amount, texture;
     };
 
-    GLuint overlay_program = 0, sky_program = 0, shadow_program = 0, post_program = 0;
+    GLuint overlay_program = 0, sky_program = 0, shadow_program = 0, copy_program = 0, fxaa_program = 0;
     std::array<MeshProgram, k_mesh_variants> mesh_programs;
-    PostUniforms post_uniforms{};
+    PostUniforms copy_uniforms{}, fxaa_uniforms{};
     // Where the cameras draw: the screen (0) or the scene target.
     GLuint target_framebuffer = 0;
     GLuint scene_framebuffer = 0, scene_color = 0, scene_depth = 0;

@@ -287,8 +287,7 @@ void main() {
 }
 )";
 
-// The cameras' picture onto the screen: stretched from the scene target with bilinear filtering, and
-// with FXAA when asked (edges found from the luma of the four diagonal neighbours, blurred along them).
+// The cameras' picture onto the screen, stretched from the scene target with bilinear filtering.
 inline constexpr const char* k_post_vertex_shader = R"(#version 330 core
 out vec2 v_uv;
 void main() {
@@ -298,36 +297,41 @@ void main() {
 }
 )";
 
-inline constexpr const char* k_post_fragment_shader = R"(#version 330 core
+inline constexpr const char* k_copy_fragment_shader = R"(#version 330 core
 in vec2 v_uv;
 uniform sampler2D u_scene;
+out vec4 out_color;
+void main() {
+    out_color = vec4(texture(u_scene, v_uv).rgb, 1.0);
+}
+)";
+
+// FXAA at the screen's own size: edges found from the luma of the pixel and its four diagonal
+// neighbours (read unfiltered), blurred along the edge with filtered taps. Flat areas keep their pixel.
+inline constexpr const char* k_fxaa_fragment_shader = R"(#version 330 core
+uniform sampler2D u_scene;
 uniform vec2 u_texel;  // one texel of the scene target in uv
-uniform bool u_fxaa;
 out vec4 out_color;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
-vec3 at(vec2 offset) { return texture(u_scene, v_uv + offset * u_texel).rgb; }
+vec3 near(ivec2 p, ivec2 offset, ivec2 last) { return texelFetch(u_scene, clamp(p + offset, ivec2(0), last), 0).rgb; }
+vec3 along(vec2 uv, vec2 offset) { return texture(u_scene, uv + offset * u_texel).rgb; }
 void main() {
-    vec3 m = at(vec2(0.0));
-    if (!u_fxaa) {
-        out_color = vec4(m, 1.0);
-        return;
-    }
-    float nw = luma(at(vec2(-1.0, -1.0))), ne = luma(at(vec2(1.0, -1.0)));
-    float sw = luma(at(vec2(-1.0, 1.0))), se = luma(at(vec2(1.0, 1.0)));
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    ivec2 last = textureSize(u_scene, 0) - 1;
+    vec2 uv = gl_FragCoord.xy * u_texel;
+    vec3 m = texelFetch(u_scene, p, 0).rgb;
+    float nw = luma(near(p, ivec2(-1, -1), last)), ne = luma(near(p, ivec2(1, -1), last));
+    float sw = luma(near(p, ivec2(-1, 1), last)), se = luma(near(p, ivec2(1, 1), last));
     float lm = luma(m);
     float lo = min(lm, min(min(nw, ne), min(sw, se))), hi = max(lm, max(max(nw, ne), max(sw, se)));
-    // Flat areas (most of the sky and the ground) keep their pixel.
-    if (hi - lo < max(0.05, hi * 0.125)) {
-        out_color = vec4(m, 1.0);
-        return;
-    }
     vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
     float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
     dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0);
-    vec3 a = 0.5 * (at(dir * (1.0 / 3.0 - 0.5)) + at(dir * (2.0 / 3.0 - 0.5)));
-    vec3 b = a * 0.5 + 0.25 * (at(dir * -0.5) + at(dir * 0.5));
+    vec3 a = 0.5 * (along(uv, dir * (1.0 / 3.0 - 0.5)) + along(uv, dir * (2.0 / 3.0 - 0.5)));
+    vec3 b = a * 0.5 + 0.25 * (along(uv, dir * -0.5) + along(uv, dir * 0.5));
     float lb = luma(b);
-    out_color = vec4(lb < lo || lb > hi ? a : b, 1.0);
+    vec3 smoothed = lb < lo || lb > hi ? a : b;
+    out_color = vec4(hi - lo < max(0.05, hi * 0.125) ? m : smoothed, 1.0);
 }
 )";
 
