@@ -35,6 +35,7 @@ TEST_F(QualitySettingTest, ShowsMediumByDefaultAndStoresNothingUntilTapped) {
     EXPECT_FALSE(prefs().has_key(k_graphics_quality_key));
     const RenderFrame& medium = next_scene();
     EXPECT_EQ(medium.lighting.shadow_size, 1024);
+    EXPECT_EQ(medium.lighting.shadow_taps, 2);
     EXPECT_TRUE(medium.antialias);
     EXPECT_TRUE(medium.lighting.clouds);
 }
@@ -63,6 +64,7 @@ TEST_F(QualitySettingTest, EachTapStepsThePresetThatTheNextSceneDraws) {
     tap(quality_switch);
     const RenderFrame& high = next_scene();
     EXPECT_EQ(high.lighting.shadow_size, 2048);
+    EXPECT_EQ(high.lighting.shadow_taps, 4) << "the high preset's softer edges";
     EXPECT_TRUE(high.antialias);
 }
 

@@ -10,11 +10,11 @@ namespace rf {
 QualityPreset quality_preset(GraphicsQuality quality) {
     switch (quality) {
         case GraphicsQuality::low:
-            return {0, false, false};
+            return {0, 0, false, false};
         case GraphicsQuality::high:
-            return {2048, true, true};
+            return {2048, 4, true, true};
         default:
-            return {1024, true, true};
+            return {1024, 2, true, true};
     }
 }
 

@@ -15,6 +15,7 @@ inline constexpr int k_graphics_quality_count = 3;
 // What a preset switches on in the outdoor look.
 struct QualityPreset {
     int shadow_size;  // texels per side of the sun's shadow map, 0 for no shadows
+    int shadow_taps;  // filtered reads of it per pixel
     bool clouds;
     bool antialias;
 };

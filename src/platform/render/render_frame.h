@@ -63,6 +63,7 @@ struct Lighting {
     bool filmic = false;              // colours decoded to linear light, lit, then a filmic curve and gamma
     int shadow_size = 0;              // texels per side of the sun's shadow map; 0: no shadows
     float shadow_range = 60;          // world units from the shadow's centre to its border
+    int shadow_taps = 4;              // filtered reads of the map per pixel (1 to 4): softer edges with more
     bool clouds = false;              // a cloud layer in the sky
 };
 

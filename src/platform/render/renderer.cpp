@@ -57,6 +57,7 @@ void Renderer::render() {
             lighting.filmic = true;
             lighting.clouds = preset.clouds;
             lighting.shadow_size = preset.shadow_size;
+            lighting.shadow_taps = preset.shadow_taps;
         }
     }
 

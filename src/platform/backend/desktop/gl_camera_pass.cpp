@@ -87,7 +87,8 @@ void GlRenderer::Impl::draw_camera(const CameraView& camera, const Lighting& lig
         if (!draw.mesh) return;
         const GlMesh* mesh = meshes.get(draw.mesh);
         if (!mesh) return;
-        MeshProgram& program = mesh_programs[size_t(mesh_variant(draw.material, shadows))];
+        MeshProgram& program =
+            mesh_programs[size_t(mesh_variant(draw.material, shadows ? lighting.shadow_taps : 0))];
         if (&program != current) {
             glUseProgram(program.program);
             if (!program.prepared) prepare(program, camera, lighting, vp, shadow_matrix, time);

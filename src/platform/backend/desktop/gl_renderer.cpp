@@ -21,7 +21,7 @@ GlRenderer::Impl::Impl() {
     const std::string mesh_vertex = str(k_mesh_vertex_head, k_world_functions, k_mesh_vertex_body);
     auto at = [](GLuint program, const char* name) { return glGetUniformLocation(program, name); };
     for (int v = 0; v < k_mesh_variants; ++v) {
-        const int lit = v > 0, surface = lit ? (v - 1) / 2 : 0, shadows = lit ? (v - 1) % 2 : 0;
+        const int lit = v > 0, surface = lit ? (v - 1) / 3 : 0, shadows = lit ? (v - 1) % 3 * 2 : 0;
         const std::string fragment =
             str(k_mesh_fragment_head, "#define LIT ", lit, "\n#define SURFACE ", surface,
                 "\n#define SHADOWS ", shadows, "\n", k_world_functions, k_mesh_fragment_body);

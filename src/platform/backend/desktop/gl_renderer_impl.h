@@ -50,10 +50,14 @@ struct GlRenderer::Impl {
         MeshUniforms uniforms{};
         bool prepared = false;  // holds the current camera's uniforms
     };
-    static constexpr int k_mesh_variants = 7;
-    // 0 unlit; then each surface without and with shadows.
-    static int mesh_variant(const RenderMaterial& material, bool shadows) {
-        return material.lit ? 1 + int(material.surface) * 2 + int(shadows) : 0;
+    static constexpr int k_mesh_variants = 10;
+    // 0 unlit; then each surface with no shadows, two taps of the map and four.
+    static int mesh_variant(const RenderMaterial& material, int shadow_taps) {
+        return material.lit ? 1 + int(material.surface) * 3 +
+                                  (shadow_taps <= 0   ? 0
+                                   : shadow_taps <= 2 ? 1
+                                                      : 2)
+                            : 0;
     }
     // Sets the camera's uniforms on a mesh program the first time the camera uses it.
     void prepare(MeshProgram& program, const CameraView& camera, const Lighting& lighting, const Mat4& vp,

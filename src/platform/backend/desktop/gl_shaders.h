@@ -26,8 +26,9 @@ vec3 sky_color(vec3 dir) {
 
 // Meshes: the sun (with its shadow), ambient, sky and ground light, specular highlights, the terrain and
 // water surfaces, and distance haze thinning with height (worked out per vertex). The fragment shader
-// is built once per kind of surface: LIT, SURFACE (0 standard, 1 terrain, 2 water) and SHADOWS are
-// defined before it, since a software renderer runs both sides of every branch for every pixel.
+// is built once per kind of surface: LIT, SURFACE (0 standard, 1 terrain, 2 water) and SHADOWS (the
+// shadow map's taps: 0, 2 or 4) are defined before it, since a software renderer runs both sides of
+// every branch for every pixel.
 inline constexpr const char* k_mesh_vertex_head = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -109,11 +110,14 @@ float sunlit(vec3 n) {
     if (outside >= 1.0 || p.z >= 1.0) return 1.0;
     float texel = 1.5 / float(textureSize(u_shadow_map, 0).x);
     p.z -= 0.0015;
+    // SHADOWS filtered taps round the point, each itself a 2 x 2 comparison.
     float sum = texture(u_shadow_map, p + vec3(-texel, -texel * 0.4, 0.0)) +
-                texture(u_shadow_map, p + vec3(texel, texel * 0.4, 0.0)) +
-                texture(u_shadow_map, p + vec3(-texel * 0.4, texel, 0.0)) +
-                texture(u_shadow_map, p + vec3(texel * 0.4, -texel, 0.0));
-    return mix(sum * 0.25, 1.0, outside);
+                texture(u_shadow_map, p + vec3(texel, texel * 0.4, 0.0));
+#if SHADOWS > 2
+    sum += texture(u_shadow_map, p + vec3(-texel * 0.4, texel, 0.0)) +
+           texture(u_shadow_map, p + vec3(texel * 0.4, -texel, 0.0));
+#endif
+    return mix(sum / float(SHADOWS), 1.0, outside);
 #endif
 }
 
@@ -178,10 +182,12 @@ void main() {
     vec3 fill = mix(u_ground_bounce, u_sky_fill, n.y * 0.5 + 0.5);
     vec3 sun = u_light_color;
     color.rgb = base * (u_ambient + fill + sun * diffuse);
+#if SURFACE == 0
     if (u_specular > 0.0) {
         vec3 h = normalize(normalize(u_camera - v_world) - u_light_direction);
         color.rgb += sun * u_specular * pow(max(dot(n, h), 0.0), 60.0) * shadow;
     }
+#endif
 #endif
     out_color = vec4(encode(mix(color.rgb, v_haze.rgb, v_haze.a)), color.a);
 }
