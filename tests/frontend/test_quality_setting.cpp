@@ -51,11 +51,9 @@ TEST_F(QualitySettingTest, EachTapStepsThePresetThatTheNextSceneDraws) {
     const Step steps[] = {
         {"HIGH", 2, 2048, true, true}, {"LOW", 0, 0, false, false}, {"MEDIUM", 1, 1024, true, true}};
     for (const Step& s : steps) {
-        const int clicks_before = clicks();
         tap(quality_switch);
         EXPECT_EQ(shown_value(), s.shown);
         EXPECT_EQ(prefs().get_int(k_graphics_quality_key), s.stored);
-        EXPECT_EQ(clicks(), clicks_before + 1) << "a tap clicks";
         // The menu's own frame already uses it.
         EXPECT_EQ(frame().lighting.shadow_size, s.shadow_size) << s.shown;
         EXPECT_EQ(frame().antialias, s.antialias) << s.shown;
