@@ -19,10 +19,7 @@ void GlRenderer::Impl::use_scene_target(int w, int h) {
     glGenTextures(1, &scene_color);
     glBindTexture(GL_TEXTURE_2D, scene_color);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    set_sampling(GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE);
     glGenRenderbuffers(1, &scene_depth);
     glBindRenderbuffer(GL_RENDERBUFFER, scene_depth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);

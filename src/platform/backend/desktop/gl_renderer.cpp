@@ -67,8 +67,7 @@ GlRenderer::Impl::Impl() {
     glGenTextures(1, &white_texture);
     glBindTexture(GL_TEXTURE_2D, white_texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    set_sampling(GL_NEAREST, GL_NEAREST, GL_REPEAT);
 
     glGenVertexArrays(1, &overlay_vao);
     glGenBuffers(1, &overlay_vbo);
