@@ -15,7 +15,7 @@ void RingSparkle::on_trigger_begin(Collider&) {
     auto* burst = sparkle->add_component<SparkBurst>();
     const Vec3 scale = transform().lossy_scale();
     burst->radius = radius * std::max(scale.x, scale.y);
-    burst->count = graphics_quality(engine()) == 0 ? std::max(count / 3, 1) : count;
+    burst->count = graphics_quality(engine()) == GraphicsQuality::low ? std::max(count / 3, 1) : count;
     // The same ring sparkles the same way every time, without the engine's shared random numbers.
     const Vec3 p = transform().position();
     burst->seed = int32_t(std::lround(p.x * 7 + p.y * 13 + p.z * 17)) & 0x7FFFFFFF;

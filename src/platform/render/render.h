@@ -8,7 +8,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/result.h"
-#include "platform/render/graphics_quality.h"
+#include "platform/render/quality.h"
 #include "platform/render/render_frame.h"
 #include "platform/scene/asset_data.h"
 
@@ -178,6 +178,8 @@ class Renderer : public Service {
 
     // A small read-out of the frame time in the upper left corner.
     bool show_frame_time = false;
+    // The cameras' share of the screen's size per side (the battery saver's lower resolution).
+    float render_scale = 1;
 
   private:
     void draw_frame_time();

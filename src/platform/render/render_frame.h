@@ -83,6 +83,7 @@ struct Lighting {
     bool filmic = false;              // colours decoded to linear light, lit, then a filmic curve and gamma
     int shadow_size = 0;              // texels per side of the sun's shadow map; 0: no shadows
     float shadow_range = 60;          // world units from the shadow's centre to its border
+    int shadow_taps = 4;              // filtered reads of the map per pixel (1 to 4): softer edges with more
     bool clouds = false;              // a cloud layer in the sky
 };
 
@@ -146,6 +147,10 @@ using OverlayItem = std::variant<OverlayQuad, OverlayText>;
 struct RenderFrame {
     int width = 0, height = 0;  // target size in pixels
     float time = 0;             // game seconds, for moving water and clouds
+    // The cameras draw at this fraction of the size per side, then are stretched over the screen; the
+    // overlay always draws at full size, so text stays sharp.
+    float render_scale = 1;
+    bool antialias = false;  // smooths the cameras' edges (a post pass) before the overlay
     Lighting lighting;
     std::vector<CameraView> cameras;   // drawn in order (already sorted by depth)
     std::vector<OverlayItem> overlay;  // drawn in order over every camera

@@ -35,6 +35,10 @@ void Renderer::render() {
     Color sky{0.45f, 0.65f, 0.9f, 1};
     bool outdoor = false;
     building_.time = float(engine_.clock().frame_time());
+    building_.render_scale = std::clamp(render_scale, 0.25f, 1.0f);
+    const GraphicsQuality quality = graphics_quality(engine_);
+    const QualityPreset preset = quality_preset(quality);
+    building_.antialias = preset.antialias;
     if (auto lights = live(lights_); !lights.empty()) {
         const Light& l = *lights.front();
         lighting.light_direction = l.transform().forward();
@@ -53,9 +57,9 @@ void Renderer::render() {
             lighting.ground_bounce = env.ground_bounce;
             lighting.haze = env.fog ? env.haze : 0.0f;
             lighting.filmic = true;
-            const int quality = graphics_quality(engine_);
-            lighting.clouds = quality >= 1;
-            lighting.shadow_size = quality == 0 ? 0 : quality == 1 ? 1024 : 2048;
+            lighting.clouds = preset.clouds;
+            lighting.shadow_size = preset.shadow_size;
+            lighting.shadow_taps = preset.shadow_taps;
         }
     }
 
@@ -64,13 +68,12 @@ void Renderer::render() {
         if (m->mesh)
             draws.push_back({m->layer, {m->mesh.mesh(), m->transform().local_to_world(), m->material()}});
     if (!instances_.empty()) {
-        const int quality = graphics_quality(engine_);
         for (MeshInstances* m : live(instances_)) {
             if (!m->mesh) continue;
             const Mat4 model = m->transform().local_to_world();
             const Vec3 scale = m->transform().lossy_scale();
             const float grow = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
-            for (const MeshInstances::Cell& cell : m->cells(quality))
+            for (const MeshInstances::Cell& cell : m->cells(int(quality)))
                 draws.push_back({m->layer,
                                  {m->mesh.mesh(), model, m->material(), cell.transforms,
                                   Vec3(model * Vec4(cell.centre, 1)), cell.radius * grow}});

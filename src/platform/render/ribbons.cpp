@@ -22,7 +22,7 @@ void TrailRenderer::on_start() {
 
 void TrailRenderer::on_late_frame() {
     const float dt = float(engine().clock().delta_time());
-    const bool low = graphics_quality(engine()) == 0;
+    const bool low = graphics_quality(engine()) == GraphicsQuality::low;
     const float life = low ? lifetime * 0.5f : lifetime;
     const float spacing = low ? min_distance * 2 : min_distance;
     for (Point& p : points_) p.age += dt;
