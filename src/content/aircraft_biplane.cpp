@@ -49,19 +49,19 @@ MeshData body() {
     b.append(painted(ellipsoid({0, 1.12f, -0.75f}, Vec3(0.23f), 6, 10), solid(leather)));
     b.append(painted(strut({0, 0.95f, -0.05f}, {0, 1.25f, -0.22f}, 0.5f, 0.03f), solid(glass)));
     // Cabane struts up to the top wing, splayed wheel legs, a tail wheel.
-    for (float side : {-1.0f, 1.0f}) {
+    for (float side : {-1.0f, 1.0f})
         for (float z : {1.5f, 0.6f})
             b.append(painted(strut({side * 0.4f, 0.85f, z}, {side * 0.6f, 1.68f, z + 0.35f}, 0.07f, 0.14f),
                              solid(black)));
-        const Vec3 hub{side * 1.05f, -1.35f, 1.3f};
-        for (Vec3 top : {Vec3(side * 0.45f, -0.6f, 1.6f), Vec3(side * 0.4f, -0.62f, 0.5f)})
-            b.append(painted(strut(top, hub + Vec3(-side * 0.1f, 0.1f, 0), 0.07f, 0.14f), solid(black)));
-        b.append(painted_wheel(hub, 0.4f, 0.22f, tyre, metal));
-        b.append(painted(wheel_pant(hub, 0.4f, 0.22f), solid(red)));
-    }
-    const Vec3 tail_wheel{0, -0.1f, -4.5f};
-    b.append(painted(strut({0, 0.2f, -4.3f}, tail_wheel, 0.06f, 0.1f), solid(black)));
-    b.append(painted_wheel(tail_wheel, 0.12f, 0.07f, tyre, metal));
+    b.append(main_gear({.hub = {1.05f, -1.35f, 1.3f},
+                        .leg_tops = {{0.45f, -0.6f, 1.6f}, {0.4f, -0.62f, 0.5f}},
+                        .leg_width = 0.07f,
+                        .leg_depth = 0.14f,
+                        .leg = black,
+                        .tyre = tyre,
+                        .rim = metal,
+                        .pant = red}));
+    b.append(centre_wheel({0, 0.2f, -4.3f}, {0, -0.1f, -4.5f}, 0.12f, 0.06f, black, tyre, metal));
     return b.take();
 }
 

@@ -154,6 +154,27 @@ MeshData wheel_pant(Vec3 c, float r, float width) {
                 12);
 }
 
+MeshData main_gear(const MainGear& g) {
+    MeshBuilder right;
+    for (Vec3 top : g.leg_tops)
+        right.append(
+            painted(strut(top, g.hub + Vec3(-0.1f, 0.1f, 0), g.leg_width, g.leg_depth), solid(g.leg)));
+    right.append(painted_wheel(g.hub, g.radius, g.width, g.tyre, g.rim));
+    right.append(painted(wheel_pant(g.hub, g.radius, g.width), solid(g.pant)));
+    const MeshData side = right.take();
+    MeshBuilder b;
+    b.append(side);
+    b.append(mirrored(side));
+    return b.take();
+}
+
+MeshData centre_wheel(Vec3 leg_top, Vec3 hub, float radius, float leg_width, int leg, int tyre, int rim) {
+    MeshBuilder b;
+    b.append(painted(strut(leg_top, hub, leg_width, leg_width), solid(leg)));
+    b.append(painted_wheel(hub, radius, 0.55f * radius, tyre, rim));
+    return b.take();
+}
+
 Vec3 to_wing_space(const AircraftDesign& design, Vec3 p) {
     return Vec3(glm::inverse(MeshBuilder::place(design.wing_root, {0, 0, design.dihedral})) * Vec4(p, 1));
 }

@@ -75,6 +75,19 @@ MeshData painted(MeshData mesh, const Paint& paint);
 MeshData painted_wheel(Vec3 centre, float radius, float width, int tyre, int hub);
 // A wheel fairing around a wheel turning about x at `centre`.
 MeshData wheel_pant(Vec3 centre, float radius, float width);
+
+// The main wheels: legs from each top point down to the hub, the wheel in its fairing; given for
+// the right side, mirrored to the left.
+struct MainGear {
+    Vec3 hub{0};
+    std::vector<Vec3> leg_tops;
+    float radius = 0.4f, width = 0.22f;
+    float leg_width = 0.08f, leg_depth = 0.2f;
+    int leg = 0, tyre = 0, rim = 0, pant = 0;  // swatches
+};
+MeshData main_gear(const MainGear& gear);
+// A wheel on one leg on the middle line: the nose wheel, or the tail wheel.
+MeshData centre_wheel(Vec3 leg_top, Vec3 hub, float radius, float leg_width, int leg, int tyre, int rim);
 // A point of the right wing's space given in aircraft space.
 Vec3 to_wing_space(const AircraftDesign& design, Vec3 aircraft_point);
 

@@ -1,5 +1,5 @@
 // Aircraft 2, the racer: a low-wing aerobatic monoplane with a bubble canopy, a three-bladed
-// propeller and spatted wheels, deep blue over a white belly with a red pinstripe.
+// propeller and spatted wheels, deep blue over a pale grey belly with a red pinstripe.
 #include "content/aircraft_kit.h"
 #include "content/mesh_builder.h"
 
@@ -7,7 +7,7 @@ namespace rf {
 
 namespace {
 
-enum Slot { blue, white, red, glass, tyre, metal, blade, blade_tip };
+enum Slot { blue, white, red, glass, tyre, metal, blade, blade_tip, belly };
 
 const std::vector<Station> k_body = {
     {-5.0f, 0.3f, 0.06f, 0.1f, 2.0f},  {-4.4f, 0.28f, 0.16f, 0.26f, 2.2f}, {-3.0f, 0.22f, 0.32f, 0.48f, 2.4f},
@@ -19,19 +19,19 @@ const std::vector<Station> k_body = {
 int body_paint(Vec3 c, Vec3) {
     if (c.z > 3.3f) return red;  // the cowling's face
     const float e = elevation(station_at(k_body, c.z), c);
-    if (e < -12) return white;
+    if (e < -12) return belly;
     return e < -4 ? red : blue;
 }
 
 int wing_paint(Vec3 c, Vec3 n) {
     if (c.x > 4.6f) return red;
-    if (n.y < 0) return white;
+    if (n.y < 0) return belly;
     return c.x > 2.0f && c.x < 2.5f ? white : blue;
 }
 
 int stabiliser_paint(Vec3 c, Vec3 n) {
     if (c.x > 1.8f) return red;
-    return n.y < 0 ? white : blue;
+    return n.y < 0 ? belly : blue;
 }
 
 int fin_paint(Vec3 c, Vec3) {
@@ -51,16 +51,15 @@ MeshData body() {
     // A bubble canopy standing out of the fuselage's top behind the wing.
     b.append(painted(ellipsoid({0, 0.72f, -0.4f}, {0.44f, 0.5f, 1.5f}), solid(glass)));
     // Spring legs from under the wing's root to spatted wheels; a small tail wheel.
-    for (float side : {-1.0f, 1.0f}) {
-        const Vec3 hub{side * 1.25f, -1.35f, 1.05f};
-        b.append(painted(strut({side * 0.45f, -0.5f, 1.0f}, hub + Vec3(-side * 0.1f, 0.1f, 0), 0.09f, 0.28f),
-                         solid(blue)));
-        b.append(painted_wheel(hub, 0.4f, 0.22f, tyre, metal));
-        b.append(painted(wheel_pant(hub, 0.4f, 0.22f), solid(blue)));
-    }
-    const Vec3 tail_wheel{0, -0.3f, -4.6f};
-    b.append(painted(strut({0, 0.1f, -4.4f}, tail_wheel, 0.06f, 0.1f), solid(metal)));
-    b.append(painted_wheel(tail_wheel, 0.15f, 0.08f, tyre, metal));
+    b.append(main_gear({.hub = {1.25f, -1.35f, 1.05f},
+                        .leg_tops = {{0.45f, -0.5f, 1.0f}},
+                        .leg_width = 0.09f,
+                        .leg_depth = 0.28f,
+                        .leg = blue,
+                        .tyre = tyre,
+                        .rim = metal,
+                        .pant = blue}));
+    b.append(centre_wheel({0, 0.1f, -4.4f}, {0, -0.3f, -4.6f}, 0.15f, 0.06f, metal, tyre, metal));
     return b.take();
 }
 
@@ -69,7 +68,7 @@ AircraftDesign design() {
     d.name = "racer";
     d.colours = {{0.1f, 0.24f, 0.62f, 1},  {0.96f, 0.96f, 0.96f, 1}, {0.86f, 0.12f, 0.1f, 1},
                  {0.12f, 0.2f, 0.3f, 1},   {0.07f, 0.07f, 0.08f, 1}, {0.6f, 0.62f, 0.66f, 1},
-                 {0.14f, 0.14f, 0.15f, 1}, {0.95f, 0.8f, 0.15f, 1}};
+                 {0.14f, 0.14f, 0.15f, 1}, {0.95f, 0.8f, 0.15f, 1},  {0.82f, 0.84f, 0.88f, 1}};
     d.body = body;
     d.wing_root = {0, -0.38f, 0};
     d.dihedral = 2.5f;

@@ -57,17 +57,16 @@ MeshData body() {
     MeshBuilder b;
     b.append(painted(loft(k_body, 16, {3, -3, -7}), body_paint));
     // Tricycle gear: spring legs out to the main wheels in their fairings, a straight nose leg.
-    for (float side : {-1.0f, 1.0f}) {
-        const Vec3 hub{side * 1.45f, -1.35f, -0.35f};
-        b.append(
-            painted(strut({side * 0.55f, -0.75f, -0.3f}, hub + Vec3(-side * 0.12f, 0.05f, 0), 0.09f, 0.22f),
-                    solid(white)));
-        b.append(painted_wheel(hub, 0.4f, 0.24f, tyre, metal));
-        b.append(painted(wheel_pant(hub, 0.4f, 0.24f), solid(white)));
-    }
-    const Vec3 nose{0, -1.4f, 3.5f};
-    b.append(painted(strut({0, -0.6f, 3.6f}, nose + Vec3(0, 0.2f, 0), 0.1f, 0.1f), solid(metal)));
-    b.append(painted_wheel(nose, 0.35f, 0.2f, tyre, metal));
+    b.append(main_gear({.hub = {1.45f, -1.35f, -0.35f},
+                        .leg_tops = {{0.55f, -0.75f, -0.3f}},
+                        .width = 0.24f,
+                        .leg_width = 0.09f,
+                        .leg_depth = 0.22f,
+                        .leg = white,
+                        .tyre = tyre,
+                        .rim = metal,
+                        .pant = white}));
+    b.append(centre_wheel({0, -0.6f, 3.6f}, {0, -1.4f, 3.5f}, 0.35f, 0.1f, metal, tyre, metal));
     return b.take();
 }
 

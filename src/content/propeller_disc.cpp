@@ -38,8 +38,9 @@ Image make_blur() {
                             (0.5f * k_size);
             const float sweep = 0.12f + 0.16f * (1 - r);
             const float tip = smooth(0.8f, 0.88f, r) * (1 - smooth(0.9f, 0.97f, r));
+            // Twice as dense as it shows: the material's alpha halves it, and 8 bits keep the steps fine.
             const float alpha =
-                (sweep + 0.22f * tip) * smooth(0.12f, 0.22f, r) * (1 - smooth(0.95f, 1.0f, r));
+                2 * (sweep + 0.22f * tip) * smooth(0.12f, 0.22f, r) * (1 - smooth(0.95f, 1.0f, r));
             const float shade = 0.2f + 0.5f * tip;
             uint8_t* p = &image.rgba[(size_t(y) * k_size + size_t(x)) * 4];
             p[0] = p[1] = p[2] = uint8_t(std::lround(shade * 255));
