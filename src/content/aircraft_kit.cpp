@@ -43,23 +43,6 @@ Mat4 fin_frame() {
     return MeshBuilder::place({0, 0, 0}, {0, 0, 90});
 }
 
-}  // namespace
-
-Paint solid(int slot) {
-    return [slot](Vec3, Vec3) { return slot; };
-}
-
-MeshData painted(MeshData mesh, const Paint& paint) {
-    rf::paint(mesh, paint);
-    return mesh;
-}
-
-MeshData painted_wheel(Vec3 centre, float radius, float width, int tyre, int hub) {
-    return painted(wheel(centre, radius, width), [=](Vec3 c, Vec3) {
-        return glm::length(Vec2(c.y - centre.y, c.z - centre.z)) < 0.45f * radius ? hub : tyre;
-    });
-}
-
 Vec3 hinge_origin(const Wing& wing) {
     return {wing.surface_from, at_span(wing.sections, wing.surface_from).y, wing.hinge};
 }
@@ -152,6 +135,23 @@ MeshData wheel_pant(Vec3 c, float r, float width) {
                  {c.z + 0.8f * r, c.y + 0.12f * r, 0.85f * w, 0.72f * r},
                  {c.z + 1.3f * r, c.y + 0.16f * r, 0, 0}},
                 12);
+}
+
+}  // namespace
+
+Paint solid(int slot) {
+    return [slot](Vec3, Vec3) { return slot; };
+}
+
+MeshData painted(MeshData mesh, const Paint& paint) {
+    rf::paint(mesh, paint);
+    return mesh;
+}
+
+MeshData painted_wheel(Vec3 centre, float radius, float width, int tyre, int hub) {
+    return painted(wheel(centre, radius, width), [=](Vec3 c, Vec3) {
+        return glm::length(Vec2(c.y - centre.y, c.z - centre.z)) < 0.45f * radius ? hub : tyre;
+    });
 }
 
 MeshData main_gear(const MainGear& g) {

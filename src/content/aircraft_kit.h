@@ -9,11 +9,11 @@
 //   NAME_aileron_r, _l (and NAME_upper_aileron_r, _l for a second wing) hinge space: the hinge
 //                      line on the local x axis, the trailing edge towards -z, placed in wing space
 //                      at hinge_origin() of its wing (x mirrored on the left)
-//   NAME_tail          tail space, at `tail`: the tailplane, and the fin, whose span runs up (+y)
+//   NAME_tail          tail space: the tailplane, and the fin, whose span runs up (+y)
 //   NAME_elevator      hinge space, at (0, 0, stabiliser hinge) in tail space
 //   NAME_rudder        hinge space, at (0, fin surface_from, fin hinge) in tail space, banked 90
 //                      degrees so that its hinge (local x) stands up
-//   NAME_spinner, NAME_blades  propeller space: turning about z at `propeller`
+//   NAME_spinner, NAME_blades  propeller space: turning about z
 #pragma once
 #include <functional>
 #include <string>
@@ -55,27 +55,11 @@ struct AircraftDesign {
     Paint propeller_paint;  // propeller space, blades along +x
 };
 
-// Where a wing's control surface hinge space sits in its panel space.
-Vec3 hinge_origin(const Wing& wing);
-
-// The parts of a design, as registered under the names above.
-MeshData wing_mesh(const Wing& wing, const Paint& paint);
-MeshData surface_mesh(const Wing& wing, const Paint& paint);
-MeshData tail_mesh(const AircraftDesign& design);
-MeshData elevator_mesh(const AircraftDesign& design);
-MeshData rudder_mesh(const AircraftDesign& design);
-MeshData blades_mesh(const Propeller& propeller, const Paint& paint);
-MeshData spinner_mesh(const Propeller& propeller, const Paint& paint);
-// The same mesh with x negated, fronts kept in front.
-MeshData mirrored(const MeshData& mesh);
 // Paint of one colour; a mesh painted.
 Paint solid(int slot);
 MeshData painted(MeshData mesh, const Paint& paint);
 // A wheel turning about x, its tyre and hub in two swatches.
 MeshData painted_wheel(Vec3 centre, float radius, float width, int tyre, int hub);
-// A wheel fairing around a wheel turning about x at `centre`.
-MeshData wheel_pant(Vec3 centre, float radius, float width);
-
 // The main wheels: legs from each top point down to the hub, the wheel in its fairing; given for
 // the right side, mirrored to the left.
 struct MainGear {
