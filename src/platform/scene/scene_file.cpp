@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -109,6 +110,26 @@ class Parser {
         return text;
     }
 
+    // A template is read and parsed once per scene however often it is used; each use still counts
+    // its bytes against the bound.
+    const Json* read_template(const std::string& file, const std::string& from_file,
+                              const std::string& from_object) {
+        if (auto it = templates_.find(file); it != templates_.end()) {
+            if (bytes_read_ + it->second.bytes > k_max_bytes_read) {
+                problem(from_file, from_object, "use",
+                        "template \"" + file + "\": the scene reads more than " +
+                            std::to_string(k_max_bytes_read >> 20) + " MiB of files");
+                return nullptr;
+            }
+            bytes_read_ += it->second.bytes;
+            return &it->second.doc;
+        }
+        const size_t before = bytes_read_;
+        std::optional<Json> doc = read(file, from_file, from_object);
+        if (!doc) return nullptr;
+        return &templates_.emplace(file, Template{std::move(*doc), bytes_read_ - before}).first->second.doc;
+    }
+
     std::optional<Json> read(const std::string& file, const std::string& from_file,
                              const std::string& from_object) {
         bool missing = false;
@@ -160,9 +181,12 @@ class Parser {
         if (!count_object(file, path)) return nullptr;
         if (node.contains("use")) return expand_use(node, file, parent_path, path, depth);
         if (node.contains("generate")) return expand_generated(node, file, parent_path, path, depth);
-        Json out = node;
+        Json out = Json::object();
+        for (auto& [key, value] : node.items())
+            if (key != "children") out[key] = value;
         out[k_origin] = {file, path};
-        if (node.contains("children")) out["children"] = expand_list(node["children"], file, path, depth);
+        if (auto children = node.find("children"); children != node.end())
+            out["children"] = expand_list(*children, file, path, depth);
         return out;
     }
 
@@ -201,7 +225,7 @@ class Parser {
             problem(file, path, "use", "template \"" + template_file + "\" uses itself");
             return nullptr;
         }
-        std::optional<Json> doc = read(template_file, file, path);
+        const Json* doc = read_template(template_file, file, path);
         if (!doc) return nullptr;
         if (!doc->is_object() || !(*doc).contains("objects") || !(*doc)["objects"].is_array() ||
             (*doc)["objects"].size() != 1) {
@@ -258,7 +282,7 @@ class Parser {
         if (node.contains("children")) {
             if (!root.contains("children")) root["children"] = Json::array();
             for (auto& c : expand_list(node["children"], file, placed_path, depth))
-                root["children"].push_back(c);
+                root["children"].push_back(std::move(c));
         }
         // Where to point errors about the placed root: the placement itself.
         root[k_origin] = {file, placed_path};
@@ -339,8 +363,9 @@ class Parser {
         }
     }
 
-    // Plain JSON (templates expanded) to descriptions, checking keys, types and field names.
-    void describe(const Json& o, ObjectDesc& out, SceneDesc& scene) {
+    // Plain JSON (templates expanded) to descriptions, checking keys, types and field names; the
+    // fields are moved out of `o`.
+    void describe(Json& o, ObjectDesc& out, SceneDesc& scene) {
         // Every expanded object carries its origin; anything else there was written in the file.
         auto origin = o.find(k_origin);
         bool known = origin != o.end() && origin->is_array() && origin->size() == 2 &&
@@ -414,7 +439,7 @@ class Parser {
     }
 
     template <class Bad>
-    void describe_component(const Json& c, ObjectDesc& out, SceneDesc& scene, Bad& bad) {
+    void describe_component(Json& c, ObjectDesc& out, SceneDesc& scene, Bad& bad) {
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
             return bad("components", "a component needs \"type\"");
         ComponentDesc desc;
@@ -436,7 +461,7 @@ class Parser {
             for (auto& [key, value] : c["fields"].items())
                 if (!type->field(key))
                     bad(desc.type + "." + key, "unknown field \"" + key + "\" of " + desc.type);
-            desc.fields = c["fields"];
+            desc.fields = std::move(c["fields"]);
             collect_assets(desc.fields, scene);
         }
         out.components.push_back(std::move(desc));
@@ -472,6 +497,11 @@ class Parser {
   private:
     const std::string& root_;
     std::vector<SceneProblem>& problems_;
+    struct Template {
+        Json doc;
+        size_t bytes;
+    };
+    std::map<std::string, Template> templates_;
     std::set<std::string> active_;
     std::set<std::string> ids_;
     std::set<std::string> assets_;
