@@ -49,7 +49,8 @@ bool stays_inside(const std::string& file) {
 
 class Parser {
   public:
-    Parser(const std::string& root, std::vector<SceneProblem>& problems) : root_(root), problems_(problems) {}
+    Parser(const std::string& root, std::vector<SceneProblem>& problems, ParseHooks hooks = {})
+        : root_(root), problems_(problems), hooks_(std::move(hooks)) {}
 
     void problem(const std::string& file, const std::string& object, const std::string& field,
                  std::string message) {
@@ -147,6 +148,8 @@ class Parser {
         return parse_text(file, *text, from_file, from_object);
     }
 
+    bool stopped() const { return hooks_.stop && *hooks_.stop; }
+
     // False (with the one line, once) when the scene has grown past the object bound.
     bool count_object(const std::string& file, const std::string& path) {
         if (++objects_ <= k_max_objects) return true;
@@ -176,6 +179,7 @@ class Parser {
             problem(file, parent_path, "", "expected an object, found " + std::string(node.type_name()));
             return nullptr;
         }
+        if (stopped()) return nullptr;
         std::string name = string_or(node, "name", "Object");
         std::string path = parent_path.empty() ? name : parent_path + "/" + name;
         if (!count_object(file, path)) return nullptr;
@@ -470,7 +474,10 @@ class Parser {
     void collect_assets(const Json& value, SceneDesc& scene) {
         if (value.is_string()) {
             const std::string& s = value.get_ref<const std::string&>();
-            if (is_asset_name(s) && assets_.insert(s).second) scene.assets.push_back(s);
+            if (is_asset_name(s) && assets_.insert(s).second) {
+                scene.assets.push_back(s);
+                if (hooks_.found_asset) hooks_.found_asset(s);
+            }
         } else if (value.is_array() || value.is_object()) {
             for (auto& v : value) collect_assets(v, scene);
         }
@@ -487,6 +494,7 @@ class Parser {
             if (key != "objects") problem(file, "", key, "unknown key \"" + key + "\"");
         active_.insert(file);
         Json objects = expand_list(doc["objects"], file, "", 0);
+        if (stopped()) return std::nullopt;
         for (auto& o : objects) {
             scene.objects.emplace_back();
             describe(o, scene.objects.back(), scene);
@@ -497,6 +505,7 @@ class Parser {
   private:
     const std::string& root_;
     std::vector<SceneProblem>& problems_;
+    ParseHooks hooks_;
     struct Template {
         Json doc;
         size_t bytes;
@@ -521,8 +530,8 @@ std::optional<SceneDesc> parse_scene_text(const std::string& root, const std::st
 }
 
 std::optional<SceneDesc> parse_scene_file(const std::string& root, const std::string& file,
-                                          std::vector<SceneProblem>& problems) {
-    Parser parser(root, problems);
+                                          std::vector<SceneProblem>& problems, const ParseHooks& hooks) {
+    Parser parser(root, problems, hooks);
     std::optional<Json> doc = parser.read(file, "", "");
     if (!doc) return std::nullopt;
     return parser.run(file, *doc);
