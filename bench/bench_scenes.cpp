@@ -1,4 +1,5 @@
-// Scene loading: parse + activate a generated scene of 5,000 objects, and 1,000 template copies.
+// Scene loading: parse + activate a generated scene of 5,000 objects, 1,000 template copies, and
+// parsing the game's menu and gameplay scenes.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -70,4 +71,16 @@ void BM_Spawn1000(benchmark::State& state) {
     state.counters["bytes_per_copy"] = double(bytes) / 1000.0;
 }
 BENCHMARK(BM_Spawn1000)->Unit(benchmark::kMillisecond);
+
+// The game's own scene files: reading, template expansion and checking, as a load's worker does.
+void BM_ParseGameScene(benchmark::State& state, const char* file) {
+    for (auto _ : state) {
+        std::vector<rf::SceneProblem> problems;
+        auto desc = rf::parse_scene_file(RF_SOURCE_DIR, file, problems);
+        if (!desc || !problems.empty()) state.SkipWithError("the scene did not parse");
+        benchmark::DoNotOptimize(desc);
+    }
+}
+BENCHMARK_CAPTURE(BM_ParseGameScene, menu, "scenes/menu.json")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ParseGameScene, gameplay, "scenes/gameplay.json")->Unit(benchmark::kMillisecond);
 }  // namespace

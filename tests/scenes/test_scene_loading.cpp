@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "platform/scene/scene_file.h"
 #include "platform/scene/scenes.h"
 #include "platform/temp_folder.h"
 #include "support/spy.h"
@@ -81,6 +82,22 @@ TEST_F(SceneLoading, TemplatesArePlacedWithOverridesAndScopedIds) {
     EXPECT_NEAR(engine.find("Ring1")->transform().position().z, 10.0f, 1e-6f);
     EXPECT_FALSE(engine.find_any("Ring2")->active_self());
     EXPECT_EQ(engine.find("Ring1")->tag(), "coin");
+}
+
+// A load's worker starts building each asset as the parser names it, and a quitting app stops the
+// parse without a problem to report.
+TEST_F(SceneLoading, TheParserNamesAssetsAsItMeetsThemAndGivesUpWhenStopped) {
+    std::vector<SceneProblem> problems;
+    std::vector<std::string> heard;
+    std::atomic<bool> stop{false};
+    ParseHooks hooks{[&](const std::string& name) { heard.push_back(name); }, &stop};
+    auto menu = parse_scene_file(RF_SOURCE_DIR, "scenes/menu.json", problems, hooks);
+    ASSERT_TRUE(menu && problems.empty());
+    EXPECT_GT(menu->assets.size(), 10u);
+    EXPECT_EQ(heard, menu->assets);
+    stop = true;
+    EXPECT_FALSE(parse_scene_file(RF_SOURCE_DIR, "scenes/menu.json", problems, hooks));
+    EXPECT_TRUE(problems.empty());
 }
 
 TEST_F(SceneLoading, EveryCreationHookRunsBeforeAnyStartInFileOrder) {

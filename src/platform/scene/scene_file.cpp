@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -48,7 +49,8 @@ bool stays_inside(const std::string& file) {
 
 class Parser {
   public:
-    Parser(const std::string& root, std::vector<SceneProblem>& problems) : root_(root), problems_(problems) {}
+    Parser(const std::string& root, std::vector<SceneProblem>& problems, ParseHooks hooks = {})
+        : root_(root), problems_(problems), hooks_(std::move(hooks)) {}
 
     void problem(const std::string& file, const std::string& object, const std::string& field,
                  std::string message) {
@@ -109,6 +111,26 @@ class Parser {
         return text;
     }
 
+    // A template is read and parsed once per scene however often it is used; each use still counts
+    // its bytes against the bound.
+    const Json* read_template(const std::string& file, const std::string& from_file,
+                              const std::string& from_object) {
+        if (auto it = templates_.find(file); it != templates_.end()) {
+            if (bytes_read_ + it->second.bytes > k_max_bytes_read) {
+                problem(from_file, from_object, "use",
+                        "template \"" + file + "\": the scene reads more than " +
+                            std::to_string(k_max_bytes_read >> 20) + " MiB of files");
+                return nullptr;
+            }
+            bytes_read_ += it->second.bytes;
+            return &it->second.doc;
+        }
+        const size_t before = bytes_read_;
+        std::optional<Json> doc = read(file, from_file, from_object);
+        if (!doc) return nullptr;
+        return &templates_.emplace(file, Template{std::move(*doc), bytes_read_ - before}).first->second.doc;
+    }
+
     std::optional<Json> read(const std::string& file, const std::string& from_file,
                              const std::string& from_object) {
         bool missing = false;
@@ -125,6 +147,8 @@ class Parser {
         }
         return parse_text(file, *text, from_file, from_object);
     }
+
+    bool stopped() const { return hooks_.stop && *hooks_.stop; }
 
     // False (with the one line, once) when the scene has grown past the object bound.
     bool count_object(const std::string& file, const std::string& path) {
@@ -155,14 +179,18 @@ class Parser {
             problem(file, parent_path, "", "expected an object, found " + std::string(node.type_name()));
             return nullptr;
         }
+        if (stopped()) return nullptr;
         std::string name = string_or(node, "name", "Object");
         std::string path = parent_path.empty() ? name : parent_path + "/" + name;
         if (!count_object(file, path)) return nullptr;
         if (node.contains("use")) return expand_use(node, file, parent_path, path, depth);
         if (node.contains("generate")) return expand_generated(node, file, parent_path, path, depth);
-        Json out = node;
+        Json out = Json::object();
+        for (auto& [key, value] : node.items())
+            if (key != "children") out[key] = value;
         out[k_origin] = {file, path};
-        if (node.contains("children")) out["children"] = expand_list(node["children"], file, path, depth);
+        if (auto children = node.find("children"); children != node.end())
+            out["children"] = expand_list(*children, file, path, depth);
         return out;
     }
 
@@ -201,7 +229,7 @@ class Parser {
             problem(file, path, "use", "template \"" + template_file + "\" uses itself");
             return nullptr;
         }
-        std::optional<Json> doc = read(template_file, file, path);
+        const Json* doc = read_template(template_file, file, path);
         if (!doc) return nullptr;
         if (!doc->is_object() || !(*doc).contains("objects") || !(*doc)["objects"].is_array() ||
             (*doc)["objects"].size() != 1) {
@@ -258,7 +286,7 @@ class Parser {
         if (node.contains("children")) {
             if (!root.contains("children")) root["children"] = Json::array();
             for (auto& c : expand_list(node["children"], file, placed_path, depth))
-                root["children"].push_back(c);
+                root["children"].push_back(std::move(c));
         }
         // Where to point errors about the placed root: the placement itself.
         root[k_origin] = {file, placed_path};
@@ -339,8 +367,9 @@ class Parser {
         }
     }
 
-    // Plain JSON (templates expanded) to descriptions, checking keys, types and field names.
-    void describe(const Json& o, ObjectDesc& out, SceneDesc& scene) {
+    // Plain JSON (templates expanded) to descriptions, checking keys, types and field names; the
+    // fields are moved out of `o`.
+    void describe(Json& o, ObjectDesc& out, SceneDesc& scene) {
         // Every expanded object carries its origin; anything else there was written in the file.
         auto origin = o.find(k_origin);
         bool known = origin != o.end() && origin->is_array() && origin->size() == 2 &&
@@ -414,7 +443,7 @@ class Parser {
     }
 
     template <class Bad>
-    void describe_component(const Json& c, ObjectDesc& out, SceneDesc& scene, Bad& bad) {
+    void describe_component(Json& c, ObjectDesc& out, SceneDesc& scene, Bad& bad) {
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
             return bad("components", "a component needs \"type\"");
         ComponentDesc desc;
@@ -436,7 +465,7 @@ class Parser {
             for (auto& [key, value] : c["fields"].items())
                 if (!type->field(key))
                     bad(desc.type + "." + key, "unknown field \"" + key + "\" of " + desc.type);
-            desc.fields = c["fields"];
+            desc.fields = std::move(c["fields"]);
             collect_assets(desc.fields, scene);
         }
         out.components.push_back(std::move(desc));
@@ -445,7 +474,10 @@ class Parser {
     void collect_assets(const Json& value, SceneDesc& scene) {
         if (value.is_string()) {
             const std::string& s = value.get_ref<const std::string&>();
-            if (is_asset_name(s) && assets_.insert(s).second) scene.assets.push_back(s);
+            if (is_asset_name(s) && assets_.insert(s).second) {
+                scene.assets.push_back(s);
+                if (hooks_.found_asset) hooks_.found_asset(s);
+            }
         } else if (value.is_array() || value.is_object()) {
             for (auto& v : value) collect_assets(v, scene);
         }
@@ -462,6 +494,7 @@ class Parser {
             if (key != "objects") problem(file, "", key, "unknown key \"" + key + "\"");
         active_.insert(file);
         Json objects = expand_list(doc["objects"], file, "", 0);
+        if (stopped()) return std::nullopt;
         for (auto& o : objects) {
             scene.objects.emplace_back();
             describe(o, scene.objects.back(), scene);
@@ -472,6 +505,12 @@ class Parser {
   private:
     const std::string& root_;
     std::vector<SceneProblem>& problems_;
+    ParseHooks hooks_;
+    struct Template {
+        Json doc;
+        size_t bytes;
+    };
+    std::map<std::string, Template> templates_;
     std::set<std::string> active_;
     std::set<std::string> ids_;
     std::set<std::string> assets_;
@@ -491,8 +530,8 @@ std::optional<SceneDesc> parse_scene_text(const std::string& root, const std::st
 }
 
 std::optional<SceneDesc> parse_scene_file(const std::string& root, const std::string& file,
-                                          std::vector<SceneProblem>& problems) {
-    Parser parser(root, problems);
+                                          std::vector<SceneProblem>& problems, const ParseHooks& hooks) {
+    Parser parser(root, problems, hooks);
     std::optional<Json> doc = parser.read(file, "", "");
     if (!doc) return std::nullopt;
     return parser.run(file, *doc);

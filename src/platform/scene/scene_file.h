@@ -8,6 +8,7 @@
 // "Child/Path:Type.field": value}, extra "components" and "children". Ids inside a template are
 // scoped by the placement's id: the template's "#glow" becomes "#ring1/glow".
 #pragma once
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <string>
@@ -52,8 +53,15 @@ struct SceneDesc {
 // Reads, parses, expands templates and checks types and field names. Problems are appended;
 // the result is empty when the file could not be read or parsed at all.
 // `root` is the folder that file paths (and "use" paths) are relative to.
+// What a scene load's worker adds to parsing: `found_asset` hears each named asset as soon as the
+// parser meets it, so that its building can start while the rest is parsed; once `stop` is set the
+// parse gives up (an empty result, no problem added): the app is quitting.
+struct ParseHooks {
+    std::function<void(const std::string&)> found_asset;
+    const std::atomic<bool>* stop = nullptr;
+};
 std::optional<SceneDesc> parse_scene_file(const std::string& root, const std::string& file,
-                                          std::vector<SceneProblem>& problems);
+                                          std::vector<SceneProblem>& problems, const ParseHooks& hooks = {});
 // The same for text already in memory (the fuzzer, tests).
 std::optional<SceneDesc> parse_scene_text(const std::string& root, const std::string& file,
                                           const std::string& text, std::vector<SceneProblem>& problems);

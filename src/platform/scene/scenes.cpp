@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -181,30 +183,102 @@ bool Scenes::activate(const SceneDesc& desc, std::vector<SceneProblem>& problems
 }
 
 namespace {
-// Builds a scene's named assets on a few threads at once (each asset builds once, whoever asks);
-// problems are listed in the scene's own order. `done(k)` hears each finished count.
-template <class Done>
-void build_assets(const std::string& file, const std::vector<std::string>& assets,
-                  std::vector<SceneProblem>& problems, Done done, const std::atomic<bool>* stop = nullptr) {
-    const size_t n = assets.size();
-    std::vector<Result<void>> built(n);
-    std::atomic<size_t> next{0}, finished{0};
-    std::mutex report;
-    auto work = [&] {
-        for (size_t i; (i = next++) < n && !(stop && *stop);) {
-            built[i] = Assets::instance().prepare(assets[i]);
-            std::lock_guard lock(report);
-            done(++finished);
+// Builds a scene's named assets on a few threads at once, from the first name the parser meets, so
+// that building overlaps parsing (each asset still builds once, whoever asks). Results keep the
+// scene's own order.
+class AssetBuilds {
+  public:
+    explicit AssetBuilds(const std::atomic<bool>* stop) : stop_(stop) {}
+    AssetBuilds(const AssetBuilds&) = delete;
+    AssetBuilds& operator=(const AssetBuilds&) = delete;
+    ~AssetBuilds() {
+        finish([](size_t, size_t) {});
+    }
+
+    // Called by the one thread that parses.
+    void add(const std::string& name) {
+        {
+            std::lock_guard lock(mutex_);
+            names_.push_back(name);
+            built_.emplace_back();
         }
-    };
-    const size_t helpers =
-        std::min<size_t>(n > 0 ? n - 1 : 0, std::max(1u, std::thread::hardware_concurrency()) - 1);
-    std::vector<std::thread> threads;
-    for (size_t t = 0; t < std::min<size_t>(helpers, 3); ++t) threads.emplace_back(work);
-    work();
-    for (auto& t : threads) t.join();
-    for (size_t i = 0; i < n; ++i)
-        if (!built[i]) problems.push_back(built[i].take_error().in_field(assets[i]).in_file(file));
+        wake_.notify_one();
+        if (helpers_.size() < max_helpers()) helpers_.emplace_back([this] { work(); });
+    }
+
+    // Builds what is left on this thread too and waits for every build; `done(k, n)` hears the
+    // finished count k of all n names from then on.
+    std::vector<Result<void>> finish(std::function<void(size_t, size_t)> done) {
+        {
+            std::lock_guard lock(mutex_);
+            if (closed_) return {};
+            closed_ = true;
+            done_ = std::move(done);
+            done_(finished_, names_.size());
+        }
+        wake_.notify_all();
+        work();
+        for (auto& t : helpers_) t.join();
+        helpers_.clear();
+        return std::move(built_);
+    }
+
+    const std::vector<std::string>& names() const { return names_; }
+
+  private:
+    // Three besides the parsing thread: each more thread's heap arena adds to the peak memory more
+    // than it takes off a load.
+    static size_t max_helpers() {
+        static const size_t n = std::min(3u, std::max(2u, std::thread::hardware_concurrency()) - 1);
+        return n;
+    }
+
+    void work() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            const auto stopped = [&] { return stop_ && *stop_; };
+            wake_.wait(lock, [&] { return closed_ || (next_ < names_.size() && !stopped()); });
+            if (next_ >= names_.size() || stopped()) {
+                if (closed_) return;
+                continue;
+            }
+            const size_t i = next_++;
+            const std::string name = names_[i];
+            lock.unlock();
+            Result<void> result = Assets::instance().prepare(name);
+            lock.lock();
+            built_[i] = std::move(result);
+            ++finished_;
+            if (closed_) done_(finished_, names_.size());
+        }
+    }
+
+    const std::atomic<bool>* stop_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::vector<std::string> names_;
+    std::vector<Result<void>> built_;
+    size_t next_ = 0, finished_ = 0;
+    bool closed_ = false;
+    std::function<void(size_t, size_t)> done_;
+    std::vector<std::thread> helpers_;
+};
+
+// Parses a scene file while its assets build. Build problems go to `build_problems`, naming the
+// asset's field and the file; `done(k, n)` hears the builds finish once parsing is over.
+std::optional<SceneDesc> parse_and_build(const std::string& root, const std::string& file,
+                                         std::vector<SceneProblem>& problems,
+                                         std::vector<SceneProblem>& build_problems,
+                                         std::function<void(size_t, size_t)> done,
+                                         const std::atomic<bool>* stop = nullptr) {
+    AssetBuilds builds(stop);
+    auto desc =
+        parse_scene_file(root, file, problems, {[&](const std::string& name) { builds.add(name); }, stop});
+    std::vector<Result<void>> built = builds.finish(std::move(done));
+    for (size_t i = 0; i < built.size(); ++i)
+        if (!built[i])
+            build_problems.push_back(built[i].take_error().in_field(builds.names()[i]).in_file(file));
+    return desc;
 }
 }  // namespace
 
@@ -212,15 +286,12 @@ SceneLoad::SceneLoad() = default;
 SceneLoad::~SceneLoad() = default;
 
 void Scenes::prepare(SceneLoad& load) {
-    if (auto parsed = parse_scene_file(root_, load.file, load.problems))
+    auto progress = [&](size_t k, size_t n) {
+        load.worker_progress_ = 0.5f + 0.4f * (n > 0 ? float(k) / float(n) : 1.0f);
+    };
+    if (auto parsed =
+            parse_and_build(root_, load.file, load.problems, load.problems, progress, &load.abandoned_))
         load.desc = std::make_unique<SceneDesc>(std::move(*parsed));
-    load.worker_progress_ = 0.5f;
-    if (load.desc) {
-        const size_t n = load.desc->assets.size();
-        build_assets(
-            load.file, load.desc->assets, load.problems,
-            [&](size_t k) { load.worker_progress_ = 0.5f + 0.4f * float(k) / float(n); }, &load.abandoned_);
-    }
     load.worker_progress_ = 0.9f;
     load.prepared_ = true;
 }
@@ -275,15 +346,11 @@ bool Scenes::load_now(int build_index) {
                       table_.size(), ")"));
         return false;
     }
-    std::vector<SceneProblem> problems;
+    std::vector<SceneProblem> problems, ignored;
     const std::string& file = table_[size_t(build_index)];
-    auto desc = parse_scene_file(root_, file, problems);
-    if (desc && problems.empty()) {
-        // Built ahead in parallel; a failure shows again, naming its object and field, when the
-        // scene is built.
-        std::vector<SceneProblem> ignored;
-        build_assets(file, desc->assets, ignored, [](size_t) {});
-    }
+    // Built ahead while parsing; a failure shows again, naming its object and field, when the scene
+    // is built.
+    auto desc = parse_and_build(root_, file, problems, ignored, [](size_t, size_t) {});
     if (!desc || !problems.empty()) {
         report(problems);
         return false;

@@ -36,9 +36,10 @@ class Input : public Service, public InputSink {
     bool mouse_button_held(int button) const { return button >= 0 && button < 3 && held_[size_t(button)]; }
     Vec2 mouse_position() const { return mouse_; }
 
-    bool key_down(std::string_view name) const { return went_down_.count(std::string(name)) > 0; }
-    bool key_up(std::string_view name) const { return went_up_.count(std::string(name)) > 0; }
-    bool key_held(std::string_view name) const { return keys_held_.count(std::string(name)) > 0; }
+    // Most frames no key changes: those answer without a lookup (or a string made).
+    bool key_down(std::string_view name) const { return !went_down_.empty() && went_down_.count(name) > 0; }
+    bool key_up(std::string_view name) const { return !went_up_.empty() && went_up_.count(name) > 0; }
+    bool key_held(std::string_view name) const { return !keys_held_.empty() && keys_held_.count(name) > 0; }
     // The back key (Escape on desktop, B on a game pad).
     bool back_pressed() const { return key_down("escape") || key_down("pad b"); }
 
@@ -92,7 +93,7 @@ class Input : public Service, public InputSink {
     std::vector<Touch> touches_;
     std::array<bool, 3> pressed_{}, released_{}, held_{};
     Vec2 mouse_{0}, mouse_delta_{0};
-    std::set<std::string> went_down_, went_up_, keys_held_;
+    std::set<std::string, std::less<>> went_down_, went_up_, keys_held_;
     Vec3 acceleration_{0, 0, -1};
 };
 

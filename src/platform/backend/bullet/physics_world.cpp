@@ -236,7 +236,15 @@ struct PhysicsWorld::Impl {
         Vec3 point, normal;
     };
 
-    btDefaultCollisionConfiguration config;
+    // Bullet's pools start at 4,096 contact manifolds and pair algorithms, about 4 MiB written at
+    // start-up; a mission has a few dozen touching pairs, and past the pools Bullet allocates.
+    static btDefaultCollisionConstructionInfo pool_sizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 256;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+        return info;
+    }
+    btDefaultCollisionConfiguration config{pool_sizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

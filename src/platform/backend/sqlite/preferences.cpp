@@ -212,6 +212,7 @@ struct Preferences::Impl {
     // Checks before changing anything, so that a file moved aside keeps its bytes.
     Outcome configure(bool on_disk, bool read_only) {
         Outcome error;
+        bool fresh = false;
         sqlite3_busy_timeout(db, busy_timeout_ms);
         if (on_disk) {
             // SQLite falls back to reading a file it may not write.
@@ -234,19 +235,27 @@ struct Preferences::Impl {
                 if (tables != "0" && select.prepare(db, select_sql) != SQLITE_OK) return outcome_of(db);
                 return {};
             }
+            // A brand-new store holds nothing to lose: it is set up without syncs, which spares a first
+            // launch six disk flushes (a torn header is moved aside as damaged next time).
+            std::string pages = single_text(db, "PRAGMA page_count", error);
+            if (!error) return error;
+            fresh = pages == "0";
+            if (fresh && !exec(db, "PRAGMA synchronous=OFF")) return outcome_of(db);
             std::string mode = single_text(db, "PRAGMA journal_mode=WAL", error);
             if (!error) return error;
             if (mode != "wal")
                 return {Fault::other, str("cannot use a write-ahead log (journal mode ", mode, ")")};
             // Checkpoints run at flush and on the background thread, never inside a write.
-            const std::string settings = str("PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0; ",
-                                             "PRAGMA journal_size_limit=", log_limit_bytes);
+            const std::string settings =
+                str("PRAGMA synchronous=", fresh ? "OFF" : "NORMAL", "; PRAGMA wal_autocheckpoint=0; ",
+                    "PRAGMA journal_size_limit=", log_limit_bytes);
             if (!exec(db, settings.c_str())) return outcome_of(db);
             std::string page = single_text(db, "PRAGMA page_size", error);
             if (!error) return error;
             page_size = std::max(512, std::atoi(page.c_str()));
         }
         if (!exec(db, schema_sql)) return outcome_of(db);
+        if (fresh && !exec(db, "PRAGMA synchronous=NORMAL")) return outcome_of(db);
         if (select.prepare(db, select_sql) != SQLITE_OK || upsert.prepare(db, upsert_sql) != SQLITE_OK)
             return {Fault::damaged, str("not a preference store (", sqlite3_errmsg(db), ")")};
         return {};
