@@ -123,6 +123,15 @@ SDL_SensorID SDL_SensorGetInstanceID(SDL_Sensor* sensor) {
 SDL_Sensor* SDL_SensorOpen(int device_index) {
     return RF_FORWARD(SDL_SensorOpen, device_index);
 }
+char* SDL_GetClipboardText(void) {
+    return RF_FORWARD(SDL_GetClipboardText);
+}
+SDL_bool SDL_HasClipboardText(void) {
+    return RF_FORWARD(SDL_HasClipboardText);
+}
+void SDL_free(void* mem) {
+    return RF_FORWARD(SDL_free, mem);
+}
 int SDL_SetClipboardText(const char* text) {
     return RF_FORWARD(SDL_SetClipboardText, text);
 }
