@@ -30,7 +30,7 @@ class Hasher {
 bool looks_only(const TypeInfo& type) {
     static const std::set<std::string, std::less<>> names = {"MeshRenderer", "Camera",      "Light",
                                                              "Environment",  "AudioSource", "AudioListener",
-                                                             "GuiTexture",   "Animator"};
+                                                             "GuiTexture",   "Animator",    "FlightSound"};
     return names.count(type.name) > 0;
 }
 

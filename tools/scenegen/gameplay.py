@@ -68,7 +68,14 @@ def aircraft(tutorial):
         comp("PlaneMove", enabled=False),
         comp("speedometer", dialTex="tex:dial", needleTex="tex:needle", topSpeed=50, stopAngle=135,
              topSpeedAngle=405, speedText="#speed_label"),
+        comp("FlightSound", engineAudio="#player", windAudio="#wind", boostAudio="#boost_sound", fullSpeed=45,
+             windVolume=0.45),
     ], children=[
+        # FlightSound plays and pauses it with the engine loop and sets its level.
+        obj("Wind", id="wind", comps=[comp("AudioSource", clip="clip:wind", loop=True, play_on_create=False,
+                                           mute=True, volume=0, spatial=False)]),
+        obj("BoostSound", id="boost_sound", comps=[comp("AudioSource", clip="clip:boost", play_on_create=False,
+                                                        volume=0.7, spatial=False)]),
         obj("Models", id="models", children=[{"use": "scenes/templates/plane%d.json" % i, "id": "plane%d" % i}
                                              for i in range(3)]),
         obj("Stalled", id="stalled", active=False, scale=[2, 2, 2.4],

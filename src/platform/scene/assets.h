@@ -55,7 +55,9 @@ class Assets {
     // Registering a name twice in one kind is a programming error (a failed check).
     void register_mesh(std::string name, MeshFactory factory);
     void register_image(std::string name, ImageFactory factory);
-    void register_clip(std::string name, ClipFactory factory);
+    // A `deferred` clip is left out of prepare(): long music is built when first played, off the
+    // scene load (see platform/audio/clip_worker.h).
+    void register_clip(std::string name, ClipFactory factory, bool deferred = false);
     void register_heightfield(std::string name, HeightfieldFactory factory);
 
     // Built on first use; an unknown name is a programming error (a failed check).
@@ -65,6 +67,9 @@ class Assets {
     std::shared_ptr<const HeightfieldData> heightfield(std::string_view name);
 
     bool has(AssetKind kind, std::string_view name) const;
+    bool deferred(AssetKind kind, std::string_view name) const;
+    // The clip if it is built already, else nullptr (nothing is built).
+    std::shared_ptr<const ClipData> built_clip(std::string_view name) const;
     // Registered names of one kind, sorted.
     std::vector<std::string> names(AssetKind kind) const;
 
@@ -72,12 +77,14 @@ class Assets {
     // the names it has.
     Result<AssetId> resolve(std::string_view full_name) const;
     // Resolves and builds a scene-file name now (the background loader calls it on its worker
-    // thread): bad data for a bad name or a factory that failed.
+    // thread): bad data for a bad name or a factory that failed. Deferred clips are only resolved.
     Result<void> prepare(std::string_view full_name);
 
   private:
     struct Entry;
-    void add(AssetKind kind, std::string name, std::function<std::shared_ptr<const void>()> build);
+    void add(AssetKind kind, std::string name, std::function<std::shared_ptr<const void>()> build,
+             bool deferred = false);
+    Entry* find(AssetKind kind, std::string_view name) const;
     std::shared_ptr<const void> get(AssetKind kind, std::string_view name);
     BadData unknown(AssetKind kind, std::string_view name) const;
 
@@ -88,8 +95,9 @@ class Assets {
 // A static object of this type registers a factory before main(); the kind follows from what the
 // factory returns:  static const AssetRegistration torus{"torus", [] { return make_torus(); }};
 struct AssetRegistration {
+    // `deferred`: a clip built when first played (Assets::register_clip).
     template <class Factory>
-    AssetRegistration(std::string name, Factory factory) {
+    AssetRegistration(std::string name, Factory factory, bool deferred = false) {
         using Result = std::invoke_result_t<Factory>;
         Assets& assets = Assets::instance();
         if constexpr (std::is_same_v<Result, MeshData>) {
@@ -97,7 +105,7 @@ struct AssetRegistration {
         } else if constexpr (std::is_same_v<Result, Image>) {
             assets.register_image(std::move(name), std::move(factory));
         } else if constexpr (std::is_same_v<Result, ClipData>) {
-            assets.register_clip(std::move(name), std::move(factory));
+            assets.register_clip(std::move(name), std::move(factory), deferred);
         } else {
             static_assert(std::is_same_v<Result, HeightfieldData>, "a factory returns asset data");
             assets.register_heightfield(std::move(name), std::move(factory));
