@@ -19,20 +19,21 @@ void FlightSound::on_frame() {
     if (dt > 0) {
         const Vec3 d = here - last_;
         const float now = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) / dt;
-        // Eased over about a fifth of a second, so a teleport or a hitch does not gust.
-        speed_ += (now - speed_) * std::min(1.0f, dt * 5);
+        // A jump far beyond flying speed is a placement (a restart, a start marker), not flight.
+        // Eased over about a fifth of a second, so a hitch does not gust.
+        if (now < 4 * std::max(fullSpeed, 1.0f)) speed_ += (now - speed_) * std::min(1.0f, dt * 5);
     }
     last_ = here;
+    const float share = std::clamp(speed_ / std::max(fullSpeed, 1.0f), 0.0f, 1.0f);
     if (AudioSource* wind = windAudio.get()) {
-        const float share = std::clamp(speed_ / std::max(fullSpeed, 1.0f), 0.0f, 1.0f);
         wind->volume = windVolume * share * std::sqrt(share);
         wind->pitch = 0.8f + 0.5f * share;
-        // Whatever starts, pauses or mutes the engine (the effects switch among them) does the same
-        // to the wind.
-        const bool engine_plays = engineAudio && engineAudio->is_playing();
-        wind->mute = !engineAudio || engineAudio->mute;
-        if (engine_plays && !wind->is_playing()) wind->play();
-        if (!engine_plays && wind->is_playing()) wind->pause();
+        follow_engine(*wind);
+    }
+    if (AudioSource* load = loadAudio.get()) {
+        load->volume = loadVolume * share;
+        if (engineAudio) load->pitch = engineAudio->pitch;
+        follow_engine(*load);
     }
     const HeliController* flight = object().get_component<HeliController>();
     const bool boosting = flight && flight->isBoost;
@@ -40,8 +41,17 @@ void FlightSound::on_frame() {
     boosting_ = boosting;
 }
 
+// Whatever starts, pauses or mutes the engine loop (the effects switch among them) does the same to
+// a layer.
+void FlightSound::follow_engine(AudioSource& layer) const {
+    const bool engine_plays = engineAudio && engineAudio->is_playing();
+    layer.mute = !engineAudio || engineAudio->mute;
+    if (engine_plays && !layer.is_playing()) layer.play();
+    if (!engine_plays && layer.is_playing()) layer.pause();
+}
+
 void FlightSound::bind(TypeBuilder<FlightSound>& t) {
-    RF_FIELDS(t, engineAudio, windAudio, boostAudio, fullSpeed, windVolume);
+    RF_FIELDS(t, engineAudio, loadAudio, windAudio, boostAudio, fullSpeed, windVolume, loadVolume);
 }
 
 RF_COMPONENT(FlightSound)

@@ -3,9 +3,11 @@
 // The tunes are four sections of four bars each (about half a minute) at 22050 Hz, and are built
 // on the clip worker when first played, so no scene load waits for them.
 #include <cmath>
+#include <span>
+#include <utility>
 
+#include "content/clip_recipes.h"
 #include "content/synth.h"
-#include "platform/scene/assets.h"
 
 namespace rf {
 
@@ -15,6 +17,31 @@ using namespace synth;
 
 // The engine's firing frequency at pitch 1; the loop is a whole number of its periods.
 constexpr double k_engine_hz = 55.0;
+
+// One period of a harmonic stack (`levels[h]` for harmonic h + 1) in a table, so a sample of
+// it costs a lookup instead of a dozen oscillators.
+constexpr int k_period = 2048;
+std::vector<float> one_period(std::span<const double> levels) {
+    std::vector<float> table(k_period + 1);
+    for (size_t h = 0; h < levels.size(); ++h) {
+        if (levels[h] == 0) continue;
+        Phasor partial(double(h + 1) / k_period, 0.7 * double(h + 1) / 6.283185307179586);
+        for (float& v : table) v += float(levels[h] * partial.sin()), partial.advance();
+    }
+    return table;
+}
+float lookup(const std::vector<float>& table, float phase) {
+    const float x = phase * k_period;
+    const auto j = size_t(x);
+    return table[j] + (x - float(j)) * (table[j + 1] - table[j]);
+}
+
+// Where sample `i` of a one-second loop falls in its firing: the firing's index and 0..1 within it.
+std::pair<int, float> firing_at(size_t i, size_t samples) {
+    const double f = double(i) * k_engine_hz / double(samples);
+    const auto k = int(f);
+    return {k, float(f - k)};
+}
 
 // One second of engine: a stack of harmonics whose loudness wanders from one firing to the next
 // (roughness), exhaust puffs of noise on every firing, a throb at 11 Hz and a propeller buzz.
@@ -36,21 +63,11 @@ ClipData make_engine() {
     for (float& g : firing_gain) g = 0.8f + 0.2f * noise.next();
     // Harmonic levels: a strong second and third, the rest falling away.
     const double levels[] = {1.0, 0.9, 0.7, 0.45, 0.35, 0.25, 0.2, 0.14, 0.1, 0.08, 0.06, 0.05};
-    std::vector<Phasor> harmonics;
-    for (size_t h = 0; h < std::size(levels); ++h)
-        harmonics.emplace_back(k_engine_hz * double(h + 1) / k_sample_rate,
-                               0.7 * double(h + 1) / 6.283185307179586);
+    const std::vector<float> stack = one_period(levels);
     Phasor throb(11.0 / k_sample_rate), prop(4 * k_engine_hz / k_sample_rate);
-    const double per_firing = double(n) / k_firings;
     for (size_t i = 0; i < n; ++i) {
-        double tone = 0;
-        for (size_t h = 0; h < std::size(levels); ++h) {
-            tone += levels[h] * harmonics[h].sin();
-            harmonics[h].advance();
-        }
-        const double f = double(i) / per_firing;
-        const auto k = int(f);
-        const float within = float(f - k);
+        const auto [k, within] = firing_at(i, n);
+        const double tone = lookup(stack, within);
         const float gain = firing_gain[k % k_firings] +
                            (firing_gain[(k + 1) % k_firings] - firing_gain[k % k_firings]) * within;
         // The puff is loudest just after each firing; it starts from silence, so nothing clicks.
@@ -59,6 +76,32 @@ ClipData make_engine() {
         s[i] = float((tone * gain + 2.2 * rumble[i] + 0.9 * puff + buzz) * (1.0 + 0.2 * throb.sin()));
         throb.advance();
         prop.advance();
+    }
+    return track.finish(0.7f);
+}
+
+// The engine under load, on top of the engine loop: harmonics 3 to 24 of the same firing with a
+// formant near 1 kHz, and a rasp of noise on every firing. A flight-sound component fades it in
+// with the speed, so the engine's upper harmonics grow as the aircraft goes faster.
+ClipData make_engine_load() {
+    Track track(1.0, true);
+    auto& s = track.samples();
+    const auto n = s.size();
+    std::vector<double> levels(24, 0.0);
+    for (size_t h = 2; h < levels.size(); ++h) {
+        const double hz = k_engine_hz * double(h + 1);
+        levels[h] = 1.0 / (1.0 + std::pow((hz - 1000.0) / 500.0, 2));
+    }
+    const std::vector<float> stack = one_period(levels);
+    Noise noise(9);
+    std::vector<float> rasp(n);
+    for (float& r : rasp) r = noise.next();
+    band_pass(rasp, 2200.0f, 1.2f, true);
+    for (size_t i = 0; i < n; ++i) {
+        const auto [k, within] = firing_at(i, n);
+        // Each firing opens the rasp sharply and lets it fall; it starts from silence, no click.
+        const float pulse = (1.0f - within) * std::min(1.0f, within * 30);
+        s[i] = lookup(stack, within) * (0.7f + 0.3f * pulse) + 0.8f * rasp[i] * pulse;
     }
     return track.finish(0.7f);
 }
@@ -262,11 +305,22 @@ ClipData make_level_music() {
     return track.finish(0.8f);
 }
 
-const AssetRegistration k_engine{"engine", [] { return make_engine(); }};
-const AssetRegistration k_wind{"wind", [] { return make_wind(); }};
-const AssetRegistration k_menu_music{"menu_music", [] { return make_menu_music(); }, true};
-const AssetRegistration k_level_music{"level_music", [] { return make_level_music(); }, true};
-
 }  // namespace
+
+ClipData clips::engine() {
+    return make_engine();
+}
+ClipData clips::engine_load() {
+    return make_engine_load();
+}
+ClipData clips::wind() {
+    return make_wind();
+}
+ClipData clips::menu_music() {
+    return make_menu_music();
+}
+ClipData clips::level_music() {
+    return make_level_music();
+}
 
 }  // namespace rf

@@ -3,8 +3,8 @@
 // recurrences, so a whole set costs a few milliseconds.
 #include <cmath>
 
+#include "content/clip_recipes.h"
 #include "content/synth.h"
-#include "platform/scene/assets.h"
 
 namespace rf {
 
@@ -87,10 +87,10 @@ ClipData make_splash() {
 void strike(Track& track, double start, float hz, float level, float decay) {
     Phasor partial(double(hz) / k_sample_rate);
     Decay ring(decay);
-    const int64_t first = track.at(start);
-    for (int64_t i = 0; first + i < int64_t(track.size()); ++i, partial.advance(), ring.advance()) {
-        const float t = seconds(size_t(i));
-        track.add(first + i, level * float(partial.sin() * ring.value()) * std::min(1.0f, t / 0.002f));
+    auto& s = track.samples();
+    for (auto i = size_t(track.at(start)), from = i; i < s.size(); ++i, partial.advance(), ring.advance()) {
+        const float t = seconds(i - from);
+        s[i] += level * float(partial.sin() * ring.value()) * std::min(1.0f, t / 0.002f);
     }
 }
 
@@ -182,16 +182,34 @@ ClipData make_failed() {
     return track.finish(0.85f);
 }
 
-const AssetRegistration k_click{"click", [] { return make_click(); }};
-const AssetRegistration k_explosion{"explosion", [] { return make_explosion(); }};
-const AssetRegistration k_splash{"splash", [] { return make_splash(); }};
-const AssetRegistration k_chime{"chime", [] { return make_chime(); }};
-const AssetRegistration k_fuel{"fuel", [] { return make_fuel(); }};
-const AssetRegistration k_pop{"pop", [] { return make_pop(); }};
-const AssetRegistration k_boost{"boost", [] { return make_boost(); }};
-const AssetRegistration k_complete{"complete", [] { return make_complete(); }};
-const AssetRegistration k_failed{"failed", [] { return make_failed(); }};
-
 }  // namespace
+
+ClipData clips::click() {
+    return make_click();
+}
+ClipData clips::explosion() {
+    return make_explosion();
+}
+ClipData clips::splash() {
+    return make_splash();
+}
+ClipData clips::chime() {
+    return make_chime();
+}
+ClipData clips::fuel() {
+    return make_fuel();
+}
+ClipData clips::pop() {
+    return make_pop();
+}
+ClipData clips::boost() {
+    return make_boost();
+}
+ClipData clips::complete() {
+    return make_complete();
+}
+ClipData clips::failed() {
+    return make_failed();
+}
 
 }  // namespace rf

@@ -27,6 +27,7 @@ const std::map<std::string, Declared> k_declared = {
     {"complete", {2.0, false}},
     {"failed", {2.0, false}},
     {"engine", {1.0, true}},
+    {"engine_load", {1.0, true}},
     {"wind", {2.0, true}},
     // The tunes: sixteen bars each, at half the rate (their highest partials are far below 11 kHz).
     {"menu_music", {32.0, true, 22050}},

@@ -68,10 +68,12 @@ def aircraft(tutorial):
         comp("PlaneMove", enabled=False),
         comp("speedometer", dialTex="tex:dial", needleTex="tex:needle", topSpeed=50, stopAngle=135,
              topSpeedAngle=405, speedText="#speed_label"),
-        comp("FlightSound", engineAudio="#player", windAudio="#wind", boostAudio="#boost_sound", fullSpeed=45,
-             windVolume=0.45),
+        comp("FlightSound", engineAudio="#player", loadAudio="#engine_load", windAudio="#wind",
+             boostAudio="#boost_sound", fullSpeed=42, windVolume=0.45, loadVolume=0.35),
     ], children=[
-        # FlightSound plays and pauses it with the engine loop and sets its level.
+        # FlightSound plays and pauses these with the engine loop and sets their levels.
+        obj("EngineLoad", id="engine_load", comps=[comp("AudioSource", clip="clip:engine_load", loop=True,
+                                                        play_on_create=False, mute=True, volume=0, spatial=False)]),
         obj("Wind", id="wind", comps=[comp("AudioSource", clip="clip:wind", loop=True, play_on_create=False,
                                            mute=True, volume=0, spatial=False)]),
         obj("BoostSound", id="boost_sound", comps=[comp("AudioSource", clip="clip:boost", play_on_create=False,
