@@ -243,16 +243,22 @@ ClipData make_menu_music() {
 }
 
 // Driving, 140 beats a minute, four sections: A (Am F C G) kick, off-beat hats, pulsing bass and a
-// fast arpeggio; B the same with a lead and a snare on two and four; C (Dm F Am G) a break with no
-// kick, long bass and a half-speed arpeggio; D all of it with a second lead and a snare fill.
+// fast arpeggio; B (F G Em Am) with a lead, a snare on two and four and the bass in octaves; C (Dm F
+// Am G) a break with no kick, long bass and a half-speed arpeggio; D (A's chords) with a broken
+// kick, a syncopated bass, a second lead and a snare fill into the loop point.
 ClipData make_level_music() {
     constexpr double beat = 60.0 / 140.0;
     constexpr int k_bars = 16;
     const int rate = k_music_rate;
     Track track(k_bars * 4 * beat, true, rate);
     const Bar a[] = {{45, {57, 60, 64}}, {41, {53, 57, 60}}, {48, {55, 60, 64}}, {43, {55, 59, 62}}};
+    const Bar b[] = {{41, {53, 57, 60}}, {43, {55, 59, 62}}, {40, {52, 55, 59}}, {45, {57, 60, 64}}};
     const Bar c[] = {{38, {50, 53, 57}}, {41, {53, 57, 60}}, {45, {57, 60, 64}}, {43, {55, 59, 62}}};
-    const Bar* sections[] = {a, a, c, a};
+    const Bar* sections[] = {a, b, c, a};
+    // Kick beats and bass eighths (with their octave) of the driving sections.
+    const double straight_kick[] = {0, 1, 2, 3}, broken_kick[] = {0, 1.5, 2, 2.75};
+    const int octave_bass[] = {0, 0, 0, 0, 0, 0, 0, 12}, jump_bass[] = {0, 12, 0, 12, 0, 12, 0, 12};
+    const int syncopated[] = {0, -1, 0, 0, -1, 0, 12, 0};  // -1: a rest
     const Envelope bass{0.005f, 0.05f, 0.6f, 0.05f};
     const Envelope long_bass{0.01f, 0.2f, 0.6f, 0.2f};
     const Envelope pluck{0.003f, 0.08f, 0.2f, 0.08f};
@@ -272,7 +278,8 @@ ClipData make_level_music() {
         for (int i = 0; i < 4; ++i) {
             const double bar_start = section_start + i * 4 * beat;
             for (int k = 0; k < 4; ++k) {
-                if (drums) kick(track, bar_start + k * beat);
+                if (drums)
+                    kick(track, bar_start + (section == 3 ? broken_kick : straight_kick)[k] * beat, 0.45f);
                 hit(track, bar_start + (k + 0.5) * beat, hiss, drums ? 0.12f : 0.07f, 0.008);
                 if (section != 0 && drums && k % 2 == 1)
                     hit(track, bar_start + k * beat, snap, 0.3f, 0.05, 185);
@@ -282,10 +289,11 @@ ClipData make_level_music() {
                 for (int k = 0; k < 4; ++k)
                     hit(track, bar_start + (3 + k * 0.25) * beat, snap, 0.15f + 0.05f * float(k), 0.04, 185);
             if (drums) {
+                const int* line = section == 0 ? octave_bass : section == 1 ? jump_bass : syncopated;
                 for (int k = 0; k < 8; ++k)
-                    track.note(bar_start + k * beat / 2, 0.12f,
-                               midi_hz(bars[i].root + (k == 7 ? 12.0f : 0.0f)), 0.3f, Wave::soft_square,
-                               bass);
+                    if (line[k] >= 0)
+                        track.note(bar_start + k * beat / 2, 0.12f, midi_hz(bars[i].root + float(line[k])),
+                                   0.3f, Wave::soft_square, bass);
             } else {
                 track.note(bar_start, float(4 * beat - 0.1), midi_hz(bars[i].root), 0.3f, Wave::triangle,
                            long_bass);

@@ -30,28 +30,30 @@ ClipData make_click() {
     return track.finish(0.8f);
 }
 
-// A low thump that sinks, a noise blast whose brightness falls away into a long rumbling tail,
-// and crackles of debris.
+// A low thump that sinks, a crack, a noise blast whose brightness falls away into a long rumbling
+// tail, and crackles of debris.
 ClipData make_explosion() {
     Track track(2.0, false);
     Noise noise(11);
     Sine thump;
-    Decay sweep(0.12), thump_fade(0.35), blast_fade(0.5), darken(0.25);
-    Resonator tail(1800, 0.7f);
+    Decay sweep(0.1), thump_fade(0.22), crack(0.03), blast_fade(0.9), darken(0.3);
+    Resonator tail(3000, 0.7f);
     auto& s = track.samples();
     float crackle = 0;
-    for (size_t i = 0; i < s.size();
-         ++i, sweep.advance(), thump_fade.advance(), blast_fade.advance(), darken.advance()) {
+    for (size_t i = 0; i < s.size(); ++i, sweep.advance(), thump_fade.advance(), crack.advance(),
+                blast_fade.advance(), darken.advance()) {
         const float t = seconds(i);
-        // The cutoff falls from 1.8 kHz to a 120 Hz rumble.
-        if (i % 64 == 0) tail.tune(120 + 1680 * float(darken.value()));
-        tail.feed(noise.next());
+        // The cutoff falls from 3 kHz to a 150 Hz rumble.
+        if (i % 64 == 0) tail.tune(150 + 2850 * float(darken.value()));
+        const float n = noise.next();
+        tail.feed(n);
         const float attack = std::min(1.0f, t / 0.004f);
         const float low = thump.next(35 + 55 * sweep.value()) * float(thump_fade.value());
         // Sparse sharp clicks, fewer as it dies down.
         if (noise.next() > 1.0f - 0.004f * float(blast_fade.value())) crackle = noise.next();
         crackle *= 0.96f;
-        s[i] = attack * (1.4f * low + 1.5f * tail.low() * float(blast_fade.value()) + 0.35f * crackle);
+        s[i] = attack * (1.4f * low + 0.8f * n * float(crack.value()) +
+                         1.5f * tail.low() * float(blast_fade.value()) + 0.35f * crackle);
     }
     return track.finish(0.95f);
 }
