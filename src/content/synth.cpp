@@ -159,8 +159,11 @@ void Track::mix_notes() {
     std::stable_sort(notes_.begin(), notes_.end(),
                      [](const Note& a, const Note& b) { return a.start < b.start; });
     constexpr size_t k_min_share = 16;
-    const size_t threads = std::clamp<size_t>(
-        notes_.size() / k_min_share, 1, std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
+    const size_t threads =
+        on_clip_worker()
+            ? 1
+            : std::clamp<size_t>(notes_.size() / k_min_share, 1,
+                                 std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
     const auto n = int64_t(samples_.size());
     std::vector<Span> parts(threads);
     auto work = [&](size_t t) {

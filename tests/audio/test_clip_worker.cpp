@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <future>
+#include <thread>
 
 #include "audio_fixture.h"
 #include "platform/core/log.h"
@@ -29,6 +31,14 @@ const bool k_registered = [] {
             ++gate().builds;
             gate().opened.wait();
             return *test::clip_of_seconds(1);
+        },
+        true);
+    // Runs until nobody wants it any more, as a long tune's build would.
+    Assets::instance().register_clip(
+        "worker_endless",
+        []() -> ClipData {
+            while (!clip_builds_stopping()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            throw std::runtime_error("given up");
         },
         true);
     Assets::instance().register_clip(
@@ -83,6 +93,25 @@ TEST_F(ClipWorker, AFailedBuildIsSilentAndNamesTheClip) {
                 (line.level == LogLevel::error && line.text.find("clip:worker_broken") != std::string::npos &&
                  line.text.find("no samples today") != std::string::npos);
     EXPECT_TRUE(named);
+}
+
+// The app quitting (its engine, the last audio service, going away) gives up the build in
+// progress instead of waiting for it; a later engine asks for the clip afresh.
+TEST(ClipWorkerQuit, TheLastAudioServiceGoingGivesUpTheBuild) {
+    PendingClip pending;
+    {
+        Engine engine;
+        engine.service<Audio>();
+        AudioClip endless = find_audio_clip("clip:worker_endless");
+        ASSERT_TRUE(endless.pending());
+        pending = build_clip_later("worker_endless");
+    }
+    ASSERT_EQ(pending.wait_for(std::chrono::seconds(30)), std::future_status::ready)
+        << "the build never gave up";
+    EXPECT_EQ(pending.get(), nullptr);
+    Engine again;
+    again.service<Audio>();
+    EXPECT_TRUE(find_audio_clip("clip:worker_endless").pending()) << "asked for again, built again";
 }
 
 }  // namespace

@@ -149,6 +149,7 @@ class Audio final : public Service {
     void app_reset() override;
 
   private:
+    ClipWorkerUse clip_worker_use_;
     std::unique_ptr<AudioDevice> device_;
     std::vector<Ref<AudioSource>> sounding_;
     std::vector<Ref<AudioSource>> temporaries_;

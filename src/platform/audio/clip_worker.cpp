@@ -15,12 +15,18 @@ namespace rf {
 
 namespace {
 
-// Constant-initialised, so it can be read at any point of the exit.
+// Constant-initialised, so they can be read at any point of the exit.
 std::atomic<bool> g_stopping{false};
+std::atomic<int> g_users{0};
+// Raised whenever the last user goes; a build started under an older value is not wanted.
+std::atomic<uint64_t> g_epoch{0};
+thread_local bool t_on_worker = false;
+thread_local uint64_t t_job_epoch = 0;
 
 struct Job {
     std::string name;
     std::promise<std::shared_ptr<const ClipData>> result;
+    uint64_t epoch = 0;  // g_epoch when it was asked for
 };
 
 class Worker {
@@ -37,7 +43,7 @@ class Worker {
     PendingClip request(const std::string& name) {
         std::lock_guard lock(mutex_);
         if (auto it = pending_.find(name); it != pending_.end()) return it->second;
-        Job job{name, {}};
+        Job job{name, {}, g_epoch};
         PendingClip pending = job.result.get_future().share();
         pending_.emplace(name, pending);
         queue_.push_back(std::move(job));
@@ -48,6 +54,7 @@ class Worker {
 
   private:
     void run() {
+        t_on_worker = true;
         for (;;) {
             Job job;
             {
@@ -58,10 +65,12 @@ class Worker {
                 queue_.pop_front();
             }
             std::shared_ptr<const ClipData> clip;
+            t_job_epoch = job.epoch;
             try {
-                if (!g_stopping) clip = Assets::instance().clip(job.name);
+                if (!clip_builds_stopping()) clip = Assets::instance().clip(job.name);
             } catch (const std::exception& e) {
-                if (!g_stopping) log_error(str("audio: building clip:", job.name, " failed: ", e.what()));
+                if (!clip_builds_stopping())
+                    log_error(str("audio: building clip:", job.name, " failed: ", e.what()));
             }
             {
                 // A failure is asked for again by the next scene that names the clip.
@@ -97,7 +106,19 @@ PendingClip build_clip_later(const std::string& name) {
 }
 
 bool clip_builds_stopping() {
-    return g_stopping;
+    return g_stopping || (t_on_worker && t_job_epoch != g_epoch);
+}
+
+bool on_clip_worker() {
+    return t_on_worker;
+}
+
+ClipWorkerUse::ClipWorkerUse() {
+    ++g_users;
+}
+
+ClipWorkerUse::~ClipWorkerUse() {
+    if (--g_users == 0) ++g_epoch;
 }
 
 }  // namespace rf
