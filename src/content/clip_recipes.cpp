@@ -8,14 +8,14 @@ namespace rf {
 namespace {
 constexpr ClipRecipe k_recipes[] = {
     {"click", clips::click, false},
-    {"explosion", clips::explosion, false},
-    {"splash", clips::splash, false},
+    {"explosion", clips::explosion, true},
+    {"splash", clips::splash, true},
     {"chime", clips::chime, false},
     {"fuel", clips::fuel, false},
     {"pop", clips::pop, false},
     {"boost", clips::boost, false},
-    {"complete", clips::complete, false},
-    {"failed", clips::failed, false},
+    {"complete", clips::complete, true},
+    {"failed", clips::failed, true},
     {"engine", clips::engine, false},
     {"engine_load", clips::engine_load, true},
     {"wind", clips::wind, true},

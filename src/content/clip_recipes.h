@@ -27,7 +27,9 @@ ClipData level_music();
 struct ClipRecipe {
     const char* name;  // "clip:<name>" in scene files
     ClipData (*make)();
-    bool deferred;  // built when first played, not with the scene (the tunes and the flight layers)
+    // Built on the clip worker when a scene names it, not with the scene: what is first heard
+    // a while after a scene starts (the tunes, the flight layers, the crash and the jingles).
+    bool deferred;
 };
 
 std::span<const ClipRecipe> clip_recipes();

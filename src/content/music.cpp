@@ -1,7 +1,7 @@
 // Looping clips made by code: the engine, the wind, and the menu and level tunes. Every loop is an
 // exact number of periods (or is mixed with wrap-around), so it repeats without a click.
-// The tunes are four sections of four bars each (about half a minute) at 22050 Hz, and are built
-// on the clip worker when first played, so no scene load waits for them.
+// The tunes are four sections of four bars each (about half a minute) at 22050 Hz; they and the
+// flight layers are built on the clip worker, so no scene load waits for them.
 #include <cmath>
 #include <span>
 #include <utility>

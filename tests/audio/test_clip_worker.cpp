@@ -1,5 +1,6 @@
-// Deferred clips: a scene load does not build them, a source asked to play one starts it once the
-// clip worker has it, and a failed build leaves silence and a message naming the clip.
+// Deferred clips: a scene load does not build them, a loop asked to play one starts it once the
+// clip worker has it, a one-shot waits for it, and a failed build leaves silence and a message
+// naming the clip.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -42,6 +43,13 @@ const bool k_registered = [] {
         },
         true);
     Assets::instance().register_clip(
+        "worker_slow",
+        [] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            return *test::clip_of_seconds(0.5);
+        },
+        true);
+    Assets::instance().register_clip(
         "worker_broken", []() -> ClipData { throw std::runtime_error("no samples today"); }, true);
     return true;
 }();
@@ -61,6 +69,7 @@ TEST_F(ClipWorker, APendingClipStartsWhenBuiltAndTheLoadDoesNotWaitForIt) {
     EXPECT_TRUE(device.voices().empty()) << "nothing to mix before the clip exists";
 
     AudioSource* paused = source(find_audio_clip("clip:worker_gated"), "paused");
+    paused->loop = true;
     paused->play();
     paused->pause();
 
@@ -77,6 +86,14 @@ TEST_F(ClipWorker, APendingClipStartsWhenBuiltAndTheLoadDoesNotWaitForIt) {
     for (const auto& [id, v] : device.voices()) held += v.paused;
     EXPECT_EQ(held, 1) << "the source paused while it waited starts paused";
     EXPECT_TRUE(find_audio_clip("clip:worker_gated") == music->clip);
+}
+
+TEST_F(ClipWorker, AOneShotWaitsForItsClip) {
+    AudioSource* crash = source(find_audio_clip("clip:worker_slow"));
+    crash->play();
+    const VoiceState* voice = main_voice(*crash);
+    ASSERT_TRUE(voice) << "playing at once, as it was asked";
+    EXPECT_EQ(voice->clip->samples.size(), test::clip_of_seconds(0.5)->samples.size());
 }
 
 TEST_F(ClipWorker, AFailedBuildIsSilentAndNamesTheClip) {

@@ -43,8 +43,9 @@ VoiceSettings AudioSource::settings_for(const Voice& v, bool main) const {
 }
 
 void AudioSource::start_voice(const AudioClip& c, float volume_scale, bool main) {
-    if (main && c.pending()) {
-        // Music is built on the clip worker; the scene does not wait for it.
+    if (main && loop && c.pending()) {
+        // A loop (music, the flight layers) may start a moment late: the scene does not wait for
+        // the clip worker. A one-shot waits below, as it was asked for long after its clip was.
         waiting_ = true;
         engine().service<Audio>().track(*this);
         return;

@@ -55,8 +55,8 @@ class Assets {
     // Registering a name twice in one kind is a programming error (a failed check).
     void register_mesh(std::string name, MeshFactory factory);
     void register_image(std::string name, ImageFactory factory);
-    // A `deferred` clip is left out of prepare(): long music is built when first played, off the
-    // scene load (see platform/audio/clip_worker.h).
+    // A `deferred` clip is left out of prepare(): the audio side has the clip worker build it once a
+    // scene names it, off the scene load (see platform/audio/clip_worker.h).
     void register_clip(std::string name, ClipFactory factory, bool deferred = false);
     void register_heightfield(std::string name, HeightfieldFactory factory);
 
