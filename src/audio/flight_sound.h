@@ -13,7 +13,7 @@ class FlightSound : public Component {
     Ref<AudioSource> loadAudio;    // the engine's load layer, at the engine loop's pitch
     Ref<AudioSource> windAudio;    // a looping wind clip
     Ref<AudioSource> boostAudio;   // plays its own clip once when the boost goes on
-    float fullSpeed = 40;          // units a second at which the wind is loudest
+    float fullSpeed = 40;          // units a second at which the layers are loudest
     float windVolume = 0.5f;       // the wind's volume at full speed
     float loadVolume = 0.4f;       // the load layer's volume at full speed
 

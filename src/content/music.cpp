@@ -315,20 +315,15 @@ ClipData make_level_music() {
 
 }  // namespace
 
-ClipData clips::engine() {
-    return make_engine();
-}
-ClipData clips::engine_load() {
-    return make_engine_load();
-}
-ClipData clips::wind() {
-    return make_wind();
-}
-ClipData clips::menu_music() {
-    return make_menu_music();
-}
-ClipData clips::level_music() {
-    return make_level_music();
+std::span<const ClipRecipe> loop_clips() {
+    static constexpr ClipRecipe recipes[] = {
+        {"engine", make_engine, false},
+        {"engine_load", make_engine_load, true},
+        {"wind", make_wind, true},
+        {"menu_music", make_menu_music, true},
+        {"level_music", make_level_music, true},
+    };
+    return recipes;
 }
 
 }  // namespace rf

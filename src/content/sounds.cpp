@@ -186,32 +186,13 @@ ClipData make_failed() {
 
 }  // namespace
 
-ClipData clips::click() {
-    return make_click();
-}
-ClipData clips::explosion() {
-    return make_explosion();
-}
-ClipData clips::splash() {
-    return make_splash();
-}
-ClipData clips::chime() {
-    return make_chime();
-}
-ClipData clips::fuel() {
-    return make_fuel();
-}
-ClipData clips::pop() {
-    return make_pop();
-}
-ClipData clips::boost() {
-    return make_boost();
-}
-ClipData clips::complete() {
-    return make_complete();
-}
-ClipData clips::failed() {
-    return make_failed();
+std::span<const ClipRecipe> effect_clips() {
+    static constexpr ClipRecipe recipes[] = {
+        {"click", make_click, false}, {"explosion", make_explosion, true}, {"splash", make_splash, true},
+        {"chime", make_chime, false}, {"fuel", make_fuel, false},          {"pop", make_pop, false},
+        {"boost", make_boost, false}, {"complete", make_complete, true},   {"failed", make_failed, true},
+    };
+    return recipes;
 }
 
 }  // namespace rf

@@ -14,7 +14,7 @@
 namespace rf {
 
 // A named clip ("clip:click") and its samples, shared by every source that plays it. A deferred
-// clip (the music) may still be on its way from the clip worker: data() then waits for it.
+// clip (a tune, say) may still be on its way from the clip worker: data() then waits for it.
 class AudioClip {
   public:
     AudioClip() = default;
@@ -28,11 +28,10 @@ class AudioClip {
     }
     // Whether there is something to play (a clip on its way counts).
     explicit operator bool() const { return pending_.valid() || (data_ && !data_->samples.empty()); }
+    // Names a clip that exists or is on its way (an empty one counts).
+    bool found() const { return data_ || pending_.valid(); }
     // Still on its way from the clip worker.
-    bool pending() const {
-        return !data_ && pending_.valid() &&
-               pending_.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
-    }
+    bool pending() const { return !data_ && pending_.valid() && !arrived(); }
     float length_seconds() const {
         const auto d = data();
         return d ? d->length_seconds() : 0.0f;
@@ -41,10 +40,10 @@ class AudioClip {
     bool operator==(const AudioClip& other) const { return name_ == other.name_ && peek() == other.peek(); }
 
   private:
+    bool arrived() const { return pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
     std::shared_ptr<const ClipData> peek() const {
         if (data_ || !pending_.valid()) return data_;
-        return pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready ? pending_.get()
-                                                                                       : nullptr;
+        return arrived() ? pending_.get() : nullptr;
     }
 
     std::string name_;

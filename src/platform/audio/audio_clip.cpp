@@ -37,7 +37,7 @@ Result<void> decode_clip(const Json& j, AudioClip& v, const CodecContext&) {
     if (!j.is_string()) return bad("expected a clip name like \"clip:click\"");
     const std::string& name = j.get_ref<const std::string&>();
     v = find_audio_clip(name);
-    if (!v) return bad("no audio clip named \"" + name + "\"");
+    if (!v.found()) return bad("no audio clip named \"" + name + "\"");
     return {};
 }
 
