@@ -95,9 +95,8 @@ class Assets {
 // A static object of this type registers a factory before main(); the kind follows from what the
 // factory returns:  static const AssetRegistration torus{"torus", [] { return make_torus(); }};
 struct AssetRegistration {
-    // `deferred`: a clip built when first played (Assets::register_clip).
     template <class Factory>
-    AssetRegistration(std::string name, Factory factory, bool deferred = false) {
+    AssetRegistration(std::string name, Factory factory) {
         using Result = std::invoke_result_t<Factory>;
         Assets& assets = Assets::instance();
         if constexpr (std::is_same_v<Result, MeshData>) {
@@ -105,7 +104,7 @@ struct AssetRegistration {
         } else if constexpr (std::is_same_v<Result, Image>) {
             assets.register_image(std::move(name), std::move(factory));
         } else if constexpr (std::is_same_v<Result, ClipData>) {
-            assets.register_clip(std::move(name), std::move(factory), deferred);
+            assets.register_clip(std::move(name), std::move(factory));
         } else {
             static_assert(std::is_same_v<Result, HeightfieldData>, "a factory returns asset data");
             assets.register_heightfield(std::move(name), std::move(factory));
