@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 #include <thread>
 #include <type_traits>
+
+#include "platform/audio/clip_worker.h"
 
 namespace rf::synth {
 
@@ -23,8 +26,35 @@ Phasor::Phasor(double cycles_per_sample, double phase)
       step_s_(std::sin(k_tau * cycles_per_sample)),
       step_c_(std::cos(k_tau * cycles_per_sample)) {}
 
-Decay::Decay(double time_constant_seconds)
-    : factor_(std::exp(-1.0 / (time_constant_seconds * k_sample_rate))) {}
+Decay::Decay(double time_constant_seconds, int rate)
+    : factor_(std::exp(-1.0 / (time_constant_seconds * rate))) {}
+
+namespace {
+constexpr int k_sine_size = 4096;
+struct SineTable {
+    float v[k_sine_size + 1];
+    SineTable() {
+        for (int i = 0; i <= k_sine_size; ++i) v[i] = float(std::sin(k_tau * i / k_sine_size));
+    }
+};
+const SineTable k_sine;
+}  // namespace
+
+float Sine::at(double cycles) {
+    const double x = cycles * k_sine_size;
+    const auto i = int(x);
+    const float frac = float(x - i);
+    return k_sine.v[i] + frac * (k_sine.v[i + 1] - k_sine.v[i]);
+}
+
+Resonator::Resonator(float centre_hz, float q, int rate) : damp_(1.0f / q), per_hz_(1.0f / float(rate)) {
+    tune(centre_hz);
+}
+
+void Resonator::tune(float centre_hz) {
+    // Stable while f stays below about 1.
+    f_ = std::min(1.0f, 2.0f * float(std::sin(k_tau * 0.5 * std::min(centre_hz * per_hz_, 0.25f))));
+}
 
 float Noise::next() {
     // xorshift32: the same sequence everywhere.
@@ -91,8 +121,8 @@ float Envelope::at(float t, float held) const {
     return std::max(0.0f, sustained(held) * (1.0f - (t - held) / release));
 }
 
-Track::Track(double seconds, bool loop)
-    : samples_(size_t(std::llround(seconds * k_sample_rate)), 0.0f), loop_(loop) {}
+Track::Track(double seconds, bool loop, int rate)
+    : samples_(size_t(std::llround(seconds * rate)), 0.0f), loop_(loop), rate_(rate) {}
 
 void Track::add(int64_t index, float value) {
     mix_notes();
@@ -111,11 +141,11 @@ void Track::note(double start, float held, float hz, float level, Wave wave, con
 }
 
 namespace {
-int64_t first_sample(double start) {
-    return std::llround(start * k_sample_rate);
+int64_t first_sample(double start, int rate) {
+    return std::llround(start * rate);
 }
-int64_t note_samples(float held, const Envelope& envelope) {
-    return int64_t(std::ceil((held + envelope.release) * k_sample_rate));
+int64_t note_samples(float held, const Envelope& envelope, int rate) {
+    return int64_t(std::ceil((held + envelope.release) * rate));
 }
 }  // namespace
 
@@ -129,28 +159,33 @@ void Track::mix_notes() {
     std::stable_sort(notes_.begin(), notes_.end(),
                      [](const Note& a, const Note& b) { return a.start < b.start; });
     constexpr size_t k_min_share = 16;
-    const size_t threads = std::clamp<size_t>(
-        notes_.size() / k_min_share, 1, std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
+    const size_t threads =
+        on_clip_worker()
+            ? 1
+            : std::clamp<size_t>(notes_.size() / k_min_share, 1,
+                                 std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
     const auto n = int64_t(samples_.size());
     std::vector<Span> parts(threads);
     auto work = [&](size_t t) {
         const size_t from = notes_.size() * t / threads, to = notes_.size() * (t + 1) / threads;
         int64_t lo = std::numeric_limits<int64_t>::max(), hi = std::numeric_limits<int64_t>::min();
         for (size_t i = from; i < to; ++i) {
-            const int64_t first = first_sample(notes_[i].start);
+            const int64_t first = first_sample(notes_[i].start, rate_);
             lo = std::min(lo, first);
-            hi = std::max(hi, first + note_samples(notes_[i].held, notes_[i].envelope));
+            hi = std::max(hi, first + note_samples(notes_[i].held, notes_[i].envelope, rate_));
         }
         if (!loop_) lo = std::max<int64_t>(lo, 0), hi = std::min(hi, n);
         if (hi <= lo) return;
         parts[t].base = lo;
         parts[t].samples.assign(size_t(hi - lo), 0.0f);
-        for (size_t i = from; i < to; ++i) render(notes_[i], parts[t]);
+        for (size_t i = from; i < to && !clip_builds_stopping(); ++i) render(notes_[i], parts[t]);
     };
     std::vector<std::thread> workers;
     for (size_t t = 1; t < threads; ++t) workers.emplace_back(work, t);
     work(0);
     for (auto& w : workers) w.join();
+    // A quit does not wait for a tune nobody will hear.
+    if (clip_builds_stopping()) throw std::runtime_error("synthesis stopped: the app is quitting");
     for (const Span& part : parts) {
         int64_t index = loop_ ? (part.base % n + n) % n : part.base;
         for (float v : part.samples) {
@@ -168,10 +203,10 @@ void Track::render(const Note& note, Span& into) const {
 template <Wave W>
 void Track::render_as(const Note& note, Span& into) const {
     const auto& [start, held, hz, level, wave, envelope] = note;
-    const int64_t length = note_samples(held, envelope);
-    const int64_t offset = first_sample(start) - into.base;  // of the note's first sample in the span
+    const int64_t length = note_samples(held, envelope, rate_);
+    const int64_t offset = first_sample(start, rate_) - into.base;  // of the note's first sample in the span
     const auto size = int64_t(into.samples.size());
-    Phasor carrier(double(hz) / k_sample_rate);
+    Phasor carrier(double(hz) / rate_);
     // The envelope is linear between its breakpoints, so each stretch is one ramp: a multiply-add a
     // sample instead of its branches and divisions.
     const float end = held + envelope.release;
@@ -181,9 +216,8 @@ void Track::render_as(const Note& note, Span& into) const {
     int64_t i = 0;
     for (size_t k = 0; k + 1 < std::size(marks); ++k) {
         const float t0 = marks[k], t1 = marks[k + 1];
-        const int64_t stop = k + 2 == std::size(marks)
-                                 ? length
-                                 : std::min(length, int64_t(std::ceil(double(t1) * k_sample_rate)));
+        const int64_t stop =
+            k + 2 == std::size(marks) ? length : std::min(length, int64_t(std::ceil(double(t1) * rate_)));
         if (t1 <= t0 || i >= stop) continue;
         const float v0 = envelope.at(t0, held);
         const float slope = (envelope.at(t1, held) - v0) / (t1 - t0);
@@ -191,7 +225,7 @@ void Track::render_as(const Note& note, Span& into) const {
             const int64_t at = offset + i;
             if (at >= size) return;
             if (at < 0) continue;  // before the start of a one-shot
-            const float t = float(i) / float(k_sample_rate);
+            const float t = float(i) / float(rate_);
             into.samples[size_t(at)] +=
                 level * std::max(0.0f, v0 + slope * (t - t0)) * wave_of<W>(carrier.sin(), carrier.cos());
         }
@@ -201,8 +235,8 @@ void Track::render_as(const Note& note, Span& into) const {
 ClipData Track::finish(float peak) {
     mix_notes();
     if (!loop_) {
-        const size_t in = std::min(samples_.size(), size_t(k_sample_rate / 500));
-        const size_t out = std::min(samples_.size(), size_t(k_sample_rate / 100));
+        const size_t in = std::min(samples_.size(), size_t(rate_ / 500));
+        const size_t out = std::min(samples_.size(), size_t(rate_ / 100));
         for (size_t i = 0; i < in; ++i) samples_[i] *= float(i) / float(in);
         for (size_t i = 0; i < out; ++i) samples_[samples_.size() - 1 - i] *= float(i) / float(out);
     }
@@ -212,15 +246,15 @@ ClipData Track::finish(float peak) {
         for (float& s : samples_) s *= peak / loudest;
     }
     ClipData clip;
-    clip.sample_rate = k_sample_rate;
+    clip.sample_rate = rate_;
     clip.samples = std::move(samples_);
     clip.loopable = loop_;
     return clip;
 }
 
-void low_pass(std::vector<float>& samples, float cutoff, bool wrap) {
+void low_pass(std::vector<float>& samples, float cutoff, bool wrap, int rate) {
     if (samples.empty()) return;
-    const float alpha = 1.0f - std::exp(-float(k_tau) * cutoff / float(k_sample_rate));
+    const float alpha = 1.0f - std::exp(-float(k_tau) * cutoff / float(rate));
     float state = 0;
     // In a loop, a first pass settles the filter on the end of the buffer so the start continues it.
     if (wrap) {
@@ -232,9 +266,20 @@ void low_pass(std::vector<float>& samples, float cutoff, bool wrap) {
     }
 }
 
-void high_pass(std::vector<float>& samples, float cutoff, bool wrap) {
+void band_pass(std::vector<float>& samples, float centre, float q, bool wrap, int rate) {
+    Resonator r(centre, q, rate);
+    if (wrap) {
+        for (float s : samples) r.feed(s);
+    }
+    for (float& s : samples) {
+        r.feed(s);
+        s = r.band();
+    }
+}
+
+void high_pass(std::vector<float>& samples, float cutoff, bool wrap, int rate) {
     std::vector<float> low = samples;
-    low_pass(low, cutoff, wrap);
+    low_pass(low, cutoff, wrap, rate);
     for (size_t i = 0; i < samples.size(); ++i) samples[i] -= low[i];
 }
 

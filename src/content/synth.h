@@ -1,6 +1,7 @@
 // Sound synthesis helpers: a mix buffer that can wrap around (seamless loops), tones with
-// envelopes, deterministic noise and simple filters. 44100 Hz mono.
+// envelopes, deterministic noise and simple filters. Mono, 44100 Hz unless a track asks for less.
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -49,10 +50,48 @@ class Phasor {
     double s_, c_, step_s_, step_c_;
 };
 
+// A sine whose frequency may change every sample, from a table: a lookup and a lerp where sin costs
+// a hundred instructions.
+class Sine {
+  public:
+    explicit Sine(int rate = k_sample_rate) : per_hz_(1.0 / rate) {}
+    // The sine at the current phase, then the phase moves on by one sample at `hz`.
+    float next(double hz) {
+        const float v = at(phase_);
+        phase_ += hz * per_hz_;
+        phase_ -= double(int64_t(phase_));
+        return v;
+    }
+    // sin(2 pi cycles) for cycles in 0..1.
+    static float at(double cycles);
+
+  private:
+    double per_hz_, phase_ = 0;
+};
+
+// A state-variable filter (band and low outputs) whose centre may move while it runs.
+class Resonator {
+  public:
+    Resonator(float centre_hz, float q, int rate = k_sample_rate);
+    void tune(float centre_hz);
+    // Feeds one sample; band() and low() are then the filtered outputs.
+    void feed(float in) {
+        low_ += f_ * band_;
+        const float high = in - low_ - damp_ * band_;
+        band_ += f_ * high;
+    }
+    float band() const { return band_; }
+    float low() const { return low_; }
+
+  private:
+    float f_ = 0, damp_, band_ = 0, low_ = 0;
+    float per_hz_;
+};
+
 // exp(-t / time_constant) for t = 0, 1, 2, ... samples, by one multiply a sample.
 class Decay {
   public:
-    explicit Decay(double time_constant_seconds);
+    explicit Decay(double time_constant_seconds, int rate = k_sample_rate);
     double value() const { return v_; }
     void advance() { v_ *= factor_; }
 
@@ -73,8 +112,11 @@ struct Envelope {
 // over the loop point sounds the same as in an endless repeat.
 class Track {
   public:
-    Track(double seconds, bool loop);
+    Track(double seconds, bool loop, int rate = k_sample_rate);
     size_t size() const { return samples_.size(); }
+    int rate() const { return rate_; }
+    // The sample index of `seconds`.
+    int64_t at(double seconds) const { return std::llround(seconds * rate_); }
     // Adds `value` at sample index (wrapping in a loop, dropped past the end otherwise).
     void add(int64_t index, float value);
     // A note: `wave` at `hz` starting at `start` seconds, held `held` seconds, shaped by `envelope`.
@@ -107,11 +149,15 @@ class Track {
     std::vector<float> samples_;
     std::vector<Note> notes_;
     bool loop_;
+    int rate_;
 };
 
 // One-pole low-pass with `cutoff` Hz, in place. `wrap` filters the buffer as one period of a loop.
-void low_pass(std::vector<float>& samples, float cutoff, bool wrap = false);
+void low_pass(std::vector<float>& samples, float cutoff, bool wrap = false, int rate = k_sample_rate);
+// Resonant band-pass around `centre` Hz, in place, wrapping like low_pass.
+void band_pass(std::vector<float>& samples, float centre, float q, bool wrap = false,
+               int rate = k_sample_rate);
 // One-pole high-pass: the signal minus its low-passed copy.
-void high_pass(std::vector<float>& samples, float cutoff, bool wrap = false);
+void high_pass(std::vector<float>& samples, float cutoff, bool wrap = false, int rate = k_sample_rate);
 
 }  // namespace rf::synth

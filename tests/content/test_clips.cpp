@@ -12,21 +12,26 @@ namespace {
 struct Declared {
     double seconds;
     bool loop;
+    int rate = 44100;
 };
 
 // The lengths the sound design asks for; loops are whole bars or whole seconds.
 const std::map<std::string, Declared> k_declared = {
     {"click", {0.06, false}},
-    {"explosion", {1.6, false}},
+    {"explosion", {2.0, false}},
     {"splash", {0.9, false}},
     {"chime", {1.0, false}},
     {"fuel", {0.6, false}},
     {"pop", {0.2, false}},
+    {"boost", {0.8, false}},
     {"complete", {2.0, false}},
     {"failed", {2.0, false}},
     {"engine", {1.0, true}},
-    {"menu_music", {8.0, true}},
-    {"level_music", {16 * 60.0 / 140.0, true}},
+    {"engine_load", {1.0, true}},
+    {"wind", {2.0, true}},
+    // The tunes: sixteen bars each, at half the rate (their highest partials are far below 11 kHz).
+    {"menu_music", {32.0, true, 22050}},
+    {"level_music", {64 * 60.0 / 140.0, true, 22050}},
 };
 
 // How far the wrap from the last sample to the first jumps, in units of the clip's typical
@@ -46,8 +51,9 @@ TEST(Clips, EveryRegisteredClipIsFiniteInRangeAndOfItsDeclaredLength) {
         auto declared = k_declared.find(name);
         ASSERT_NE(declared, k_declared.end()) << "clip:" << name << " has no declared length here";
         const ClipData& clip = *assets.clip(name);
-        EXPECT_EQ(clip.sample_rate, 44100) << name;
-        EXPECT_EQ(clip.samples.size(), size_t(std::llround(declared->second.seconds * 44100))) << name;
+        EXPECT_EQ(clip.sample_rate, declared->second.rate) << name;
+        EXPECT_EQ(clip.samples.size(), size_t(std::llround(declared->second.seconds * declared->second.rate)))
+            << name;
         EXPECT_EQ(clip.loopable, declared->second.loop) << name;
         float peak = 0;
         for (float s : clip.samples) {

@@ -49,21 +49,54 @@ TEST(Synth, RecurrencesFollowSinCosAndExp) {
     }
 }
 
+// The table sine follows sin with the frequency changing every sample, over a minute of samples.
+TEST(Synth, TableSineFollowsSinThroughASweep) {
+    Sine table;
+    double phase = 0;
+    for (int i = 0; i < 60 * k_sample_rate; ++i) {
+        const double hz = 30 + 4000 * (0.5 + 0.5 * std::sin(i * 1e-5));
+        if (i % 977 == 0)
+            ASSERT_NEAR(table.next(hz), std::sin(k_tau * phase), 2e-6) << "sample " << i;
+        else
+            table.next(hz);
+        phase += hz / k_sample_rate;
+        phase -= std::floor(phase);
+    }
+}
+
+// The band-pass passes its centre and holds back what lies far from it, wherever it is tuned.
+TEST(Synth, ResonatorPassesItsCentre) {
+    auto gain = [](float centre, double hz) {
+        std::vector<float> s(size_t(k_sample_rate / 2));
+        for (size_t i = 0; i < s.size(); ++i) s[i] = float(std::sin(k_tau * hz * double(i) / k_sample_rate));
+        band_pass(s, centre, 2);
+        double peak = 0;
+        for (size_t i = s.size() / 2; i < s.size(); ++i) peak = std::max(peak, double(std::abs(s[i])));
+        return peak;
+    };
+    for (float centre : {200.0f, 1000.0f, 2500.0f}) {
+        SCOPED_TRACE(centre);
+        EXPECT_NEAR(gain(centre, centre), 2.0, 0.3) << "Q times the input at the centre";
+        EXPECT_LT(gain(centre, centre * 8), 0.3);
+        EXPECT_LT(gain(centre, centre / 8), 0.3);
+    }
+}
+
 // A note mixed by recurrence into a loop sounds as the same note worked out sample by sample,
-// wrapping over the loop point.
+// wrapping over the loop point, at the full rate and at the tunes' half rate.
 TEST(Synth, NoteMatchesItsDirectFormulaAcrossTheLoopPoint) {
     const Envelope env{0.01f, 0.05f, 0.6f, 0.1f};
-    for (bool loop : {true, false}) {
-        Track track(0.5, loop);
+    for (auto [loop, rate] :
+         {std::pair{true, k_sample_rate}, {false, k_sample_rate}, {true, k_sample_rate / 2}}) {
+        Track track(0.5, loop, rate);
         const double start = 0.4;
         track.note(start, 0.2f, 440, 0.5f, Wave::organ, env);
         const auto n = int64_t(track.size());
-        const int64_t first = std::llround(start * k_sample_rate);
-        const auto length = int64_t(std::ceil(0.3 * k_sample_rate));
+        const int64_t first = std::llround(start * rate);
+        const auto length = int64_t(std::ceil(0.3 * rate));
         for (int64_t i = 0; i < length; i += 13) {
-            const float t = float(i) / float(k_sample_rate);
-            const float expected =
-                0.5f * env.at(t, 0.2f) * wave_at(Wave::organ, 440.0 * double(i) / k_sample_rate);
+            const float t = float(i) / float(rate);
+            const float expected = 0.5f * env.at(t, 0.2f) * wave_at(Wave::organ, 440.0 * double(i) / rate);
             const int64_t at = first + i;
             if (!loop && at >= n) break;
             ASSERT_NEAR(track.samples()[size_t(at % n)], expected, 1e-6) << loop << " sample " << i;

@@ -70,7 +70,16 @@ def aircraft(tutorial):
         comp("speedometer", dialTex="tex:dial", needleTex="tex:needle", topSpeed=50, stopAngle=135,
              topSpeedAngle=405, speedText="#speed_label"),
         comp("AircraftTrails", boostSmoke="#boost_smoke", wingtips=["#wingtip_l", "#wingtip_r"]),
+        comp("FlightSound", engineAudio="#player", loadAudio="#engine_load", windAudio="#wind",
+             boostAudio="#boost_sound", fullSpeed=42, windVolume=0.45, loadVolume=0.35),
     ], children=trails() + [
+        # FlightSound plays and pauses these with the engine loop and sets their levels.
+        obj("EngineLoad", id="engine_load", comps=[comp("AudioSource", clip="clip:engine_load", loop=True,
+                                                        play_on_create=False, mute=True, volume=0, spatial=False)]),
+        obj("Wind", id="wind", comps=[comp("AudioSource", clip="clip:wind", loop=True, play_on_create=False,
+                                           mute=True, volume=0, spatial=False)]),
+        obj("BoostSound", id="boost_sound", comps=[comp("AudioSource", clip="clip:boost", play_on_create=False,
+                                                        volume=0.7, spatial=False)]),
         obj("Models", id="models", children=[{"use": "scenes/templates/plane%d.json" % i, "id": "plane%d" % i}
                                              for i in range(3)]),
         obj("Stalled", id="stalled", active=False, scale=[2, 2, 2.4],

@@ -1,33 +1,54 @@
 // Audio for scenes: named clips, sources on scene objects, a listener, and the Audio service that
 // owns the mixer (master volume, global pause, clips played once at a world point).
 #pragma once
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/audio/audio_device.h"
+#include "platform/audio/clip_worker.h"
 #include "platform/core/engine.h"
 #include "platform/scene/asset_data.h"
 
 namespace rf {
 
-// A named clip ("clip:click") and its samples, shared by every source that plays it.
+// A named clip ("clip:click") and its samples, shared by every source that plays it. A deferred
+// clip (a tune, say) may still be on its way from the clip worker: data() then waits for it.
 class AudioClip {
   public:
     AudioClip() = default;
     AudioClip(std::string name, std::shared_ptr<const ClipData> data)
         : name_(std::move(name)), data_(std::move(data)) {}
+    AudioClip(std::string name, PendingClip pending) : name_(std::move(name)), pending_(std::move(pending)) {}
 
     const std::string& name() const { return name_; }
-    const std::shared_ptr<const ClipData>& data() const { return data_; }
-    // Whether there is something to play.
-    explicit operator bool() const { return data_ && !data_->samples.empty(); }
-    float length_seconds() const { return data_ ? data_->length_seconds() : 0.0f; }
-    bool operator==(const AudioClip& other) const { return data_ == other.data_ && name_ == other.name_; }
+    std::shared_ptr<const ClipData> data() const {
+        return data_ || !pending_.valid() ? data_ : pending_.get();
+    }
+    // Whether there is something to play (a clip on its way counts).
+    explicit operator bool() const { return pending_.valid() || (data_ && !data_->samples.empty()); }
+    // Names a clip that exists or is on its way (an empty one counts).
+    bool found() const { return data_ || pending_.valid(); }
+    // Still on its way from the clip worker.
+    bool pending() const { return !data_ && pending_.valid() && !arrived(); }
+    float length_seconds() const {
+        const auto d = data();
+        return d ? d->length_seconds() : 0.0f;
+    }
+    // Never waits: a clip still on its way compares by name.
+    bool operator==(const AudioClip& other) const { return name_ == other.name_ && peek() == other.peek(); }
 
   private:
+    bool arrived() const { return pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
+    std::shared_ptr<const ClipData> peek() const {
+        if (data_ || !pending_.valid()) return data_;
+        return arrived() ? pending_.get() : nullptr;
+    }
+
     std::string name_;
     std::shared_ptr<const ClipData> data_;
+    PendingClip pending_;
 };
 
 // Clips that scene fields can name, until the asset registry serves them.
@@ -78,12 +99,15 @@ class AudioSource : public Component {
         float volume_scale = 1;
         VoiceSettings sent;
     };
+    bool start_waiting_clip();
     VoiceSettings settings_for(const Voice& v, bool main) const;
     void start_voice(const AudioClip& c, float volume_scale, bool main);
     bool can_play(const char* what) const;
     AudioDevice& device() const;
 
     Voice main_;
+    // The main clip is still being built: it starts when it is ready, as if from play().
+    bool waiting_ = false;
     std::vector<Voice> one_shots_;
     bool paused_ = false;
     bool tracked_ = false;
@@ -131,6 +155,7 @@ class Audio final : public Service {
     void app_reset() override;
 
   private:
+    ClipWorkerUse clip_worker_use_;
     std::unique_ptr<AudioDevice> device_;
     std::vector<Ref<AudioSource>> sounding_;
     std::vector<Ref<AudioSource>> temporaries_;

@@ -23,8 +23,11 @@ AudioClip find_audio_clip(std::string_view name) {
     if (it != clip_table().end()) return it->second;
     // Otherwise the named asset ("clip:click"), made by the content generators.
     Result<AssetId> id = Assets::instance().resolve(name);
-    if (id && id->kind == AssetKind::clip)
+    if (id && id->kind == AssetKind::clip) {
+        if (Assets::instance().deferred(AssetKind::clip, id->name))
+            return AudioClip(std::string(name), build_clip_later(id->name));
         return AudioClip(std::string(name), Assets::instance().clip(id->name));
+    }
     return AudioClip{};
 }
 
@@ -34,7 +37,7 @@ Result<void> decode_clip(const Json& j, AudioClip& v, const CodecContext&) {
     if (!j.is_string()) return bad("expected a clip name like \"clip:click\"");
     const std::string& name = j.get_ref<const std::string&>();
     v = find_audio_clip(name);
-    if (!v.data()) return bad("no audio clip named \"" + name + "\"");
+    if (!v.found()) return bad("no audio clip named \"" + name + "\"");
     return {};
 }
 

@@ -43,6 +43,13 @@ VoiceSettings AudioSource::settings_for(const Voice& v, bool main) const {
 }
 
 void AudioSource::start_voice(const AudioClip& c, float volume_scale, bool main) {
+    if (main && loop && c.pending()) {
+        // A loop (music, the flight layers) may start a moment late: the scene does not wait for
+        // the clip worker. A one-shot waits below, as it was asked for long after its clip was.
+        waiting_ = true;
+        engine().service<Audio>().track(*this);
+        return;
+    }
     Voice v{0, volume_scale, {}};
     v.sent = settings_for(v, main);
     v.id = device().play(c.data(), v.sent);
@@ -62,7 +69,16 @@ void AudioSource::play() {
     }
     device().stop(main_.id);
     main_ = {};
+    waiting_ = false;
     if (clip) start_voice(clip, 1, true);
+}
+
+bool AudioSource::start_waiting_clip() {
+    if (!waiting_ || clip.pending()) return waiting_;
+    waiting_ = false;
+    start_voice(clip, 1, true);
+    if (paused_) device().set_paused(main_.id, true);
+    return main_.id != 0;
 }
 
 void AudioSource::pause() {
@@ -79,6 +95,7 @@ void AudioSource::unpause() {
 
 void AudioSource::stop() {
     paused_ = false;
+    waiting_ = false;
     device().stop(main_.id);
     main_ = {};
     for (const Voice& v : one_shots_) device().stop(v.id);
@@ -90,6 +107,7 @@ bool AudioSource::is_playing() const {
         const VoiceState* v = device().voice(id);
         return v && !v->paused;
     };
+    if (waiting_ && !paused_) return true;
     if (plays(main_.id)) return true;
     for (const Voice& v : one_shots_)
         if (plays(v.id)) return true;
@@ -124,9 +142,10 @@ bool AudioSource::sync(AudioDevice& d) {
         }
         return true;
     };
+    const bool waiting = start_waiting_clip();
     if (main_.id && !refresh(main_, true)) main_ = {};
     std::erase_if(one_shots_, [&](Voice& v) { return !refresh(v, false); });
-    return main_.id || !one_shots_.empty();
+    return waiting || main_.id || !one_shots_.empty();
 }
 
 }  // namespace rf

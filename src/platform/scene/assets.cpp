@@ -53,6 +53,7 @@ struct Assets::Entry {
     std::function<std::shared_ptr<const void>()> build;
     std::mutex build_mutex;  // held while building, so one asset is built once and others in parallel
     std::shared_ptr<const void> value;
+    bool deferred = false;
 };
 
 Assets::Assets() = default;
@@ -63,13 +64,15 @@ Assets& Assets::instance() {
     return assets;
 }
 
-void Assets::add(AssetKind kind, std::string name, std::function<std::shared_ptr<const void>()> build) {
+void Assets::add(AssetKind kind, std::string name, std::function<std::shared_ptr<const void>()> build,
+                 bool deferred) {
     std::lock_guard lock(mutex_);
     auto& entries = entries_[slot(kind)];
     RF_CHECK(entries.count(name) == 0, "assets: ", asset_kind_name(kind), " '", name,
              "' is registered twice");
     auto entry = std::make_unique<Entry>();
     entry->build = std::move(build);
+    entry->deferred = deferred;
     entries.emplace(std::move(name), std::move(entry));
 }
 
@@ -86,22 +89,37 @@ void Assets::register_mesh(std::string name, MeshFactory factory) {
 void Assets::register_image(std::string name, ImageFactory factory) {
     add(AssetKind::texture, std::move(name), erase<Image>(std::move(factory)));
 }
-void Assets::register_clip(std::string name, ClipFactory factory) {
-    add(AssetKind::clip, std::move(name), erase<ClipData>(std::move(factory)));
+void Assets::register_clip(std::string name, ClipFactory factory, bool deferred) {
+    add(AssetKind::clip, std::move(name), erase<ClipData>(std::move(factory)), deferred);
 }
 void Assets::register_heightfield(std::string name, HeightfieldFactory factory) {
     add(AssetKind::terrain, std::move(name), erase<HeightfieldData>(std::move(factory)));
 }
 
+Assets::Entry* Assets::find(AssetKind kind, std::string_view name) const {
+    std::lock_guard lock(mutex_);
+    auto& entries = entries_[slot(kind)];
+    auto it = entries.find(name);
+    // Entries are never removed, so the pointer stays valid without the lock.
+    return it != entries.end() ? it->second.get() : nullptr;
+}
+
+bool Assets::deferred(AssetKind kind, std::string_view name) const {
+    const Entry* entry = find(kind, name);
+    return entry && entry->deferred;
+}
+
+std::shared_ptr<const ClipData> Assets::built_clip(std::string_view name) const {
+    Entry* entry = find(AssetKind::clip, name);
+    if (!entry) return nullptr;
+    // Being built means not built yet: never wait here.
+    std::unique_lock build_lock(entry->build_mutex, std::try_to_lock);
+    if (!build_lock) return nullptr;
+    return std::static_pointer_cast<const ClipData>(entry->value);
+}
+
 std::shared_ptr<const void> Assets::get(AssetKind kind, std::string_view name) {
-    Entry* entry = nullptr;
-    {
-        std::lock_guard lock(mutex_);
-        auto& entries = entries_[slot(kind)];
-        auto it = entries.find(name);
-        // Entries are never removed, so the pointer stays valid without the lock.
-        if (it != entries.end()) entry = it->second.get();
-    }
+    Entry* entry = find(kind, name);
     RF_CHECK(entry, unknown(kind, name).message);
     std::lock_guard build_lock(entry->build_mutex);
     if (!entry->value) entry->value = entry->build();
@@ -142,6 +160,7 @@ Result<AssetId> Assets::resolve(std::string_view full_name) const {
 Result<void> Assets::prepare(std::string_view full_name) {
     Result<AssetId> id = resolve(full_name);
     if (!id) return id.take_error();
+    if (deferred(id->kind, id->name)) return {};
     // Factories are the content generators' code; one that throws is reported as this asset's failure.
     try {
         get(id->kind, id->name);

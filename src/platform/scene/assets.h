@@ -55,7 +55,9 @@ class Assets {
     // Registering a name twice in one kind is a programming error (a failed check).
     void register_mesh(std::string name, MeshFactory factory);
     void register_image(std::string name, ImageFactory factory);
-    void register_clip(std::string name, ClipFactory factory);
+    // A `deferred` clip is left out of prepare(): the audio side has the clip worker build it once a
+    // scene names it, off the scene load (see platform/audio/clip_worker.h).
+    void register_clip(std::string name, ClipFactory factory, bool deferred = false);
     void register_heightfield(std::string name, HeightfieldFactory factory);
 
     // Built on first use; an unknown name is a programming error (a failed check).
@@ -65,6 +67,9 @@ class Assets {
     std::shared_ptr<const HeightfieldData> heightfield(std::string_view name);
 
     bool has(AssetKind kind, std::string_view name) const;
+    bool deferred(AssetKind kind, std::string_view name) const;
+    // The clip if it is built already, else nullptr (nothing is built).
+    std::shared_ptr<const ClipData> built_clip(std::string_view name) const;
     // Registered names of one kind, sorted.
     std::vector<std::string> names(AssetKind kind) const;
 
@@ -72,12 +77,14 @@ class Assets {
     // the names it has.
     Result<AssetId> resolve(std::string_view full_name) const;
     // Resolves and builds a scene-file name now (the background loader calls it on its worker
-    // thread): bad data for a bad name or a factory that failed.
+    // thread): bad data for a bad name or a factory that failed. Deferred clips are only resolved.
     Result<void> prepare(std::string_view full_name);
 
   private:
     struct Entry;
-    void add(AssetKind kind, std::string name, std::function<std::shared_ptr<const void>()> build);
+    void add(AssetKind kind, std::string name, std::function<std::shared_ptr<const void>()> build,
+             bool deferred = false);
+    Entry* find(AssetKind kind, std::string_view name) const;
     std::shared_ptr<const void> get(AssetKind kind, std::string_view name);
     BadData unknown(AssetKind kind, std::string_view name) const;
 
