@@ -30,12 +30,13 @@ struct ReplayRun {
     static constexpr int format_version = 1;
     static constexpr double pose_interval = 0.1;  // game seconds between two poses
 
-    std::string program;  // the version of the game that recorded it
-    int scene = 2;        // build index: 2 the missions, 3 the tutorial
-    int mission = 0;      // "LevelLoad" (0 for the tutorial)
-    int aircraft = 0;     // "SelectedVehicle"
-    uint64_t seed = 0;    // the random generator's seed at the start
-    int platform = 0;     // PlatformKind: 0 phone, 1 desktop player, 2 editor
+    std::string program;   // the version of the game that recorded it
+    std::string missions;  // the mission table it was flown on (mission_table_fingerprint)
+    int scene = 2;         // build index: 2 the missions, 3 the tutorial
+    int mission = 0;       // "LevelLoad" (0 for the tutorial)
+    int aircraft = 0;      // "SelectedVehicle"
+    uint64_t seed = 0;     // the random generator's seed at the start
+    int platform = 0;      // PlatformKind: 0 phone, 1 desktop player, 2 editor
     int screen_width = 0, screen_height = 0;
     std::map<std::string, int32_t> prefs;  // the stored settings the run reads
     Json statics;                          // class-level state by type and name at the start

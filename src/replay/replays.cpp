@@ -14,6 +14,7 @@
 #include "platform/services/input.h"
 #include "platform/services/prefs_service.h"
 #include "replay/replay_file.h"
+#include "replay/resume_record.h"
 #include "replay/state_hash.h"
 
 namespace rf {
@@ -69,8 +70,17 @@ Replays::Replays(Engine& engine) : Service(engine) {
     if (Input* input = engine.find_service<Input>()) input->set_tap(this);
 }
 
+std::string Replays::program() {
+    return RF_VERSION;
+}
+
 Replays::~Replays() {
-    if (mode_ == Mode::recording) finish_recording(pending_result_.empty() ? "left" : pending_result_);
+    // A window closed during a flight leaves the run to be resumed at the next start; any other end
+    // of the engine (a script, a test) leaves the run.
+    if (mode_ == Mode::recording && engine_.quit_requested() && pending_result_.empty())
+        write_progress();
+    else if (mode_ == Mode::recording)
+        finish_recording(pending_result_.empty() ? "left" : pending_result_);
     if (Input* input = engine_.find_service<Input>(); input && input->tap() == this) input->set_tap(nullptr);
 }
 
@@ -100,6 +110,7 @@ void Replays::begin_frame() {
         }
         restore_statics(run_.statics);
         engine_.random().seed(run_.seed);
+        start_game_time_ = engine_.clock().frame_time();
         return;
     }
     if (mode_ == Mode::recording) {
@@ -116,8 +127,9 @@ void Replays::begin_frame() {
 void Replays::start_recording() {
     Prefs& prefs = engine_.service<Prefs>();
     run_ = ReplayRun();
-    run_.program = RF_VERSION;
+    run_.program = program();
     run_.scene = engine_.service<Scenes>().current_build_index();
+    run_.missions = mission_table_fingerprint(engine_, run_.scene);
     run_.mission = run_.scene == 3 ? 0 : prefs.get_int("LevelLoad");
     run_.aircraft = prefs.get_int("SelectedVehicle");
     run_.platform = int(engine_.service<App>().platform());
@@ -147,11 +159,15 @@ void Replays::start_recording() {
     manager_ = last_seen_manager_;
     real_elapsed_ = 0;
     next_second_ = 1;
-    written_ = {};
     start_game_time_ = engine_.clock().frame_time();
     level_clock_ = -1;
     ending_at_ = -1;
     pending_result_.clear();
+    begin_file();
+}
+
+// The file starts afresh with what the run holds so far, and the best run is read for the ghost.
+void Replays::begin_file() {
     write_failed_ = std::make_shared<std::atomic<bool>>(false);
     ghost_.remove(engine_);
     best_seconds_.reset();
@@ -166,11 +182,28 @@ void Replays::start_recording() {
     });
     const fs::path file = folder_ / "current.rfreplay";
     auto failed = write_failed_;
-    writer_->post([file, failed, bytes = encode_replay_start(run_)] {
+    writer_->post([file, failed, bytes = encode_replay_start(run_) + encode_replay_frames(run_, {})] {
         std::string problem = append(file, bytes, true);
         if (!problem.empty()) *failed = true;
         return problem;
     });
+    written_ = {run_.frames.size(), run_.hashes.size(), run_.poses.size()};
+}
+
+void Replays::continue_recording() {
+    if (mode_ != Mode::playing || awaiting_start_ || !recording_enabled()) return;
+    run_.frames.resize(play_index_);
+    run_.hashes = played_hashes_;  // the recorded ones, as far as they were played
+    const double t = engine_.clock().frame_time() - start_game_time_;
+    run_.poses.resize(
+        std::min(run_.poses.size(), size_t(std::floor(t / ReplayRun::pose_interval + 1e-9)) + 1));
+    run_.result.clear();
+    mode_ = Mode::recording;
+    begin_file();
+    // The completion line needs the best run's time, which the writer has just read.
+    writer_->wait_idle();
+    take_best();
+    if (pending_result_ == "completed") note_completion();
 }
 
 void Replays::write_progress() {
@@ -248,20 +281,29 @@ void Replays::end_frame() {
     log_write_problems();
     if (mode_ == Mode::idle || awaiting_start_) return;
     tick_seconds();
-    if (mode_ != Mode::recording) return;
+    if (mode_ != Mode::recording) return note_ending();
     sample_poses();
     take_best();
     ghost_.place(engine_.clock().frame_time() - start_game_time_);
+    note_ending();
+    if (!manager_) return finish_recording(pending_result_.empty() ? "left" : pending_result_);
+    if (ending_at_ >= 0 && real_elapsed_ >= ending_at_) finish_recording(pending_result_);
+}
+
+// The mission clock at the level's start and how the run ended, in a playback too: a resumed run
+// goes on from them.
+void Replays::note_ending() {
     auto* manager = static_cast<Game_Manager*>(manager_.get());
-    if (!manager) return finish_recording(pending_result_.empty() ? "left" : pending_result_);
+    if (!manager) return;
     if (level_clock_ < 0 && Game_Manager::islevelstart) level_clock_ = manager->timercontrol;
     if (pending_result_.empty() && (Game_Manager::isComplete || Game_Manager::isFailed)) {
         pending_result_ = Game_Manager::isComplete ? "completed" : "failed";
-        run_.mission_seconds = level_clock_ < 0 ? 0 : double(level_clock_ - manager->timercontrol);
+        // A finished recording played back keeps the time it was recorded with.
+        if (!run_.finished())
+            run_.mission_seconds = level_clock_ < 0 ? 0 : double(level_clock_ - manager->timercontrol);
         ending_at_ = real_elapsed_ + k_after_end_seconds;
-        if (pending_result_ == "completed") note_completion();
+        if (pending_result_ == "completed" && mode_ == Mode::recording) note_completion();
     }
-    if (ending_at_ >= 0 && real_elapsed_ >= ending_at_) finish_recording(pending_result_);
 }
 
 void Replays::sample_poses() {
@@ -346,6 +388,10 @@ Result<void> Replays::start_playback(ReplayRun run) {
     run_ = std::move(run);
     restore_statics(run_.statics);
     mode_ = Mode::playing;
+    manager_.reset();
+    level_clock_ = -1;
+    ending_at_ = -1;
+    pending_result_.clear();
     play_index_ = 0;
     diverged_.reset();
     played_hashes_.clear();
