@@ -30,13 +30,12 @@ struct ReplayRun {
     static constexpr int format_version = 1;
     static constexpr double pose_interval = 0.1;  // game seconds between two poses
 
-    std::string program;   // the version of the game that recorded it
-    std::string missions;  // the mission table it was flown on (mission_table_fingerprint)
-    int scene = 2;         // build index: 2 the missions, 3 the tutorial
-    int mission = 0;       // "LevelLoad" (0 for the tutorial)
-    int aircraft = 0;      // "SelectedVehicle"
-    uint64_t seed = 0;     // the random generator's seed at the start
-    int platform = 0;      // PlatformKind: 0 phone, 1 desktop player, 2 editor
+    std::string program;  // the version of the game that recorded it
+    int scene = 2;        // build index: 2 the missions, 3 the tutorial
+    int mission = 0;      // "LevelLoad" (0 for the tutorial)
+    int aircraft = 0;     // "SelectedVehicle"
+    uint64_t seed = 0;    // the random generator's seed at the start
+    int platform = 0;     // PlatformKind: 0 phone, 1 desktop player, 2 editor
     int screen_width = 0, screen_height = 0;
     std::map<std::string, int32_t> prefs;  // the stored settings the run reads
     Json statics;                          // class-level state by type and name at the start
@@ -45,6 +44,8 @@ struct ReplayRun {
     // The scene was already built before the first frame (started at once, as tests and the
     // autopilot do), rather than activated at that frame's start by a background load.
     bool built_before_first_frame = false;
+    // The mission table it was flown on (mission_table_fingerprint); empty in older recordings.
+    std::string missions;
 
     std::vector<ReplayFrame> frames;
     std::vector<uint64_t> hashes;   // hashes[i]: the state after second i + 1 of real time
