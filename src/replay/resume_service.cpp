@@ -12,6 +12,7 @@
 #include "platform/services/prefs_service.h"
 #include "replay/ghost.h"
 #include "replay/replays.h"
+#include "replay/state_hash.h"
 
 namespace rf {
 namespace fs = std::filesystem;
@@ -96,7 +97,7 @@ void Resume::resume(ResumeRecord record) {
             why = "it plays back differently from second " + std::to_string(*second);
         return give_up(record, why);
     }
-    resumed_ = Point{seconds, replays.played_hashes().back()};
+    resumed_ = Point{seconds, state_hash(engine_)};  // the state where the run goes on
     replays.continue_recording();
 
     // Nothing the stopped game held stays held, and the run pauses as the back key pauses it (no
