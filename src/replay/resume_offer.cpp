@@ -9,8 +9,14 @@ void ResumeOffer::on_create() {
     const ResumeRecord* record = engine().service<Resume>().offer();
     if (!record) return;
     loader->set_enabled(false);
+    show_progress(false);  // nothing loads until the answer
     question->text = record->question();
     panel->set_active(true);
+}
+
+void ResumeOffer::show_progress(bool shown) {
+    loader->loadingSlider->object().set_active(shown);
+    loader->loadingText->object().set_active(shown);
 }
 
 void ResumeOffer::onYesClick() {
@@ -26,7 +32,8 @@ void ResumeOffer::onNoClick() {
 }
 
 void ResumeOffer::go_on_loading() {
-    if (loader) loader->set_enabled(true);
+    show_progress(true);
+    loader->set_enabled(true);
 }
 
 void ResumeOffer::bind(TypeBuilder<ResumeOffer>& t) {

@@ -20,6 +20,7 @@ class ResumeOffer : public Component {
 
   private:
     void go_on_loading();
+    void show_progress(bool shown);
 };
 
 }  // namespace rf

@@ -19,7 +19,7 @@ loader["children"][1:1] = [
     label("Tagline", "Pass the rings, beat the clock", (0.5, 0.5), (0, 44), (900, 50), 32, color=style.TEXT)]
 # After a run the game was stopped in, the splash asks before it loads anything; hidden otherwise.
 resume = canvas("ResumeOffer", sort_order=21, above_gui_pass=True, id="resume", children=[
-    panel("Panel", (0.5, 0.5), (0, -90), (620, 250), id="resume_panel", active=False, children=[
+    panel("Panel", (0.5, 0.5), (0, -130), (620, 250), id="resume_panel", active=False, children=[
         label("Question", "Resume mission 1?", (0.5, 0.5), (0, 55), (580, 60), 40, id="resume_question",
               color=style.GOLD),
         button("Yes", "YES", (0.5, 0.5), (-120, -50), (200, 70), [call("resume", "onYesClick")],
