@@ -29,11 +29,20 @@ void fly(GameProcess& game, int mission, double seconds) {
         ASSERT_EQ(game.ask(line), "ok") << line;
 }
 
+// Flies on until the mission is won, and on to the end of its recording.
+void fly_to_the_end(GameProcess& game) {
+    for (int i = 0; i < 60 && game.ask("static Game_Manager.isComplete") == "ok false"; ++i)
+        ASSERT_EQ(game.ask("seconds 5"), "ok");
+    EXPECT_EQ(game.ask("static Game_Manager.isComplete"), "ok true");
+    EXPECT_EQ(game.ask("seconds 3"), "ok");
+}
+
 Uninterrupted fly_uninterrupted(int mission) {
     TempFolder folder("resume-whole-" + std::to_string(mission));
     {
         GameProcess game(folder.path);
-        fly(game, mission, 200);
+        fly(game, mission, 1);
+        fly_to_the_end(game);
         EXPECT_EQ(game.ask("prefs get Cash"), "ok 500");
         EXPECT_EQ(game.finish(), 0);
     }
@@ -91,8 +100,8 @@ void kill_and_resume(int mission, double kill_at, const Uninterrupted& whole) {
                 EXPECT_EQ(game.ask(line), "ok") << line;
             EXPECT_EQ(game.ask("static Game_Manager.isPause"), "ok false");
         }
-        for (const char* line : {"autopilot on", "seconds 200"}) EXPECT_EQ(game.ask(line), "ok") << line;
-        EXPECT_EQ(game.ask("static Game_Manager.isComplete"), "ok true");
+        EXPECT_EQ(game.ask("autopilot on"), "ok");
+        fly_to_the_end(game);
     }
     EXPECT_EQ(game.ask("prefs get Cash"), "ok 500") << "one payment";
     // Never offered twice: the next start finds nothing to resume and goes on to the menu.
