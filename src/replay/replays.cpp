@@ -129,7 +129,6 @@ void Replays::start_recording() {
     run_ = ReplayRun();
     run_.program = program();
     run_.scene = engine_.service<Scenes>().current_build_index();
-    run_.missions = mission_table_fingerprint(engine_, run_.scene);
     run_.mission = run_.scene == 3 ? 0 : prefs.get_int("LevelLoad");
     run_.aircraft = prefs.get_int("SelectedVehicle");
     run_.platform = int(engine_.service<App>().platform());
@@ -182,8 +181,10 @@ void Replays::begin_file() {
     });
     const fs::path file = folder_ / "current.rfreplay";
     auto failed = write_failed_;
-    writer_->post([file, failed, bytes = encode_replay_start(run_) + encode_replay_frames(run_, {})] {
-        std::string problem = append(file, bytes, true);
+    // What a new run is flown on is read here too, off the frame path (a resumed run knows it).
+    writer_->post([file, failed, head = run_, table = mission_table(engine_, run_.scene)]() mutable {
+        if (head.missions.empty()) head.missions = mission_table_fingerprint(table);
+        std::string problem = append(file, encode_replay_start(head) + encode_replay_frames(head, {}), true);
         if (!problem.empty()) *failed = true;
         return problem;
     });

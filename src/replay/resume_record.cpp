@@ -31,17 +31,20 @@ void fnv_file(uint64_t& h, const fs::path& file, const std::string& name) {
 }
 }  // namespace
 
-std::string mission_table_fingerprint(Engine& engine, int scene) {
+MissionTable mission_table(Engine& engine, int scene) {
     const Scenes& scenes = engine.service<Scenes>();
-    const fs::path root = scenes.root();
+    MissionTable table{scenes.root(), {}};
+    if (scene >= 0 && size_t(scene) < scenes.build_table().size())
+        table.scene_file = scenes.build_table()[size_t(scene)];
+    return table;
+}
+
+std::string mission_table_fingerprint(const MissionTable& table) {
     uint64_t h = 0xcbf29ce484222325ull;
-    if (scene >= 0 && size_t(scene) < scenes.build_table().size()) {
-        const std::string& file = scenes.build_table()[size_t(scene)];
-        fnv_file(h, root / file, file);
-    }
+    if (!table.scene_file.empty()) fnv_file(h, table.root / table.scene_file, table.scene_file);
     std::vector<fs::path> missions;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(root / "scenes" / "missions", ec))
+    for (const auto& entry : fs::directory_iterator(table.root / "scenes" / "missions", ec))
         if (entry.path().extension() == ".json") missions.push_back(entry.path());
     std::sort(missions.begin(), missions.end());
     for (const fs::path& file : missions) fnv_file(h, file, file.filename().string());
@@ -74,7 +77,7 @@ std::optional<ResumeRecord> find_resumable(Engine& engine, const fs::path& repla
     }
     if (run.program != Replays::program())
         return drop("recorded by version " + run.program + ", this is " + Replays::program());
-    if (run.missions != mission_table_fingerprint(engine, run.scene))
+    if (run.missions != mission_table_fingerprint(mission_table(engine, run.scene)))
         return drop("flown on another mission table");
     if (run.hashes.empty()) return drop("shorter than a second");
     // A mission pays at most once, at its completion, and nothing else changes "Cash" while it

@@ -12,9 +12,15 @@ namespace rf {
 
 class Engine;
 
-// What the run was flown on: its scene file and the mission files, as one 16-digit hexadecimal
-// hash. A record from another table is not resumed (its layouts would differ).
-std::string mission_table_fingerprint(Engine& engine, int scene);
+// What a run of a scene is flown on: its scene file and the mission files (scenes/missions).
+struct MissionTable {
+    std::filesystem::path root;  // the scene root
+    std::string scene_file;      // relative to it; empty for a build index outside the table
+};
+MissionTable mission_table(Engine& engine, int scene);
+// The table's files as one 16-digit hexadecimal hash; reads them, so it may run on any thread.
+// A record flown on another table is not resumed (its layouts would differ).
+std::string mission_table_fingerprint(const MissionTable& table);
 
 struct ResumeRecord {
     ReplayRun run;
