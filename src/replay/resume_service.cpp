@@ -1,5 +1,7 @@
 #include "replay/resume_service.h"
 
+#include <chrono>
+#include <cmath>
 #include <map>
 #include <system_error>
 
@@ -83,6 +85,7 @@ void Resume::resume(ResumeRecord record) {
     const float volume = audio.master_volume();
     audio.set_master_volume(0);  // nothing heard while it plays up to the second
 
+    const auto began = std::chrono::steady_clock::now();
     Result<void> started = replays.start_playback(record.run);
     if (started)
         while (replays.played_hashes().size() < seconds && replays.play_frame()) {
@@ -111,7 +114,9 @@ void Resume::resume(ResumeRecord record) {
     }
     engine_.step_frame(0);
     audio.set_master_volume(volume);
-    log_info("replays: " + record.question() + " yes: resumed at second " + std::to_string(seconds));
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    log_info(str("replays: ", record.question(), " yes: resumed at second ", seconds, " (played back in ",
+                 std::lround(took * 1000), " ms)"));
 }
 
 // The record cannot be resumed after all: the game starts as it would have, at the splash.
