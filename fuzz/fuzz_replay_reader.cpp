@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     rf::Result<rf::ReplayRun> again = rf::decode_replay(rf::encode_replay(*run));
-    if (!again || again->frames.size() != run->frames.size() || again->hashes != run->hashes)
+    if (!again || again->frames.size() != run->frames.size() || again->hashes != run->hashes ||
+        again->ad_events != run->ad_events)
         __builtin_trap();
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "bots/demo.h"
 #include "bots/explorer.h"
 #include "frontend/scene_entry.h"
+#include "mission/mission_proof.h"
 #include "platform/backend/desktop/desktop_frontend.h"
 #include "platform/core/engine.h"
 #include "platform/scene/scenes.h"
@@ -62,6 +63,13 @@ int run_demo(rf::Engine& engine, int mission) {
     rf::FlightResult result = rf::fly_mission(engine, mission, 400, &std::cout);
     std::cout << result.summary() << '\n';
     return result.completed ? 0 : 1;
+}
+// The autopilot flies a custom mission (a page of the menu started this copy of the game for it);
+// the last line says how it went, the exit code whether it was proven.
+int run_proof(rf::Engine& engine, const std::string& file) {
+    const rf::ProofOutcome outcome = rf::fly_proof(engine, file);
+    std::cout << rf::proof_line(outcome) << std::endl;
+    return outcome.proven ? 0 : 1;
 }
 // Explores every screen for dead ends, prints the figure and every stuck state, and writes the
 // figure to the report page; the exit code says whether none is stuck.
@@ -129,7 +137,8 @@ int main(int argc, char** argv) {
     if (auto code = rf::run_before_engine(*options)) return *code;
     if (auto code = rf::run_share_codes(*options)) return *code;
     const bool windowed = !options->headless && !options->check_scenes && !options->demo &&
-                          !options->explore && options->screenshot.empty() && rf::desktop_available();
+                          options->prove_mission.empty() && !options->explore &&
+                          options->screenshot.empty() && rf::desktop_available();
     if (!options->replay.empty()) return run_replay(*options, options->headless || !rf::desktop_available());
     rf::Engine engine(engine_options(*options, !windowed));
     if (engine.service<rf::Prefs>().folder_in_use()) {
@@ -144,6 +153,7 @@ int main(int argc, char** argv) {
     if (options->check_scenes) return rf::check_scenes(engine);
     if (options->headless) return run_console(engine, *options);
     if (options->explore) return run_explorer(engine, *options);
+    if (!options->prove_mission.empty()) return run_proof(engine, options->prove_mission);
     if (options->demo) return run_demo(engine, options->mission >= 0 ? options->mission : 1);
     if (!open_first_scene(engine, *options)) return 1;
     if (!options->screenshot.empty()) {

@@ -33,6 +33,7 @@ struct AppOptions {
     bool watch = false;  // reload mission files edited while they are flown
     std::string export_mission;  // print this mission file's share code and stop
     std::string import_mission;  // save this share code in the data folder's missions/ and stop
+    std::string prove_mission;   // fly this custom mission with the autopilot headless and say how it went
     bool explore = false;        // walk every screen and dialog looking for dead ends
     uint64_t seed = 1;           // the engine's random seed
     std::string report;          // --explore writes its page here (default: docs/explorer.md)

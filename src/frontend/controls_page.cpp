@@ -8,6 +8,7 @@
 #include "aircraft/accelerometer_calibrator.h"
 #include "audio/play_sound.h"
 #include "platform/services/prefs_service.h"
+#include "replay/ghost.h"
 
 namespace rf {
 namespace {
@@ -118,6 +119,13 @@ void ControlsPage::toggleFrameTime() {
     store(s);
 }
 
+void ControlsPage::toggleGhost() {
+    PlaySound::Instance().PlayButtonSound();
+    Prefs& prefs = engine().service<Prefs>();
+    prefs.set_int(Ghost::hidden_key, prefs.get_int(Ghost::hidden_key) == 1 ? 0 : 1);
+    show_values();
+}
+
 void ControlsPage::show_values() {
     const ControlSettings s = current(engine());
     set(rateValue, percent(s.rate));
@@ -131,6 +139,7 @@ void ControlsPage::show_values() {
     static const char* const caps[] = {"AUTO", "30 FPS", "60 FPS", "UNLIMITED"};
     set(capValue, caps[d.cap]);
     set(frameTimeValue, on_off(d.frame_time));
+    set(ghostValue, on_off(engine().service<Prefs>().get_int(Ghost::hidden_key) != 1));
 }
 
 void ControlsPage::bind(TypeBuilder<ControlsPage>& t) {
@@ -143,7 +152,8 @@ void ControlsPage::bind(TypeBuilder<ControlsPage>& t) {
         .field("tiltValue", &ControlsPage::tiltValue)
         .field("handlingValue", &ControlsPage::handlingValue)
         .field("capValue", &ControlsPage::capValue)
-        .field("frameTimeValue", &ControlsPage::frameTimeValue);
+        .field("frameTimeValue", &ControlsPage::frameTimeValue)
+        .field("ghostValue", &ControlsPage::ghostValue);
     t.method("openControls", &ControlsPage::openControls)
         .method("closeControls", &ControlsPage::closeControls)
         .method("changeRate", &ControlsPage::changeRate)
@@ -155,7 +165,8 @@ void ControlsPage::bind(TypeBuilder<ControlsPage>& t) {
         .method("toggleHandling", &ControlsPage::toggleHandling)
         .method("recentreTilt", &ControlsPage::recentreTilt)
         .method("nextFrameCap", &ControlsPage::nextFrameCap)
-        .method("toggleFrameTime", &ControlsPage::toggleFrameTime);
+        .method("toggleFrameTime", &ControlsPage::toggleFrameTime)
+        .method("toggleGhost", &ControlsPage::toggleGhost);
 }
 RF_COMPONENT(ControlsPage)
 

@@ -1,6 +1,7 @@
 // The Controls page, reached from Settings: sensitivity (rate and expo), dead zone, pitch inversion,
 // the stick's side, tilt steering with its re-centre, handling by aircraft, and the display's frame
-// cap and frame-time read-out. Every change is stored at once under the settings' own preference keys.
+// cap and frame-time read-out, and the best run's ghost. Every change is stored at once under the
+// settings' own preference keys.
 #pragma once
 #include "aircraft/control_settings.h"
 #include "frontend/display_settings.h"
@@ -14,7 +15,7 @@ class ControlsPage : public Component {
     Ref<SceneObject> settingsPanel;
     // Value labels, one per row.
     Ref<Text> rateValue, expoValue, deadZoneValue, invertValue, sideValue, tiltValue, handlingValue, capValue,
-        frameTimeValue;
+        frameTimeValue, ghostValue;
 
     void on_enable() override;
 
@@ -31,6 +32,8 @@ class ControlsPage : public Component {
     void recentreTilt();
     void nextFrameCap();
     void toggleFrameTime();
+    // The ghost of the mission's best run beside the player: on unless switched off.
+    void toggleGhost();
 
     static void bind(TypeBuilder<ControlsPage>& t);
 

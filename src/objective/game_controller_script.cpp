@@ -117,11 +117,14 @@ void GameControllerScript::on_frame() {
     secs = int32_t(std::fmod(presentLevelTimer, 60.0f));
     levelTime = format_level_time(mins, secs);
     gameScore = std::floor(presentLevelTimer * 10);
-    if (engine().service<Input>().back_pressed() || ControlInput::frame(engine()).pause) {
+    const Input& input = engine().service<Input>();
+    if (input.back_pressed() || ControlInput::frame(engine()).pause) {
         if (currentState == isGamePlay)
             pauseGame();
         else if (currentState == isPause)
             pauseElements(2);
+    } else if (input.focus_lost() && currentState == isGamePlay) {
+        pauseGame();  // a window left while playing: the player comes back to the pause dialog
     }
 }
 

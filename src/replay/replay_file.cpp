@@ -268,6 +268,7 @@ Json start_json(const ReplayRun& run) {
                 {"clock", run.clock},
                 {"mouse", {run.mouse.x, run.mouse.y}},
                 {"built_before_first_frame", run.built_before_first_frame},
+                {"ads", run.ads},
                 {"platform", run.platform},
                 {"screen", {run.screen_width, run.screen_height}}};
 }
@@ -285,6 +286,7 @@ Result<void> read_start(const Json& j, ReplayRun& run) {
         run.clock = j.at("clock").get<std::vector<uint64_t>>();
         run.mouse = {j.at("mouse").at(0).get<float>(), j.at("mouse").at(1).get<float>()};
         run.built_before_first_frame = j.at("built_before_first_frame").get<bool>();
+        if (auto ads = j.find("ads"); ads != j.end()) run.ads = *ads;  // runs recorded before it: none
         run.platform = j.at("platform").get<int>();
         run.screen_width = j.at("screen").at(0).get<int>();
         run.screen_height = j.at("screen").at(1).get<int>();
@@ -293,6 +295,7 @@ Result<void> read_start(const Json& j, ReplayRun& run) {
     }
     if (run.scene != 2 && run.scene != 3) return bad("the run's start names no mission scene");
     if (!run.statics.is_object()) return bad("the run's start holds no class-level state");
+    if (!run.ads.is_null() && !run.ads.is_object()) return bad("the run's ad state is not an object");
     if (run.platform < 0 || run.platform > 2) return bad("the run's start names no platform");
     if (run.screen_width < 1 || run.screen_height < 1 || run.screen_width > 16384 ||
         run.screen_height > 16384)
@@ -348,6 +351,17 @@ std::string encode_replay_frames(const ReplayRun& run, ReplayWritten from) {
                 p.raw(f);
         }
         chunk(w, 'P', p.out);
+    }
+    if (from.ad_events < run.ad_events.size()) {
+        Writer a;
+        a.varint(from.ad_events);
+        a.varint(run.ad_events.size() - from.ad_events);
+        for (size_t i = from.ad_events; i < run.ad_events.size(); ++i) {
+            a.varint(run.ad_events[i].frame);
+            a.varint(run.ad_events[i].words.size());
+            for (const std::string& word : run.ad_events[i].words) a.text(word);
+        }
+        chunk(w, 'A', a.out);
     }
     return w.out;
 }
@@ -426,6 +440,25 @@ Result<ReplayRun> decode_replay(std::string_view bytes) {
                     if (!std::isfinite(v)) return bad(where + "damaged poses");
                 run.poses.push_back({{f[0], f[1], f[2]}, Quat(f[3], f[4], f[5], f[6])});
             }
+        } else if (kind == 'A') {
+            const uint64_t first = p.varint();
+            const uint64_t n = p.varint();
+            if (p.failed || first != run.ad_events.size() || n > p.left())
+                return bad(where + "damaged ad events");
+            for (uint64_t i = 0; i < n; ++i) {
+                ReplayAdEvent event;
+                event.frame = size_t(p.varint());
+                const uint64_t words = p.varint();
+                // Delivered at a frame start: that frame is in the file before its events.
+                const size_t last = run.ad_events.empty() ? 0 : run.ad_events.back().frame;
+                if (p.failed || words == 0 || words > p.left() || event.frame >= run.frames.size() ||
+                    event.frame < last)
+                    return bad(where + "damaged ad event " + std::to_string(i));
+                for (uint64_t k = 0; k < words && !p.failed; ++k) event.words.push_back(p.text());
+                if (p.failed) return bad(where + "damaged ad event " + std::to_string(i));
+                run.ad_events.push_back(std::move(event));
+            }
+            if (!p.done()) return bad(where + "damaged ad events");
         } else if (kind == 'E') {
             Json j = Json::parse(payload, nullptr, false);
             if (j.is_discarded() || !j.is_object() || !j.value("result", Json()).is_string() ||

@@ -7,6 +7,7 @@
 //     'R' the run's start as JSON (first, once)     'F' frames
 //     'H' second hashes (varint first second, u64 each)   'E' the end as JSON
 //     'P' aircraft poses (varint first pose, 7 floats each)
+//     'A' ad events (varint first event, then each: varint frame, varint word count, the words)
 // Unknown kinds are skipped: later programs may add chunks within a format version.
 #pragma once
 #include <cstdint>
@@ -23,7 +24,7 @@ std::string encode_replay_start(const ReplayRun& run);
 // What the run gained since it was last written (frames, hashes and poses from those counts on)
 // as chunks to append.
 struct ReplayWritten {
-    size_t frames = 0, hashes = 0, poses = 0;
+    size_t frames = 0, hashes = 0, poses = 0, ad_events = 0;
 };
 std::string encode_replay_frames(const ReplayRun& run, ReplayWritten from);
 // The 'E' chunk.

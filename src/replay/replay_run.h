@@ -18,6 +18,14 @@ struct ReplayFrame {
     bool operator==(const ReplayFrame&) const = default;
 };
 
+// An event the ad networks delivered (the words of an `ads` console command), at the start of
+// frame `frame`: a replay sends it again just before that frame.
+struct ReplayAdEvent {
+    size_t frame = 0;
+    std::vector<std::string> words;
+    bool operator==(const ReplayAdEvent&) const = default;
+};
+
 // Where the aircraft was: what a ghost of the run shows.
 struct ReplayPose {
     Vec3 position{0};
@@ -47,10 +55,14 @@ struct ReplayRun {
     // The mission table it was flown on (mission_table_fingerprint), empty in older recordings. A
     // new run being recorded has it only in its file, where the writer's thread puts it.
     std::string missions;
+    // The ad networks at the start: ready videos and loaded full-screen ads (null when not recorded).
+    Json ads;
 
+    // Every frame, those held by a full-screen ad too (they advance real time only).
     std::vector<ReplayFrame> frames;
-    std::vector<uint64_t> hashes;   // hashes[i]: the state after second i + 1 of real time
-    std::vector<ReplayPose> poses;  // poses[i]: the aircraft after i * pose_interval of game time
+    std::vector<ReplayAdEvent> ad_events;  // in delivery order
+    std::vector<uint64_t> hashes;          // hashes[i]: the state after second i + 1 of real time
+    std::vector<ReplayPose> poses;         // poses[i]: the aircraft after i * pose_interval of game time
 
     // Set when the run ended: "completed", "failed" or "left"; empty while it runs.
     std::string result;

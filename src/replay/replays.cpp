@@ -6,6 +6,7 @@
 
 #include "aircraft/heli_controller.h"
 #include "mission/game_manager.h"
+#include "platform/ads/ad_networks.h"
 #include "platform/core/engine.h"
 #include "platform/render/notice.h"
 #include "platform/render/render.h"
@@ -68,6 +69,11 @@ Replays::Replays(Engine& engine) : Service(engine) {
         writer_ = std::make_unique<ReplayWriter>();
     }
     if (Input* input = engine.find_service<Input>()) input->set_tap(this);
+    if (AdNetworks* ads = engine.find_service<AdNetworks>())
+        ads->set_event_tap([this](const std::vector<std::string>& words) {
+            // Delivered at this frame's start, before the frame itself is kept.
+            if (mode_ == Mode::recording) run_.ad_events.push_back({run_.frames.size(), words});
+        });
 }
 
 std::string Replays::program() {
@@ -79,9 +85,10 @@ Replays::~Replays() {
     // of the engine (a script, a test) leaves the run.
     if (mode_ == Mode::recording && engine_.quit_requested() && pending_result_.empty())
         write_progress();
-    else if (mode_ == Mode::recording)
-        finish_recording(pending_result_.empty() ? "left" : pending_result_);
+    else
+        stop_recording();
     if (Input* input = engine_.find_service<Input>(); input && input->tap() == this) input->set_tap(nullptr);
+    if (AdNetworks* ads = engine_.find_service<AdNetworks>()) ads->set_event_tap(nullptr);
 }
 
 void Replays::latch(InputEvents& events) {
@@ -124,6 +131,12 @@ void Replays::begin_frame() {
     if (recording_enabled() && (scene == 2 || scene == 3)) start_recording();
 }
 
+void Replays::held_frame() {
+    clock_before_ = engine_.clock();  // no end_frame follows
+    if (mode_ == Mode::recording) run_.frames.push_back(latched_);
+    if (mode_ == Mode::playing) ++played_held_frames_;
+}
+
 void Replays::start_recording() {
     Prefs& prefs = engine_.service<Prefs>();
     run_ = ReplayRun();
@@ -149,6 +162,7 @@ void Replays::start_recording() {
     }
     run_.mouse = mouse_before_;
     run_.built_before_first_frame = built_at_latch_ == last_seen_manager_;
+    if (AdNetworks* ads = engine_.find_service<AdNetworks>()) run_.ads = ads->state();
     Random& random = engine_.random();
     run_.seed = (uint64_t(random.next()) << 32) | random.next();
     random.seed(run_.seed);
@@ -188,17 +202,23 @@ void Replays::begin_file() {
         if (!problem.empty()) *failed = true;
         return problem;
     });
-    written_ = {run_.frames.size(), run_.hashes.size(), run_.poses.size()};
+    written_ = {run_.frames.size(), run_.hashes.size(), run_.poses.size(), run_.ad_events.size()};
 }
 
 void Replays::continue_recording() {
     if (mode_ != Mode::playing || awaiting_start_ || !recording_enabled()) return;
     run_.frames.resize(play_index_);
+    std::erase_if(run_.ad_events, [&](const ReplayAdEvent& e) { return e.frame >= play_index_; });
     run_.hashes = played_hashes_;  // the recorded ones, as far as they were played
     const double t = engine_.clock().frame_time() - start_game_time_;
     run_.poses.resize(
         std::min(run_.poses.size(), size_t(std::floor(t / ReplayRun::pose_interval + 1e-9)) + 1));
     run_.result.clear();
+    // The networks act by themselves again, from the state the playback brought them to.
+    if (AdNetworks* ads = engine_.find_service<AdNetworks>(); ads && ads_mode_before_)
+        ads->set_mode(*ads_mode_before_);
+    ads_mode_before_.reset();
+    ads_to_restore_ = false;
     mode_ = Mode::recording;
     begin_file();
     // The completion line needs the best run's time, which the writer has just read.
@@ -208,8 +228,10 @@ void Replays::continue_recording() {
 }
 
 void Replays::write_progress() {
-    const ReplayWritten now{run_.frames.size(), run_.hashes.size(), run_.poses.size()};
-    if (now.frames == written_.frames && now.hashes == written_.hashes && now.poses == written_.poses) return;
+    const ReplayWritten now{run_.frames.size(), run_.hashes.size(), run_.poses.size(), run_.ad_events.size()};
+    if (now.frames == written_.frames && now.hashes == written_.hashes && now.poses == written_.poses &&
+        now.ad_events == written_.ad_events)
+        return;
     std::string bytes = encode_replay_frames(run_, written_);
     written_ = now;
     auto failed = write_failed_;
@@ -281,6 +303,10 @@ void Replays::end_frame() {
     clock_before_ = engine_.clock();
     log_write_problems();
     if (mode_ == Mode::idle || awaiting_start_) return;
+    if (ads_to_restore_) {
+        ads_to_restore_ = false;
+        if (AdNetworks* ads = engine_.find_service<AdNetworks>()) ads->restore_readiness(run_.ads);
+    }
     tick_seconds();
     if (mode_ != Mode::recording) return note_ending();
     sample_poses();
@@ -315,8 +341,12 @@ void Replays::sample_poses() {
         run_.poses.push_back({aircraft->transform().position(), aircraft->transform().rotation()});
 }
 
-void Replays::request_viewer() {
+void Replays::stop_recording() {
     if (mode_ == Mode::recording) finish_recording(pending_result_.empty() ? "left" : pending_result_);
+}
+
+void Replays::request_viewer() {
+    stop_recording();
     viewer_requested_ = !run_.frames.empty();
 }
 
@@ -388,6 +418,14 @@ Result<void> Replays::start_playback(ReplayRun run) {
     engine_.service<Screen>().set_size(run.screen_width, run.screen_height);
     run_ = std::move(run);
     restore_statics(run_.statics);
+    // The networks do nothing by themselves: what they did in the run comes from the recording.
+    if (AdNetworks* ads = engine_.find_service<AdNetworks>()) {
+        ads_mode_before_ = ads->mode();
+        ads->set_mode(AdMode::scripted);
+    }
+    ads_to_restore_ = true;
+    next_ad_event_ = 0;
+    played_held_frames_ = 0;
     mode_ = Mode::playing;
     manager_.reset();
     level_clock_ = -1;
@@ -413,15 +451,34 @@ Result<void> Replays::start_playback(ReplayRun run) {
 
 bool Replays::play_frame() {
     if (mode_ != Mode::playing || diverged_ || play_index_ >= run_.frames.size()) return false;
+    send_ad_events();
     engine_.step_frame(run_.frames[play_index_].dt);
     ++play_index_;
     return !diverged_ && play_index_ < run_.frames.size();
 }
 
+// The events the networks delivered at this frame's start, queued again for it.
+void Replays::send_ad_events() {
+    AdNetworks* ads = engine_.find_service<AdNetworks>();
+    if (!ads) return;
+    for (; next_ad_event_ < run_.ad_events.size() && run_.ad_events[next_ad_event_].frame <= play_index_;
+         ++next_ad_event_) {
+        const ReplayAdEvent& event = run_.ad_events[next_ad_event_];
+        Result<void> sent = ads->script(event.words);
+        if (!sent)
+            log_warning("replays: the recorded ad event at frame " + std::to_string(event.frame) +
+                        " cannot be sent again: " + sent.error().message);
+    }
+}
+
 void Replays::app_reset() {
-    if (mode_ == Mode::recording) finish_recording(pending_result_.empty() ? "left" : pending_result_);
+    stop_recording();
     if (mode_ == Mode::playing && awaiting_start_)
         engine_.service<Scenes>().set_minimum_load_frames(saved_load_frames_);
+    if (mode_ == Mode::playing && ads_mode_before_)
+        if (AdNetworks* ads = engine_.find_service<AdNetworks>()) ads->set_mode(*ads_mode_before_);
+    ads_mode_before_.reset();
+    ads_to_restore_ = false;
     mode_ = Mode::idle;
     awaiting_start_ = false;
     manager_.reset();

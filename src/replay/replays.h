@@ -24,6 +24,7 @@
 namespace rf {
 
 class Component;
+enum class AdMode;
 
 class Replays : public Service, public InputTap {
   public:
@@ -41,6 +42,8 @@ class Replays : public Service, public InputTap {
     // The run being recorded, or the last one recorded in this process.
     const ReplayRun& run() const { return run_; }
     std::filesystem::path folder() const { return folder_; }
+    // Ends the run being recorded, if any: kept as it is ("left" unless it already ended).
+    void stop_recording();
     // Waits until every file written so far is on disk.
     void wait_for_writes();
 
@@ -48,6 +51,8 @@ class Replays : public Service, public InputTap {
     Result<void> start_playback(ReplayRun run);
     bool playing() const { return mode_ == Mode::playing; }
     size_t played_frames() const { return play_index_; }
+    // Of them, those a full-screen ad held.
+    size_t played_held_frames() const { return played_held_frames_; }
     // Steps the engine by the next recorded frame; false when the run is over or diverged.
     bool play_frame();
     // Set when a second's hash differed: the first such second, counted from 1.
@@ -73,6 +78,8 @@ class Replays : public Service, public InputTap {
 
     void latch(InputEvents& events) override;
     void begin_frame() override;
+    // A frame under a full-screen ad: recorded too (its real time counts, its input is latched).
+    void held_frame() override;
     void end_frame() override;
     void end_gui() override;
     void app_reset() override;
@@ -96,6 +103,7 @@ class Replays : public Service, public InputTap {
     void sample_poses();
     void restore_statics(const Json& statics);
     void log_write_problems();
+    void send_ad_events();
 
     std::filesystem::path folder_;
     std::unique_ptr<ReplayWriter> writer_;
@@ -124,6 +132,10 @@ class Replays : public Service, public InputTap {
     Ref<Component> best_line_manager_;  // the line shows while this run's scene lasts
 
     size_t play_index_ = 0;
+    size_t next_ad_event_ = 0;
+    size_t played_held_frames_ = 0;
+    bool ads_to_restore_ = false;            // the run's ad state, once the first frame has built the scene
+    std::optional<AdMode> ads_mode_before_;  // the networks' mode outside playback
     bool awaiting_start_ = false;
     int saved_load_frames_ = 0;
     std::optional<size_t> diverged_;

@@ -5,6 +5,7 @@
 #include "menu_fixture.h"
 #include "platform/render/render.h"
 #include "platform/ui/text.h"
+#include "replay/ghost.h"
 
 namespace rf::test {
 namespace {
@@ -36,6 +37,19 @@ TEST_F(ControlsPageTest, OpensFromSettingsShowsTheDefaultsAndGoesBack) {
     tap(controls_page + "/BackButton");
     EXPECT_FALSE(shown(controls_page));
     EXPECT_TRUE(shown(settings_page));
+}
+
+// On by default (no key stored), as the ghost itself is; each tap flips the key the ghost reads.
+TEST_F(ControlsPageTest, TheGhostSwitchStoresTheKeyTheGhostReads) {
+    open();
+    EXPECT_EQ(value("GhostSwitch/Value"), "ON");
+    EXPECT_FALSE(prefs().has_key(Ghost::hidden_key));
+    tap(controls_page + "/GhostSwitch");
+    EXPECT_EQ(value("GhostSwitch/Value"), "OFF");
+    EXPECT_EQ(prefs().get_int(Ghost::hidden_key), 1);
+    tap(controls_page + "/GhostSwitch");
+    EXPECT_EQ(value("GhostSwitch/Value"), "ON");
+    EXPECT_EQ(prefs().get_int(Ghost::hidden_key), 0);
 }
 
 TEST_F(ControlsPageTest, EachRowStoresItsSettingAndShowsIt) {

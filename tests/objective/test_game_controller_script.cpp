@@ -168,6 +168,48 @@ TEST_F(Controller, BackKeyPausesInPlayAndResumesInPause) {
     EXPECT_EQ(controller().currentState, G::isGamePlay);
 }
 
+// The window lost while playing pauses as the back key does; sound stays off (the window's muting,
+// then the pause's) until the player resumes, and then the player's volume returns.
+TEST_F(Controller, LosingTheWindowWhilePlayingPausesAndResumeBringsTheSoundBack) {
+    for (int sound_setting : {0, 1}) {
+        SCOPED_TRACE(sound_setting == 0 ? "sound on" : "sound off");
+        prefs().set_int("Sound", sound_setting);
+        const float volume = sound_setting == 0 ? 1.0f : 0.0f;
+        load(4);
+        Audio& audio = engine().service<Audio>();
+        // As the desktop does when the window goes and comes back.
+        auto window = [&](bool focused) {
+            audio.set_window_muted(!focused);
+            input().focus(focused);
+            frames(engine(), 1);
+        };
+        window(false);
+        window(true);
+        EXPECT_EQ(controller().currentState, G::isObjective) << "no pause from the intro";
+        EXPECT_EQ(audio.heard_volume(), volume);
+        start_play();
+        window(false);
+        EXPECT_EQ(controller().currentState, G::isPause);
+        EXPECT_TRUE(shown("ObjectiveLevel/Hud/PauseDialogue"));
+        EXPECT_EQ(engine().clock().time_scale(), 0);
+        window(true);
+        EXPECT_EQ(controller().currentState, G::isPause) << "the player comes back to the pause dialog";
+        EXPECT_EQ(audio.heard_volume(), 0) << "the pause's silence, not the volume before the window went";
+        window(false);
+        EXPECT_EQ(controller().currentState, G::isPause) << "losing the window again does not resume";
+        window(true);
+        tap("ObjectiveLevel/Hud/PauseDialogue/Resume");
+        EXPECT_EQ(controller().currentState, G::isGamePlay);
+        EXPECT_EQ(audio.heard_volume(), volume);
+        audio.set_window_muted(true);
+        tap(control("Pause"));
+        tap("ObjectiveLevel/Hud/PauseDialogue/Resume");
+        EXPECT_EQ(audio.heard_volume(), 0) << "a resume in a window without focus stays unheard";
+        audio.set_window_muted(false);
+        EXPECT_EQ(audio.heard_volume(), volume);
+    }
+}
+
 TEST_F(Controller, PauseIsRefusedOnlyWhileWaitingForStart) {
     load(4);
     controller().currentState = G::isWaitForStart;

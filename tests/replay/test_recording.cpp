@@ -3,6 +3,7 @@
 // and a folder that cannot be written costs only the replays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -10,6 +11,7 @@
 #include "bots/autopilot.h"
 #include "bots/demo.h"
 #include "mission/game_manager.h"
+#include "platform/ads/ad_networks.h"
 #include "platform/core/log.h"
 #include "platform/scene/scenes.h"
 #include "platform/services/input.h"
@@ -83,6 +85,57 @@ TEST(Recording, AChangedInputDivergesAtItsSecond) {
     const int code = replay_headless(player, file.string(), line);
     EXPECT_EQ(code, 1) << line.str();
     EXPECT_NE(line.str().find("diverged at second 6 "), std::string::npos) << line.str();
+}
+
+// The time-up offer as a window plays it: the networks simulated, their ads loaded in the menu
+// (the run starts with a video ready), WATCH pressed with a finger, the video ending by itself
+// watched or skipped. The run replays headless (the networks doing nothing by themselves, the
+// ready video put back) to the same state every second.
+TEST(Recording, ARewardedVideoFromSimulatedNetworksReplaysExactly) {
+    for (AdEnding ending : {AdEnding::watched, AdEnding::skipped}) {
+        const bool watched = ending == AdEnding::watched;
+        SCOPED_TRACE(watched ? "watched" : "skipped");
+        TempFolder folder(watched ? "video-watched" : "video-skipped");
+        auto engine = recording_engine(folder);
+        engine->reset_app();
+        AdNetworks& ads = engine->service<AdNetworks>();
+        ads.set_mode(AdMode::simulated);
+        AdsConfig config = ads.config();
+        config.video.simulated.rewarded_ending = ending;
+        ads.configure(config);
+        ASSERT_TRUE(engine->service<Scenes>().load_now(1));
+        for (int f = 0; f < 60 * 2; ++f) engine->step_frame(1.0 / 60);
+        engine->service<Prefs>().set_int("LevelLoad", 1);
+        ASSERT_TRUE(engine->service<Scenes>().load_now(2));
+        SceneObject* offer = engine->find_any("Dialogs/RewardedAdPanel");
+        ASSERT_NE(offer, nullptr);
+        for (int f = 0; f < 60 * 50 && !offer->active_self(); ++f) engine->step_frame(1.0 / 60);
+        ASSERT_TRUE(offer->active_self()) << "the clock ran out with a video ready";
+        Input& input = engine->service<Input>();
+        input.touch(0, TouchPhase::began, {640, 250});  // WATCH
+        engine->step_frame(1.0 / 60);
+        input.touch(0, TouchPhase::ended, {640, 250});
+        for (int f = 0; f < 60 * 8 && engine->service<Replays>().recording(); ++f)
+            engine->step_frame(1.0 / 60);
+        EXPECT_EQ(Game_Manager::isFailed, !watched);
+        engine->service<Replays>().stop_recording();
+        engine->service<Replays>().wait_for_writes();
+        const ReplayRun& run = engine->service<Replays>().run();
+        EXPECT_EQ(run.ads["videonet"]["ready"], Json::array({"video", "rewardedVideo"})) << run.ads.dump();
+        const std::vector<std::string> end = {"videonet", "finish", "rewardedVideo",
+                                              watched ? "finished" : "skipped"};
+        EXPECT_TRUE(std::any_of(run.ad_events.begin(), run.ad_events.end(),
+                                [&](const ReplayAdEvent& e) { return e.words == end; }));
+
+        Engine player;
+        std::ostringstream line;
+        EXPECT_EQ(replay_headless(player, (folder.path / "replays" / "last.rfreplay").string(), line), 0)
+            << line.str();
+        EXPECT_NE(line.str().find(watched ? "mission 1 left" : "mission 1 failed"), std::string::npos)
+            << line.str();
+        EXPECT_GE(player.service<Replays>().played_held_frames(), 60u * 3) << "the video's three seconds";
+        EXPECT_EQ(player.service<Replays>().played_hashes(), run.hashes);
+    }
 }
 
 TEST(Recording, AFolderThatCannotBeWrittenCostsOnlyTheReplays) {

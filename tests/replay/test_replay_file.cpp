@@ -2,6 +2,7 @@
 // whole chunk; damage, another format version or another kind of file gives one clear line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/math.h"
@@ -24,6 +25,7 @@ ReplayRun sample_run() {
     run.statics = {{"Game_Manager", {{"score", 0}, {"isThrotle", false}}}};
     run.clock = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 60};
     run.mouse = {10.5f, -3};
+    run.ads = {{"videonet", {{"ready", {"rewardedVideo"}}}}};
     Random random(5);
     double dt = 1.0 / 60;
     for (int i = 0; i < 300; ++i) {
@@ -42,6 +44,11 @@ ReplayRun sample_run() {
     for (int i = 0; i < 5; ++i) run.hashes.push_back(uint64_t(i) * 0x9e3779b97f4a7c15ull);
     for (int i = 0; i < 50; ++i)
         run.poses.push_back({{float(i), 2, -3}, glm::angleAxis(float(i) * 0.1f, Vec3(0, 1, 0))});
+    // A rewarded video ends at frame 130 (a message with blanks stays one word), and a load answer.
+    run.ad_events = {{120, {"videonet", "start", "rewardedVideo"}},
+                     {130, {"videonet", "finish", "rewardedVideo", "skipped"}},
+                     {130, {"google", "interstitial", "failed", "No fill at all"}},
+                     {250, {"videonet", "ready", "rewardedVideo"}}};
     run.result = "completed";
     run.mission_seconds = 23.25;
     return run;
@@ -58,6 +65,8 @@ void expect_same(const ReplayRun& a, const ReplayRun& b) {
     EXPECT_EQ(a.statics, b.statics);
     EXPECT_EQ(a.clock, b.clock);
     EXPECT_EQ(a.mouse, b.mouse);
+    EXPECT_EQ(a.ads, b.ads);
+    EXPECT_EQ(a.ad_events, b.ad_events);
     ASSERT_EQ(a.frames.size(), b.frames.size());
     for (size_t i = 0; i < a.frames.size(); ++i) EXPECT_TRUE(a.frames[i] == b.frames[i]) << "frame " << i;
     EXPECT_EQ(a.hashes, b.hashes);
@@ -80,7 +89,12 @@ TEST(ReplayFile, ReadsBackWhatWasWrittenWholeOrSecondBySecond) {
         part.frames.resize((second + 1) * 60);
         part.hashes.resize(second + 1);
         part.poses.resize((second + 1) * 10);
-        grown += encode_replay_frames(part, {second * 60, second, second * 10});
+        const auto events_before = [&](size_t frame) {
+            return size_t(std::count_if(run.ad_events.begin(), run.ad_events.end(),
+                                        [&](const ReplayAdEvent& e) { return e.frame < frame; }));
+        };
+        part.ad_events.resize(events_before(part.frames.size()));
+        grown += encode_replay_frames(part, {second * 60, second, second * 10, events_before(second * 60)});
     }
     grown += encode_replay_end(run);
     Result<ReplayRun> again = decode_replay(grown);
@@ -97,6 +111,7 @@ TEST(ReplayFile, AFileCutShortReadsUpToItsLastWholeChunk) {
     ReplayRun frames_only = run;
     frames_only.hashes.clear();
     frames_only.poses.clear();
+    frames_only.ad_events.clear();
     const size_t frames_end = start.size() + encode_replay_frames(frames_only, {}).size();
     for (size_t cut = start.size(); cut < whole.size(); ++cut) {
         Result<ReplayRun> r = decode_replay(std::string_view(whole).substr(0, cut));
@@ -114,6 +129,12 @@ TEST(ReplayFile, DamageAndOtherFilesGiveOneClearLine) {
     };
     std::string other_version = whole;
     other_version[4] = 2;
+    ReplayRun early_event = sample_run();
+    early_event.ad_events.push_back({3, {"videonet", "ready", "video"}});  // before the frame of the last one
+    ReplayRun late_event = sample_run();
+    late_event.ad_events.push_back({300, {"videonet", "ready", "video"}});  // at a frame not in the file
+    ReplayRun bad_ads = sample_run();
+    bad_ads.ads = "ready";
     std::string flipped = whole;
     flipped[whole.size() / 2] ^= 0x10;
     const Case cases[] = {
@@ -122,6 +143,9 @@ TEST(ReplayFile, DamageAndOtherFilesGiveOneClearLine) {
         {other_version, "replay format 2, this program reads format 1"},
         {flipped, "damaged (checksum)"},
         {whole + encode_replay_end(sample_run()), "data after the run's end"},
+        {encode_replay(early_event), "damaged ad event 4"},
+        {encode_replay(late_event), "damaged ad event 4"},
+        {encode_replay(bad_ads), "the run's ad state is not an object"},
     };
     for (const Case& c : cases) {
         Result<ReplayRun> r = decode_replay(c.bytes);

@@ -1,5 +1,5 @@
 """The Controls page of the main menu, reached from Settings: one row per control or display setting,
-in two columns."""
+in two columns, and the best run's ghost under them."""
 
 
 def controls_page(button, label, panel, call, colors):
@@ -37,14 +37,15 @@ def controls_page(button, label, panel, call, colors):
             + toggle("Tilt", "TILT STEERING", right, 150, "toggleTilt", "ctl_tilt")
             + toggle("Handling", "AIRCRAFT HANDLING", right, 90, "toggleHandling", "ctl_handling")
             + toggle("FrameCap", "FRAME RATE", right, 30, "nextFrameCap", "ctl_frame_cap")
-            + toggle("FrameTime", "FRAME TIME", right, -30, "toggleFrameTime", "ctl_frame_time"))
+            + toggle("FrameTime", "FRAME TIME", right, -30, "toggleFrameTime", "ctl_frame_time")
+            + toggle("Ghost", "BEST RUN GHOST", left, -150, "toggleGhost", "ctl_ghost"))
     rows += [
         button("RecentreButton", "RE-CENTRE TILT", (right, -90), on("recentreTilt"), (300, 52), orange, dark, 24),
-        button("BackButton", "BACK", (0, -190), on("closeControls"), (240, 60), blue, white),
+        button("BackButton", "BACK", (0, -210), on("closeControls"), (240, 60), blue, white),
     ]
     return panel("ControlsPanel", "CONTROLS", (0, 0), (1200, 500), rows, id="controls", active=False,
                  components=[{"type": "ControlsPage", "fields": {
                      "settingsPanel": "#settings", "rateValue": "#ctl_rate", "expoValue": "#ctl_expo",
                      "deadZoneValue": "#ctl_dead_zone", "invertValue": "#ctl_invert", "sideValue": "#ctl_side",
                      "tiltValue": "#ctl_tilt", "handlingValue": "#ctl_handling", "capValue": "#ctl_frame_cap",
-                     "frameTimeValue": "#ctl_frame_time"}}])
+                     "frameTimeValue": "#ctl_frame_time", "ghostValue": "#ctl_ghost"}}])

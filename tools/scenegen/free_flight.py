@@ -6,6 +6,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from common import button, call, label, obj, comp, write
+from custom_missions import add_to_free_flight
 from gameplay import SCENES, aircraft, hud, loader, managers, world
 
 # The mission HUD's parts that free flight has no use for: no score, no rings to count, no clock, no fuel.
@@ -50,6 +51,7 @@ def free_flight():
             comp("RingRecorder", plane="#player", marks="#marks", status="#recorder_status")]),
         obj("RecordedMarks", id="marks"),
     ] + sound_manager + flying_world() + [aircraft(False), recorder_hud()] + loader()
+    objects = add_to_free_flight(objects)
     write(os.path.join(SCENES, "free-flight.json"), "Free flight: the island with no clock, and the ring recorder.",
           objects)
 

@@ -10,6 +10,7 @@ from style import BLUE, DARK, GOLD, GREEN, ORANGE, RED, WHITE
 
 from controls import controls_page
 from free_flight_menu import menu_entry
+from custom_missions import add_to_menu
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
 T = "scenes/templates/menu/"
@@ -289,6 +290,7 @@ pages = ["#claim", "#main", "#settings", "#controls", "#quit", "#hangar", "#leve
 canvas = obj("MenuCanvas", [{"type": "Canvas", "fields": {"reference_width": 1280, "reference_height": 720}},
                             {"type": "PageTransition", "fields": {"pages": pages, "veil": "#page_veil"}}],
              children=[claim, main, settings, controls, quit_dialog, hangar, levels, challenges, loading, veil])
+add_to_menu(main, canvas, button, label, panel, call)
 
 # ---------------------------------------------------------------- 3D hangar display
 # The flying scenes place the same templates, so the aircraft picked here is the one flown.

@@ -63,6 +63,16 @@ class AdNetworks : public Service {
     // what is wrong with the command.
     Result<void> script(const std::vector<std::string>& args);
 
+    // Every event the networks deliver to the game, as the words of an `ads` command ("videonet
+    // finish PLACEMENT skipped"), at the frame start that delivers it: a recording keeps them and
+    // its replay sends them again through script(). What the game's own calls bring about (the
+    // answer to initialize, an unready placement's error) is left out: a replay brings it about too.
+    using EventTap = std::function<void(const std::vector<std::string>& words)>;
+    void set_event_tap(EventTap tap) { event_tap_ = std::move(tap); }
+    // Puts back the video placements that were ready and which current full-screen ads were
+    // loading or loaded, from what state() said (a replay starts from the run's ads).
+    void restore_readiness(const Json& state);
+
     void begin_frame() override;
     // Events and the shown ad's countdown go on under the ad.
     void held_frame() override { begin_frame(); }
@@ -108,6 +118,12 @@ class AdNetworks : public Service {
     void end_show(AdUnit& unit, AdEnding ending);
     void end_video(const std::string& placement, VideoShowResult result);
     void reset();
+    void note(std::vector<std::string> words) const {
+        if (event_tap_) event_tap_(words);
+    }
+    // The words of an event raised at a unit (addressed, as the console does, to the current one).
+    static std::vector<std::string> event_words(const AdUnit& unit, AdSignal signal,
+                                                const std::string& message);
 
     GoogleMobileAds google_{*this};
     AudienceNetwork facebook_{*this};
@@ -121,6 +137,7 @@ class AdNetworks : public Service {
     uint64_t next_order_ = 1;
     Random google_draws_, facebook_draws_, video_draws_;
     double show_ends_at_ = -1;  // real time at which the full-screen ad ends by itself
+    EventTap event_tap_;
 };
 
 const char* ad_network_name(AdNetwork network);

@@ -73,7 +73,51 @@ Json unit_json(const std::shared_ptr<AdUnit>& u) {
     return j;
 }
 
+const char* network_word(AdNetwork network) {
+    return network == AdNetwork::google ? "google" : network == AdNetwork::facebook ? "facebook" : "videonet";
+}
+
 }  // namespace
+
+std::vector<std::string> AdNetworks::event_words(const AdUnit& unit, AdSignal signal,
+                                                 const std::string& message) {
+    std::vector<std::string> words = {network_word(unit.network()), kind_name(unit.kind())};
+    for (const SignalName& s : signals_of(unit.network(), unit.kind()))
+        if (s.signal == signal) {
+            words.push_back(s.name);
+            if (s.message) words.push_back(message);
+            return words;
+        }
+    words.push_back("signal " + std::to_string(int(signal)));  // none the console sends: refused on replay
+    return words;
+}
+
+void AdNetworks::restore_readiness(const Json& state) {
+    if (!state.is_object()) return;
+    auto member = [](const Json& j, const char* name) -> const Json* {
+        auto it = j.find(name);
+        return it != j.end() ? &*it : nullptr;
+    };
+    const Json* video = member(state, "videonet");
+    const Json* ready = video && video->is_object() ? member(*video, "ready") : nullptr;
+    if (ready && ready->is_array()) {
+        for (VideoAds::Placement& p : video_.placements_) p.ready = false;
+        for (const Json& id : *ready)
+            if (id.is_string()) video_.placement(id.get<std::string>()).ready = true;
+    }
+    for (AdNetwork network : {AdNetwork::google, AdNetwork::facebook}) {
+        const Json* net = member(state, network_word(network));
+        for (AdKind kind : {AdKind::interstitial, AdKind::rewarded}) {
+            const Json* was = net && net->is_object() ? member(*net, kind_name(kind)) : nullptr;
+            auto unit = current(network, kind);
+            if (!unit || !was || !was->is_object()) continue;
+            const Json* loading = member(*was, "loading");
+            const Json* loaded = member(*was, "loaded");
+            if (loading && loading->is_boolean()) unit->loading_ = loading->get<bool>();
+            if (loaded && loaded->is_boolean()) unit->loaded_ = loaded->get<bool>();
+        }
+    }
+}
 
 Json AdNetworks::state() const {
     Json google = {{"initialized", google_.initialized()},
@@ -114,6 +158,7 @@ Result<void> AdNetworks::script(const std::vector<std::string>& args) {
         if (!any) return bad("videonet: no listener is registered");
         if (what == "error") {
             post(0, [this, message = rest(args, 2)] {
+                note({"videonet", "error", message});
                 notify_video([&](VideoAdsListener& l) {
                     if (l.did_error) l.did_error(message);
                 });
@@ -124,6 +169,7 @@ Result<void> AdNetworks::script(const std::vector<std::string>& args) {
         const std::string placement = args[2];
         if (what == "ready") {
             post(0, [this, placement] {
+                note({"videonet", "ready", placement});
                 video_.placement(placement).ready = true;
                 notify_video([&](VideoAdsListener& l) {
                     if (l.ready) l.ready(placement);
@@ -131,6 +177,7 @@ Result<void> AdNetworks::script(const std::vector<std::string>& args) {
             });
         } else if (what == "start") {
             post(0, [this, placement] {
+                note({"videonet", "start", placement});
                 video_.showing_ = placement;
                 notify_video([&](VideoAdsListener& l) {
                     if (l.did_start) l.did_start(placement);
@@ -170,7 +217,10 @@ Result<void> AdNetworks::script(const std::vector<std::string>& args) {
             o = ScreenOrientation::landscape;
         else
             return bad(str("facebook orientation: expected portrait or landscape, not \"", args[2], "\""));
-        post(0, [this, o] { turn_screen(engine_.service<Screen>(), o); });
+        post(0, [this, o, word = args[2]] {
+            note({"facebook", "orientation", word});
+            turn_screen(engine_.service<Screen>(), o);
+        });
         return {};
     }
 

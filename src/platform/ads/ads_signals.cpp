@@ -66,6 +66,7 @@ void deliver(AdUnit& unit, AdSignal signal, const std::string& message) {
 
 void AdNetworks::raise(AdUnit& unit, AdSignal signal, const std::string& message) {
     if (unit.destroyed_) return;
+    unit.networks_.note(event_words(unit, signal, message));
     auto keep = unit.shared_from_this();  // a handler may drop the game's last reference
     const bool full_screen = unit.kind() != AdKind::banner;
     switch (signal) {
@@ -150,6 +151,7 @@ void AdNetworks::video_initialized() {
     if (mode_ == AdMode::scripted) return;
     if (!is_video_game_id(video_.game_id_)) {
         post(0, [this, id = video_.game_id_] {
+            note({"videonet", "error", str("The game id \"", id, "\" is not a number")});
             notify_video([&](VideoAdsListener& l) {
                 call(l.did_error, str("The game id \"", id, "\" is not a number"));
             });
@@ -170,6 +172,7 @@ void AdNetworks::video_load(const std::string& id) {
         if (pl.load_serial != serial) return;
         pl.loading = false;
         if (!filled) return video_load(id);  // the network keeps trying
+        note({"videonet", "ready", id});
         pl.ready = true;
         notify_video([&](VideoAdsListener& l) { call(l.ready, id); });
     });
@@ -186,11 +189,16 @@ void AdNetworks::video_show(const std::string& id) {
         post(0, [this, id] { end_video(id, VideoShowResult::failed); });
         return;
     }
-    post(0, [this, id] { notify_video([&](VideoAdsListener& l) { call(l.did_start, id); }); });
+    post(0, [this, id] {
+        note({"videonet", "start", id});
+        notify_video([&](VideoAdsListener& l) { call(l.did_start, id); });
+    });
     show_ends_at_ = now() + s.show_seconds;
 }
 
 void AdNetworks::end_video(const std::string& id, VideoShowResult result) {
+    for (auto [value, name] : EnumNames<VideoShowResult>::values)
+        if (value == result) note({"videonet", "finish", id, name});
     video_.placement(id).ready = false;
     if (video_.showing_ == id) {
         video_.showing_.clear();

@@ -104,9 +104,16 @@ class Audio final : public Service {
 
     AudioDevice& device() { return *device_; }
 
-    // The listener's output volume, 0..1; lives as long as the app, across scene loads.
-    float master_volume() const { return device_->master_volume(); }
-    void set_master_volume(float volume) { device_->set_master_volume(volume); }
+    // The listener's output volume as the game sets it, 0..1; lives as long as the app, across
+    // scene loads.
+    float master_volume() const { return master_volume_; }
+    void set_master_volume(float volume);
+    // While the window has no focus nothing is heard, whatever the game sets meanwhile (a pause's
+    // silence, a resume's sound); with the focus back, the game's volume of that moment is heard.
+    void set_window_muted(bool muted);
+    bool window_muted() const { return window_muted_; }
+    // What the listener hears now: the game's volume, or nothing while the window is muted.
+    float heard_volume() const { return device_->master_volume(); }
     // Holds every voice, also those started while paused.
     bool paused() const { return device_->global_paused(); }
     void set_paused(bool paused) { device_->set_global_pause(paused); }
@@ -128,6 +135,8 @@ class Audio final : public Service {
     std::vector<Ref<AudioSource>> sounding_;
     std::vector<Ref<AudioSource>> temporaries_;
     std::vector<Ref<AudioListener>> listeners_;
+    float master_volume_ = 1;
+    bool window_muted_ = false;
 };
 
 }  // namespace rf

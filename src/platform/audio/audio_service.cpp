@@ -20,6 +20,17 @@ Audio::Audio(Engine& engine)
 
 Audio::~Audio() = default;
 
+void Audio::set_master_volume(float volume) {
+    device_->set_master_volume(volume);
+    master_volume_ = device_->master_volume();  // as the device keeps it: within 0..1
+    if (window_muted_) device_->set_master_volume(0);
+}
+
+void Audio::set_window_muted(bool muted) {
+    window_muted_ = muted;
+    device_->set_master_volume(muted ? 0 : master_volume_);
+}
+
 SceneObject* Audio::play_clip_at_point(const AudioClip& clip, Vec3 position, float volume) {
     if (!clip) return nullptr;
     SceneObject* object = engine_.create_object("one shot audio");
@@ -73,7 +84,7 @@ void Audio::end_frame() {
 
 void Audio::app_reset() {
     device_->stop_all();
-    device_->set_master_volume(1);
+    set_master_volume(1);  // a window without focus stays muted
     device_->set_global_pause(false);
     device_->set_listener({0, 0, 0}, Quat(1, 0, 0, 0));
     for (auto& ref : sounding_)

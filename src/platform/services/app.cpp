@@ -17,6 +17,7 @@
 
 #include "platform/core/log.h"
 #include "platform/services/config.h"
+#include "platform/services/spawn_attributes.h"
 
 extern char** environ;
 
@@ -27,23 +28,14 @@ bool launch_with_xdg_open(const std::string& url) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
 
-    // A new session keeps the browser alive when the game's terminal closes; dispositions the game
-    // ignores and its blocked signals are not passed on.
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    sigset_t none, all;
-    sigemptyset(&none);
-    sigfillset(&all);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setsigdefault(&attr, &all);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    // A new session keeps the browser alive when the game's terminal closes.
+    const SpawnAttributes attr(true);
 
     std::string program = "xdg-open";
     std::string argument = url;
     char* argv[] = {program.data(), argument.data(), nullptr};
     pid_t pid = 0;
-    int error = posix_spawnp(&pid, program.c_str(), &actions, &attr, argv, environ);
-    posix_spawnattr_destroy(&attr);
+    int error = posix_spawnp(&pid, program.c_str(), &actions, attr.get(), argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) {
         log_error(str("app: cannot start xdg-open for ", url, ": ", std::strerror(error)));

@@ -9,6 +9,7 @@
 #include "platform/ads/ad_networks.h"
 #include "platform/audio/audio.h"
 #include "platform/backend/desktop/gl_renderer.h"
+#include "platform/backend/desktop/sdl_clipboard.h"
 #include "platform/backend/desktop/window.h"
 #include "platform/console/console_commands.h"
 #include "platform/core/engine.h"
@@ -85,8 +86,8 @@ void add_ad_overlay(Engine& engine, RenderFrame& frame) {
     }
 }
 
-// Feeds the engine's input and pauses the game's sound while the window has no focus, without
-// touching the game's own pause of all audio.
+// Feeds the engine's input and mutes the game's sound while the window has no focus, without
+// touching the game's own pause of all audio or the volume it sets meanwhile.
 class FocusAwareInput final : public InputSink {
   public:
     explicit FocusAwareInput(Engine& engine) : engine_(engine), input_(engine.service<Input>()) {}
@@ -102,15 +103,7 @@ class FocusAwareInput final : public InputSink {
     void pad_connected(bool connected) override { input_.pad_connected(connected); }
     void focus(bool has_focus) override {
         input_.focus(has_focus);
-        Audio& audio = engine_.service<Audio>();
-        if (!has_focus) {
-            saved_volume_ = audio.master_volume();
-            audio.set_master_volume(0);
-            muted_ = true;
-        } else if (muted_) {
-            audio.set_master_volume(saved_volume_);
-            muted_ = false;
-        }
+        engine_.service<Audio>().set_window_muted(!has_focus);
     }
 
   private:
@@ -127,8 +120,6 @@ class FocusAwareInput final : public InputSink {
 
     Engine& engine_;
     Input& input_;
-    float saved_volume_ = 1;
-    bool muted_ = false;
 };
 }  // namespace
 
@@ -148,6 +139,7 @@ struct DesktopSession::Impl {
         auto clipboard = std::make_unique<ClipboardShareSheet>();
         share = clipboard.get();
         engine.service<App>().set_share_sheet(std::move(clipboard));
+        engine.service<Clipboard>().set_store(std::make_unique<SdlClipboard>());
         engine.service<Screen>().set_size(window.width(), window.height());
     }
     Engine& engine;
