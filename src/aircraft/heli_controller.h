@@ -94,11 +94,12 @@ class HeliController : public Component {
     const ControlSettings& controls() const { return controls_; }
     // The key help (F1) is showing.
     bool help_shown() const { return help_shown_; }
+    // The stick as the settings shape it, with the device's tilt added when tilt steers.
+    Vec2 steering() const;
 
   private:
     void fly(float dt);
     void take_commands(float dt);
-    Vec2 steering() const;
     void mirror_hud();
     ControlSettings controls_;
     AircraftHandling handling_;

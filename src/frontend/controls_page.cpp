@@ -136,7 +136,7 @@ void ControlsPage::show_values() {
     set(tiltValue, on_off(s.tilt));
     set(handlingValue, on_off(s.aircraft_handling));
     const DisplaySettings d = DisplaySettings::load(engine().service<Prefs>());
-    static const char* const caps[] = {"AUTO", "30 FPS", "60 FPS", "UNLIMITED"};
+    static const char* const caps[] = {"AUTO", "30 FPS", "60 FPS", "UNLIMITED", "BATTERY SAVER"};
     set(capValue, caps[d.cap]);
     set(frameTimeValue, on_off(d.frame_time));
     set(ghostValue, on_off(engine().service<Prefs>().get_int(Ghost::hidden_key) != 1));

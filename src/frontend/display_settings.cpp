@@ -23,6 +23,7 @@ void DisplaySettings::save(Prefs& prefs) const {
 int DisplaySettings::clock_cap() const {
     switch (cap) {
         case fps30:
+        case battery_saver:
             return 30;
         case fps60:
             return 60;
@@ -36,6 +37,7 @@ int DisplaySettings::clock_cap() const {
 void DisplaySettings::apply(Engine& engine) const {
     engine.clock().set_frame_cap(clock_cap());
     engine.service<Renderer>().show_frame_time = frame_time;
+    engine.service<Renderer>().render_scale = render_scale();
 }
 
 void apply_display_settings(Engine& engine) {

@@ -64,8 +64,9 @@ void add_carrier(Json& kids, const MissionCarrier& c, const std::string& prefix)
     kids.push_back(
         {{"name", "Carrier"},
          {"transform", {{"position", point(c.position)}, {"euler", facing}, {"scale", {40, 8, 260}}}},
-         {"components", Json::array({component("MeshRenderer",
-                                               {{"mesh", "mesh:box"}, {"color", {0.45, 0.47, 0.5, 1}}})})}});
+         {"components",
+          Json::array({component(
+              "MeshRenderer", {{"mesh", "mesh:deck"}, {"texture", "tex:deck"}, {"color", {1, 1, 1, 1}}})})}});
     kids.push_back(ring(prefix + "gate", "GateRing", c.gate, 0, c.heading, 1));
     Json targets = Json::array();
     for (size_t i = 0; i < c.approach.size(); ++i)
@@ -89,7 +90,8 @@ void add_pad(Json& kids, const MissionPad& pad) {
         {{"name", "Pad"},
          {"transform", {{"position", point(p)}, {"scale", {40, 2, 40}}}},
          {"components",
-          Json::array({component("MeshRenderer", {{"mesh", "mesh:box"}, {"color", {0.3, 0.8, 0.35, 1}}})})}});
+          Json::array({component(
+              "MeshRenderer", {{"mesh", "mesh:pad"}, {"texture", "tex:pad"}, {"color", {1, 1, 1, 1}}})})}});
     // Landing counts anywhere in the zone that reaches 12 above the deck.
     kids.push_back({{"name", "PadZone"},
                     {"tag", "landstay"},

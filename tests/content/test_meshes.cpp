@@ -113,6 +113,21 @@ TEST(Meshes, ClosedMeshesAreWatertightAndEncloseTheirVolume) {
     }
 }
 
+TEST(Meshes, AircraftPartsAreClosedAndWoundOutward) {
+    int parts = 0;
+    for (const std::string& name : Assets::instance().names(AssetKind::mesh)) {
+        if (!name.starts_with("trainer_") && !name.starts_with("biplane_") && !name.starts_with("racer_"))
+            continue;
+        ++parts;
+        const MeshData& mesh = *Assets::instance().mesh(name);
+        EXPECT_TRUE(watertight(mesh)) << name;
+        EXPECT_GT(signed_volume(mesh), 0.0f) << name;
+    }
+    // Body, two wings, two ailerons, tail, elevator, rudder, spinner, blades; the biplane has two
+    // more ailerons.
+    EXPECT_EQ(parts, 3 * 10 + 2);
+}
+
 TEST(Meshes, OpenSurfacesFaceUp) {
     for (const char* name : {"plane", "water"}) {
         const MeshData& mesh = *Assets::instance().mesh(name);

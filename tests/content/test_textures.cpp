@@ -23,8 +23,10 @@ const std::map<std::string, std::pair<int, int>> k_declared = {
     {"icon_sound_off", {64, 64}},  {"icon_music_on", {64, 64}},    {"icon_music_off", {64, 64}},
     {"icon_lock", {64, 64}},       {"icon_boost_1", {64, 64}},     {"icon_boost_2", {64, 64}},
     {"icon_fuel", {64, 64}},       {"icon_star", {64, 64}},        {"white", {1, 1}},
-    {"checker", {64, 64}},
-    {"island", {256, 256}},
+    {"pad", {256, 256}},           {"deck", {128, 896}},           {"props", {64, 64}},
+    {"checker", {64, 64}},         {"island", {256, 256}},
+    {"livery_trainer", {16, 16}},  {"livery_biplane", {16, 16}},   {"livery_racer", {16, 16}},
+    {"propeller_blur", {64, 64}},
 };
 
 uint8_t alpha(const Image& image, int x, int y) {

@@ -26,8 +26,9 @@ TEST(ShaderSource, TheContextsVersionLineReplacesTheBodysOwn) {
 struct Gles : test::MissionTest {
     static constexpr int k_width = 640, k_height = 360;
 
-    // The gameplay scene after 30 frames of mission 1, drawn by a fresh window of the given kind.
-    Image frame_on(bool gles, std::string* version = nullptr) {
+    // The gameplay scene after 30 frames of mission 1, drawn by a fresh window of the given kind, the 3D
+    // scene at that scale.
+    Image frame_on(bool gles, std::string* version = nullptr, float render_scale = 1) {
         restart({.screen_width = k_width, .screen_height = k_height});
         start(1);
         run(29 * test::k_frame);
@@ -36,16 +37,28 @@ struct Gles : test::MissionTest {
         GlRenderer gl;
         if (version) *version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
         EXPECT_EQ(epoxy_is_desktop_gl(), !gles);
-        gl.render(engine().service<Renderer>().last_frame());
+        RenderFrame frame = engine().service<Renderer>().last_frame();
+        frame.render_scale = render_scale;
+        gl.render(frame);
         gl.finish();
         return gl.read_pixels();
     }
+    static void expect_same(const Image& desktop, const Image& es);
 };
 
+// At the default preset (anti-aliased) and stretched from half the size (the battery saver).
 TEST_F(Gles, TheGameplayFrameOnEsMatchesTheDesktopOne) {
-    std::string version;
-    const Image desktop = frame_on(false), es = frame_on(true, &version);
-    EXPECT_TRUE(version.starts_with("OpenGL ES 3")) << version;
+    for (const float scale : {1.0f, 0.5f}) {
+        SCOPED_TRACE(scale);
+        // ES first: a call that ES lacks would abort here rather than borrow the desktop's entry point.
+        std::string version;
+        const Image es = frame_on(true, &version, scale);
+        expect_same(frame_on(false, nullptr, scale), es);
+        EXPECT_TRUE(version.starts_with("OpenGL ES 3")) << version;
+    }
+}
+
+void Gles::expect_same(const Image& desktop, const Image& es) {
     ASSERT_EQ(desktop.width, es.width);
     ASSERT_EQ(desktop.height, es.height);
     ASSERT_EQ(desktop.rgba.size(), es.rgba.size());

@@ -84,12 +84,21 @@ TEST_F(ControlsPageTest, TheFrameCapOverridesTheGamesRateOnlyWhenPicked) {
     clock.set_target_frame_rate(60);  // as the flight asks for
     EXPECT_EQ(value("FrameCapSwitch/Value"), "AUTO");
     EXPECT_EQ(clock.paced_frame_rate(), 60);
-    const std::pair<const char*, int> steps[] = {
-        {"30 FPS", 30}, {"60 FPS", 60}, {"UNLIMITED", 0}, {"AUTO", 60}};
-    for (auto [shown_as, paced] : steps) {
+    struct Step {
+        const char* shown_as;
+        int paced;
+        float render_scale;  // the battery saver draws the 3D scene smaller too
+    };
+    const Step steps[] = {{"30 FPS", 30, 1},
+                          {"60 FPS", 60, 1},
+                          {"UNLIMITED", 0, 1},
+                          {"BATTERY SAVER", 30, 0.5f},
+                          {"AUTO", 60, 1}};
+    for (auto [shown_as, paced, render_scale] : steps) {
         tap(controls_page + "/FrameCapSwitch");
         EXPECT_EQ(value("FrameCapSwitch/Value"), shown_as);
         EXPECT_EQ(clock.paced_frame_rate(), paced) << shown_as;
+        EXPECT_EQ(engine().service<Renderer>().last_frame().render_scale, render_scale) << shown_as;
     }
     EXPECT_EQ(clock.target_frame_rate(), 60) << "the game's own request is kept";
     tap(controls_page + "/FrameCapSwitch");

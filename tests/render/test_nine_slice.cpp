@@ -107,6 +107,23 @@ TEST_F(NineSlice, CornersKeepTheirPixelsAtEverySize) {
     }
 }
 
+TEST_F(NineSlice, ANarrowMiddleShowsTheSameRimAsItsCorners) {
+    // The Controls page's - and + buttons: 8 pixels of middle for 80 texture pixels, squeezed across
+    // only. Read at the squeeze's mip level it would blur its rim into the clear surround: a seam.
+    const Sliced button{"button", Vec4(24)};
+    for (Vec2 size : {Vec2(56, 48), Vec2(60, 52)}) {
+        const Image shot = render(button, size);
+        const int left = 10, top = k_height - 10 - int(size.y), bottom = k_height - 10;
+        const int middle = left + int(size.x) / 2, corner_edge = left + 23;  // the left corner's last column
+        int worst = 0;
+        for (int y = top - 2; y < bottom + 2; ++y)
+            worst = std::max(
+                worst, largest_difference(block(shot, middle, y, 1, 1), block(shot, corner_edge, y, 1, 1)));
+        EXPECT_LE(worst, 8) << "the middle column differs from the corner's edge at " << size.x << "x"
+                            << size.y;
+    }
+}
+
 TEST_F(NineSlice, WithoutABorderTheSameTextureStretchesItsCorners) {
     // The check above can fail: one stretched quad changes the corner between sizes.
     const Sliced plain{"panel", Vec4(0)};

@@ -8,6 +8,7 @@ from common import (blink, button, call, canvas, comp, image, label, obj, panel,
 from missions import COUNT, layout_placement, load
 import style
 from aircraft import write_aircraft_templates
+from props import props
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
 SCENES = os.path.join(ROOT, "scenes")
@@ -21,7 +22,7 @@ def write_templates():
         comps=[comp("MeshRenderer", mesh="mesh:torus", color=[1.0, 0.6, 0.08, 1], specular=0.4),
                comp("BoxCollider", is_trigger=True, size=[22, 22, 8]),
                comp("AudioSource", clip="clip:chime", play_on_create=False, spatial=False),
-               comp("triggerEnterRing", orangeLight="#glow")],
+               comp("triggerEnterRing", orangeLight="#glow"), comp("RingSparkle")],
         children=[obj("Glow", id="glow", scale=1.25,
                       comps=[comp("MeshRenderer", mesh="mesh:torus", color=[1, 0.5, 0.1, 0.35], lit=False,
                                   transparent=True)])]))
@@ -68,7 +69,8 @@ def aircraft(tutorial):
         comp("PlaneMove", enabled=False),
         comp("speedometer", dialTex="tex:dial", needleTex="tex:needle", topSpeed=50, stopAngle=135,
              topSpeedAngle=405, speedText="#speed_label"),
-    ], children=[
+        comp("AircraftTrails", boostSmoke="#boost_smoke", wingtips=["#wingtip_l", "#wingtip_r"]),
+    ], children=trails() + [
         obj("Models", id="models", children=[{"use": "scenes/templates/plane%d.json" % i, "id": "plane%d" % i}
                                              for i in range(3)]),
         obj("Stalled", id="stalled", active=False, scale=[2, 2, 2.4],
@@ -98,6 +100,18 @@ def aircraft(tutorial):
             comp("Animator", states=[{"name": "approach", "length": 4, "events": [{"time": 3.5,
                                                                                   "call": "levelComplete"}]}])]),
     ])
+
+
+def trails():
+    """Smoke from behind the tail while boosting; vapour from the wingtips in hard turns."""
+    def trail(name, id, pos, **look):
+        return obj(name, id=id, pos=pos, comps=[comp("TrailRenderer", emitting=False, **look)])
+    vapour = dict(lifetime=1.1, min_distance=2.5, start_width=0.3, end_width=0.9, start_color=[1, 1, 1, 0.5],
+                  end_color=[1, 1, 1, 0])
+    return [trail("BoostSmoke", "boost_smoke", [0, 0, -5.5], lifetime=1.6, min_distance=3, start_width=0.7,
+                  end_width=2.6, start_color=[0.86, 0.86, 0.88, 0.55], end_color=[0.72, 0.74, 0.78, 0]),
+            trail("WingtipL", "wingtip_l", [-9.4, 0, 0.6], **vapour),
+            trail("WingtipR", "wingtip_r", [9.4, 0, 0.6], **vapour)]
 
 
 def calibrate_button():
@@ -357,6 +371,7 @@ def world(tutorial):
         obj("crowd_cam", pos=[0, 60, 0], comps=[comp("Camera", enabled=False, far_clip=900, depth=3),
                                                 comp("Animator", enabled=False, states=[{"name": "idle",
                                                                                          "length": 1}])]),
+        props(),
         obj("ChamferBox", pos=[0, -50, 0], comps=[comp("MeshRenderer", enabled=False, mesh="mesh:box")]),
         canvas("PadCanvas", sort_order=2, children=[
             obj("countDown", comps=[rect((0.5, 0.5), None, (0, 120), (400, 120)), dict(text("13", 90), enabled=False)])]),

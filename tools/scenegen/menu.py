@@ -9,6 +9,7 @@ import style
 from style import BLUE, DARK, GOLD, GREEN, ORANGE, RED, WHITE
 
 from controls import controls_page
+from quality import quality_row
 from free_flight_menu import menu_entry
 from custom_missions import add_to_menu
 
@@ -156,11 +157,12 @@ def switch(name, y, on_tex, off_tex, method, on_id, off_id):
         ]),
     ]
 
-settings = panel("SettingsPanel", "SETTINGS", (0, 0), (560, 420), id="settings", active=False, children=
-    switch("Sound", 70, "tex:icon_sound_on", "tex:icon_sound_off", "switchSoundStatus", "sound_on", "sound_off") +
-    switch("Music", -40, "tex:icon_music_on", "tex:icon_music_off", "switchMusicStatus", "music_on", "music_off") +
-    [button("ControlsButton", "CONTROLS", (-130, -150), [call("openControls", target="#controls")], (220, 64)),
-     button("BackButton", "BACK", (130, -150), [call("BackSettings")], (220, 64), BLUE, WHITE)])
+settings = panel("SettingsPanel", "SETTINGS", (0, 0), (560, 520), id="settings", active=False, children=
+    switch("Sound", 120, "tex:icon_sound_on", "tex:icon_sound_off", "switchSoundStatus", "sound_on", "sound_off") +
+    switch("Music", 20, "tex:icon_music_on", "tex:icon_music_off", "switchMusicStatus", "music_on", "music_off") +
+    quality_row(button, label, -80, dict(BLUE=BLUE, WHITE=WHITE)) +
+    [button("ControlsButton", "CONTROLS", (-130, -190), [call("openControls", target="#controls")], (220, 64)),
+     button("BackButton", "BACK", (130, -190), [call("BackSettings")], (220, 64), BLUE, WHITE)])
 
 controls = controls_page(button, label, panel, call, dict(BLUE=BLUE, WHITE=WHITE, ORANGE=ORANGE, DARK=DARK))
 

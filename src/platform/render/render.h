@@ -8,6 +8,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/result.h"
+#include "platform/render/quality.h"
 #include "platform/render/render_frame.h"
 #include "platform/scene/asset_data.h"
 
@@ -146,12 +147,11 @@ class Screen : public Service {
     float dots_per_mm_ = 0;
 };
 
-// The preference holding the graphics quality: 0 low (no shadows, no clouds), 1 medium (the default),
-// 2 high (finer shadows).
-inline constexpr const char* k_graphics_quality_key = "GraphicsQuality";
-
 // Builds the frame: enabled cameras in depth order with the shown meshes they see, then the widgets
 // and the GUI pass as overlay. The last frame stays readable; a back end may present each one.
+class MeshInstances;
+class RibbonRenderer;
+
 class Renderer : public Service {
   public:
     explicit Renderer(Engine& engine) : Service(engine) {}
@@ -171,11 +171,15 @@ class Renderer : public Service {
     void add(Camera& camera) { cameras_.emplace_back(&camera); }
     void add(Light& light) { lights_.emplace_back(&light); }
     void add(Environment& environment) { environments_.emplace_back(&environment); }
+    void add(MeshInstances& instances);
+    void add(RibbonRenderer& ribbons);
     // The frame being built, for services that draw over the game (notices) in the GUI pass.
     RenderFrame& frame_in_progress() { return building_; }
 
     // A small read-out of the frame time in the upper left corner.
     bool show_frame_time = false;
+    // The cameras' share of the screen's size per side (the battery saver's lower resolution).
+    float render_scale = 1;
 
   private:
     void draw_frame_time();
@@ -186,6 +190,8 @@ class Renderer : public Service {
     std::vector<Ref<Camera>> cameras_;
     std::vector<Ref<Light>> lights_;
     std::vector<Ref<Environment>> environments_;
+    std::vector<Ref<MeshInstances>> instances_;
+    std::vector<Ref<RibbonRenderer>> ribbons_;
     std::string notice_;
 };
 

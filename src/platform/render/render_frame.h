@@ -34,6 +34,25 @@ struct MeshDraw {
     std::shared_ptr<const MeshData> mesh;
     Mat4 model{1.0f};  // local to world
     RenderMaterial material;
+    // Many copies in one draw: each copy's world transform is model * instance. Null: one copy.
+    std::shared_ptr<const std::vector<Mat4>> instances;
+    // A sphere around everything drawn (world units), so a pass can skip what it cannot see; a
+    // radius of 0 is always drawn.
+    Vec3 bounds_centre{0};
+    float bounds_radius = 0;
+};
+
+// A strip through points that turns to face the camera: trails, smoke, streaks of sparks. Unlit,
+// soft across its width, blended over the scene or added to it (for glowing sparks).
+struct RibbonPoint {
+    Vec3 position{0};  // world units
+    float width = 1;   // world units, edge to edge
+    Color color;       // painted colour; alpha fades it
+};
+
+struct Ribbon {
+    std::vector<RibbonPoint> points;  // two or more make a strip
+    bool additive = false;
 };
 
 struct CameraView {
@@ -47,6 +66,7 @@ struct CameraView {
     bool sky = false;           // clears to a sky from the fog colour (horizon) to the clear colour (zenith)
     Rect viewport{0, 0, 1, 1};  // fraction of the screen, origin lower-left
     std::vector<MeshDraw> draws;
+    std::vector<Ribbon> ribbons;  // drawn after the meshes
 };
 
 struct Lighting {
@@ -63,6 +83,7 @@ struct Lighting {
     bool filmic = false;              // colours decoded to linear light, lit, then a filmic curve and gamma
     int shadow_size = 0;              // texels per side of the sun's shadow map; 0: no shadows
     float shadow_range = 60;          // world units from the shadow's centre to its border
+    int shadow_taps = 4;              // filtered reads of the map per pixel (1 to 4): softer edges with more
     bool clouds = false;              // a cloud layer in the sky
 };
 
@@ -126,6 +147,10 @@ using OverlayItem = std::variant<OverlayQuad, OverlayText>;
 struct RenderFrame {
     int width = 0, height = 0;  // target size in pixels
     float time = 0;             // game seconds, for moving water and clouds
+    // The cameras draw at this fraction of the size per side, then are stretched over the screen; the
+    // overlay always draws at full size, so text stays sharp.
+    float render_scale = 1;
+    bool antialias = false;  // smooths the cameras' edges (a post pass) before the overlay
     Lighting lighting;
     std::vector<CameraView> cameras;   // drawn in order (already sorted by depth)
     std::vector<OverlayItem> overlay;  // drawn in order over every camera

@@ -4,8 +4,10 @@
 #include <cstdio>
 
 #include "platform/render/gui.h"
+#include "platform/render/mesh_instances.h"
 #include "platform/render/notice.h"
 #include "platform/render/render.h"
+#include "platform/render/ribbons.h"
 #include "platform/services/prefs_service.h"
 #include "platform/ui/pad_focus.h"
 #include "platform/ui/ui.h"
@@ -33,6 +35,10 @@ void Renderer::render() {
     Color sky{0.45f, 0.65f, 0.9f, 1};
     bool outdoor = false;
     building_.time = float(engine_.clock().frame_time());
+    building_.render_scale = std::clamp(render_scale, 0.25f, 1.0f);
+    const GraphicsQuality quality = graphics_quality(engine_);
+    const QualityPreset preset = quality_preset(quality);
+    building_.antialias = preset.antialias;
     if (auto lights = live(lights_); !lights.empty()) {
         const Light& l = *lights.front();
         lighting.light_direction = l.transform().forward();
@@ -51,12 +57,9 @@ void Renderer::render() {
             lighting.ground_bounce = env.ground_bounce;
             lighting.haze = env.fog ? env.haze : 0.0f;
             lighting.filmic = true;
-            const Prefs* prefs = engine_.find_service<Prefs>();
-            const int quality = prefs && prefs->has_key(k_graphics_quality_key)
-                                    ? std::clamp(prefs->get_int(k_graphics_quality_key), 0, 2)
-                                    : 1;
-            lighting.clouds = quality >= 1;
-            lighting.shadow_size = quality == 0 ? 0 : quality == 1 ? 1024 : 2048;
+            lighting.clouds = preset.clouds;
+            lighting.shadow_size = preset.shadow_size;
+            lighting.shadow_taps = preset.shadow_taps;
         }
     }
 
@@ -64,6 +67,22 @@ void Renderer::render() {
     for (MeshRenderer* m : live(meshes_))
         if (m->mesh)
             draws.push_back({m->layer, {m->mesh.mesh(), m->transform().local_to_world(), m->material()}});
+    if (!instances_.empty()) {
+        for (MeshInstances* m : live(instances_)) {
+            if (!m->mesh) continue;
+            const Mat4 model = m->transform().local_to_world();
+            const Vec3 scale = m->transform().lossy_scale();
+            const float grow = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+            for (const MeshInstances::Cell& cell : m->cells(int(quality)))
+                draws.push_back({m->layer,
+                                 {m->mesh.mesh(), model, m->material(), cell.transforms,
+                                  Vec3(model * Vec4(cell.centre, 1)), cell.radius * grow}});
+        }
+    }
+    std::vector<std::pair<int32_t, const Ribbon*>> ribbons;
+    for (RibbonRenderer* r : live(ribbons_))
+        for (const Ribbon& ribbon : r->ribbons)
+            if (ribbon.points.size() >= 2) ribbons.push_back({r->layer, &ribbon});
 
     std::vector<Camera*> cameras = live(cameras_);
     std::stable_sort(cameras.begin(), cameras.end(),
@@ -79,13 +98,25 @@ void Renderer::render() {
         view.clear_color = c->clear_flag == ClearFlag::solid_color ? c->clear_color : sky;
         view.sky = outdoor && c->clear_flag == ClearFlag::sky;
         view.viewport = c->viewport;
+        const auto sees = [c](int32_t layer) {
+            return layer >= 0 && layer < 32 && (uint32_t(c->culling_mask) >> layer) & 1u;
+        };
         for (auto& [layer, draw] : draws)
-            if (layer >= 0 && layer < 32 && (uint32_t(c->culling_mask) >> layer) & 1u)
-                view.draws.push_back(draw);
+            if (sees(layer)) view.draws.push_back(draw);
+        for (auto& [layer, ribbon] : ribbons)
+            if (sees(layer)) view.ribbons.push_back(*ribbon);
         building_.cameras.push_back(std::move(view));
     }
 
     if (Ui* ui = engine_.find_service<Ui>()) ui->draw(building_.overlay);
+}
+
+void Renderer::add(MeshInstances& instances) {
+    instances_.emplace_back(&instances);
+}
+
+void Renderer::add(RibbonRenderer& ribbons) {
+    ribbons_.emplace_back(&ribbons);
 }
 
 void Renderer::end_gui() {

@@ -35,6 +35,26 @@ std::string mesh_problem(const MeshData& mesh) {
 }
 }  // namespace
 
+GLuint upload_texture(int width, int height, GLenum internal_format, GLenum format, const void* texels) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GLint(internal_format), width, height, 0, format, GL_UNSIGNED_BYTE,
+                 texels);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    set_sampling(GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_REPEAT);
+    return texture;
+}
+
+void set_sampling(GLenum min_filter, GLenum mag_filter, GLenum wrap) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLint(min_filter));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GLint(mag_filter));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GLint(wrap));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GLint(wrap));
+}
+
 template <>
 bool GlMeshCache::upload(const MeshData& mesh, GlMesh& gl) {
     if (std::string problem = mesh_problem(mesh); !problem.empty()) {
@@ -87,17 +107,8 @@ bool GlTextureCache::upload(const Image& image, GLuint& gl) {
                       " bytes, it has ", image.rgba.size()));
         return false;
     }
-    glGenTextures(1, &gl);
-    glBindTexture(GL_TEXTURE_2D, gl);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Row 0 goes first, so texture coordinate v = 0 is the image's top row.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 image.rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    gl = upload_texture(image.width, image.height, GL_RGBA8, GL_RGBA, image.rgba.data());
     return true;
 }
 

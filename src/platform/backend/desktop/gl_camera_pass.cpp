@@ -22,6 +22,32 @@ float distance_to(const MeshDraw& draw, Vec3 eye) {
 }
 }  // namespace
 
+void GlRenderer::Impl::prepare(MeshProgram& program, const CameraView& camera, const Lighting& lighting,
+                               const Mat4& vp, const Mat4& shadow_matrix, float time) {
+    const MeshUniforms& u = program.uniforms;
+    glUniformMatrix4fv(u.view_projection, 1, GL_FALSE, glm::value_ptr(vp));
+    Vec3 light = lighting_direction(lighting);
+    glUniform3f(u.light_direction, light.x, light.y, light.z);
+    glUniform3f(u.light_color, lighting.light_color.r, lighting.light_color.g, lighting.light_color.b);
+    glUniform3f(u.ambient, lighting.ambient.r, lighting.ambient.g, lighting.ambient.b);
+    glUniform3f(u.sky_fill, lighting.sky_fill.r, lighting.sky_fill.g, lighting.sky_fill.b);
+    glUniform3f(u.ground_bounce, lighting.ground_bounce.r, lighting.ground_bounce.g,
+                lighting.ground_bounce.b);
+    glUniform3f(u.camera, camera.position.x, camera.position.y, camera.position.z);
+    glUniform1i(u.fog, lighting.fog);
+    glUniform3f(u.fog_color, lighting.fog_color.r, lighting.fog_color.g, lighting.fog_color.b);
+    glUniform3f(u.zenith, camera.clear_color.r, camera.clear_color.g, camera.clear_color.b);
+    glUniform2f(u.fog_range, camera.far_clip * std::clamp(lighting.fog_start, 0.0f, 0.999f), camera.far_clip);
+    glUniform1f(u.haze, lighting.haze);
+    glUniform1i(u.filmic, lighting.filmic);
+    glUniform1f(u.time, time);
+    glUniformMatrix4fv(u.shadow_matrix, 1, GL_FALSE, glm::value_ptr(shadow_matrix));
+    glUniform1i(u.texture, 0);
+    glUniform1i(u.shadow_map, 1);
+    glUniform1i(u.noise, 2);
+    program.prepared = true;
+}
+
 void GlRenderer::Impl::draw_camera(const CameraView& camera, const Lighting& lighting, float time, int w,
                                    int h) {
     GLint x = GLint(std::lround(camera.viewport.x * float(w))),
@@ -41,58 +67,43 @@ void GlRenderer::Impl::draw_camera(const CameraView& camera, const Lighting& lig
     glClear(camera.clear ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
     Mat4 vp = view_projection(camera, float(vw) / float(vh));
 
-    const MeshUniforms& u = mesh_uniforms;
-    glUseProgram(mesh_program);
-    glUniformMatrix4fv(u.view_projection, 1, GL_FALSE, glm::value_ptr(vp));
-    Vec3 light = lighting_direction(lighting);
-    glUniform3f(u.light_direction, light.x, light.y, light.z);
-    glUniform3f(u.light_color, lighting.light_color.r, lighting.light_color.g, lighting.light_color.b);
-    glUniform3f(u.ambient, lighting.ambient.r, lighting.ambient.g, lighting.ambient.b);
-    glUniform3f(u.sky_fill, lighting.sky_fill.r, lighting.sky_fill.g, lighting.sky_fill.b);
-    glUniform3f(u.ground_bounce, lighting.ground_bounce.r, lighting.ground_bounce.g,
-                lighting.ground_bounce.b);
-    glUniform3f(u.camera, camera.position.x, camera.position.y, camera.position.z);
-    glUniform1i(u.fog, lighting.fog);
-    glUniform3f(u.fog_color, lighting.fog_color.r, lighting.fog_color.g, lighting.fog_color.b);
-    glUniform3f(u.zenith, camera.clear_color.r, camera.clear_color.g, camera.clear_color.b);
-    glUniform2f(u.fog_range, camera.far_clip * std::clamp(lighting.fog_start, 0.0f, 0.999f), camera.far_clip);
-    glUniform1f(u.haze, lighting.haze);
-    glUniform1i(u.filmic, lighting.filmic);
-    glUniform1f(u.time, time);
-    glUniform1i(u.shadows, shadows);
-    glUniformMatrix4fv(u.shadow_matrix, 1, GL_FALSE, glm::value_ptr(shadow_matrix));
-    glUniform1i(u.texture, 0);
-    glUniform1i(u.shadow_map, 1);
+    for (MeshProgram& m : mesh_programs) m.prepared = false;
     // The shadow sampler needs a depth texture bound even when unused.
-    glActiveTexture(GL_TEXTURE1);
     if (!shadow_texture) use_shadow_target(1);
+    glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadow_texture);
-    glUniform1i(u.noise, 2);
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, noise_texture);
     glActiveTexture(GL_TEXTURE0);
 
+    reset_instance_attribute();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);  // front faces wind clockwise
     glCullFace(GL_BACK);
 
+    const MeshProgram* current = nullptr;
     auto draw_one = [&](const MeshDraw& draw) {
-        if (!draw.mesh) return;
+        if (!draw.mesh || outside_view(vp, draw)) return;
         const GlMesh* mesh = meshes.get(draw.mesh);
         if (!mesh) return;
+        MeshProgram& program =
+            mesh_programs[size_t(mesh_variant(draw.material, shadows ? lighting.shadow_taps : 0))];
+        if (&program != current) {
+            glUseProgram(program.program);
+            if (!program.prepared) prepare(program, camera, lighting, vp, shadow_matrix, time);
+            current = &program;
+        }
+        const MeshUniforms& u = program.uniforms;
         glm::mat3 normal_matrix = glm::transpose(glm::inverse(glm::mat3(draw.model)));
         glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(draw.model));
         glUniformMatrix3fv(u.normal_matrix, 1, GL_FALSE, glm::value_ptr(normal_matrix));
         const Color& c = draw.material.color;
         glUniform4f(u.color, c.r, c.g, c.b, draw.material.transparent ? c.a : 1.0f);
-        glUniform1i(u.lit, draw.material.lit);
-        glUniform1i(u.surface, int(draw.material.surface));
         glUniform1f(u.specular, draw.material.specular);
         glBindTexture(GL_TEXTURE_2D, texture_for(draw.material.texture));
-        glBindVertexArray(mesh->vao);
-        glDrawElements(GL_TRIANGLES, mesh->index_count, GL_UNSIGNED_INT, nullptr);
+        draw_elements(draw, *mesh);
     };
 
     glDisable(GL_BLEND);
@@ -106,7 +117,7 @@ void GlRenderer::Impl::draw_camera(const CameraView& camera, const Lighting& lig
     // The sky after the opaque meshes: only the pixels they left uncovered pay for it.
     if (camera.sky && camera.clear) {
         draw_sky(camera, vp, lighting, time);
-        glUseProgram(mesh_program);
+        current = nullptr;
         glEnable(GL_CULL_FACE);
     }
     if (!transparent.empty()) {
@@ -120,8 +131,21 @@ void GlRenderer::Impl::draw_camera(const CameraView& camera, const Lighting& lig
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
+    if (!camera.ribbons.empty()) draw_ribbons(camera, vp, lighting);
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
+}
+
+void GlRenderer::Impl::draw_elements(const MeshDraw& draw, const GlMesh& mesh) {
+    if (!draw.instances) {
+        glBindVertexArray(mesh.vao);
+        glDrawElements(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr);
+        return;
+    }
+    if (draw.instances->empty()) return;
+    glBindVertexArray(instances.vao(mesh, draw.mesh, draw.instances));
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr,
+                            GLsizei(draw.instances->size()));
 }
 
 }  // namespace rf

@@ -18,27 +18,31 @@ GlRenderer::Impl::Impl() {
         throw std::runtime_error(str("renderer: ", desktop ? "OpenGL 3.3" : "OpenGL ES 3.0",
                                      " needed, the context has ", epoxy_gl_version() / 10, ".",
                                      epoxy_gl_version() % 10));
-    const std::string mesh_fragment = str(k_mesh_fragment_head, k_world_functions, k_mesh_fragment_body);
-    const std::string sky_fragment = str(k_sky_fragment_head, k_world_functions, k_sky_fragment_body);
     const std::string mesh_vertex = str(k_mesh_vertex_head, k_world_functions, k_mesh_vertex_body);
-    mesh_program = build_program("mesh", mesh_vertex.c_str(), mesh_fragment.c_str());
+    auto at = [](GLuint program, const char* name) { return glGetUniformLocation(program, name); };
+    for (int v = 0; v < k_mesh_variants; ++v) {
+        const int lit = v > 0, surface = lit ? (v - 1) / 3 : 0, shadows = lit ? (v - 1) % 3 * 2 : 0;
+        const std::string fragment =
+            str(k_mesh_fragment_head, "#define LIT ", lit, "\n#define SURFACE ", surface,
+                "\n#define SHADOWS ", shadows, "\n", k_world_functions, k_mesh_fragment_body);
+        MeshProgram& m = mesh_programs[size_t(v)];
+        m.program = build_program("mesh", mesh_vertex.c_str(), fragment.c_str());
+        auto mesh = [&](const char* name) { return at(m.program, name); };
+        m.uniforms = {mesh("u_model"),      mesh("u_view_projection"), mesh("u_normal_matrix"),
+                      mesh("u_color"),      mesh("u_light_direction"), mesh("u_light_color"),
+                      mesh("u_ambient"),    mesh("u_camera"),          mesh("u_fog"),
+                      mesh("u_fog_color"),  mesh("u_fog_range"),       mesh("u_texture"),
+                      mesh("u_shadow_map"), mesh("u_shadow_matrix"),   mesh("u_specular"),
+                      mesh("u_sky_fill"),   mesh("u_ground_bounce"),   mesh("u_zenith"),
+                      mesh("u_haze"),       mesh("u_filmic"),          mesh("u_time"),
+                      mesh("u_noise")};
+    }
+    const std::string sky_fragment = str(k_sky_fragment_head, k_world_functions, k_sky_fragment_body);
     overlay_program = build_program("overlay", k_overlay_vertex_shader, k_overlay_fragment_shader);
     sky_program = build_program("sky", k_sky_vertex_shader, sky_fragment.c_str());
     shadow_program = build_program("shadow", k_shadow_vertex_shader, k_shadow_fragment_shader);
-    auto at = [](GLuint program, const char* name) { return glGetUniformLocation(program, name); };
-    auto mesh = [&](const char* name) { return at(mesh_program, name); };
-    mesh_uniforms = {mesh("u_model"),         mesh("u_view_projection"),
-                     mesh("u_normal_matrix"), mesh("u_color"),
-                     mesh("u_lit"),           mesh("u_light_direction"),
-                     mesh("u_light_color"),   mesh("u_ambient"),
-                     mesh("u_camera"),        mesh("u_fog"),
-                     mesh("u_fog_color"),     mesh("u_fog_range"),
-                     mesh("u_texture"),       mesh("u_shadow_map"),
-                     mesh("u_shadow_matrix"), mesh("u_shadows"),
-                     mesh("u_surface"),       mesh("u_specular"),
-                     mesh("u_sky_fill"),      mesh("u_ground_bounce"),
-                     mesh("u_zenith"),        mesh("u_haze"),
-                     mesh("u_filmic"),        mesh("u_time")};
+    copy_program = build_program("copy", k_post_vertex_shader, k_copy_fragment_shader);
+    fxaa_program = build_program("fxaa", k_post_vertex_shader, k_fxaa_fragment_shader);
     auto sky = [&](const char* name) { return at(sky_program, name); };
     sky_uniforms = {sky("u_inverse_view_projection"),
                     sky("u_camera"),
@@ -52,7 +56,10 @@ GlRenderer::Impl::Impl() {
                     sky("u_clouds_texture")};
     noise_texture = make_noise_texture();
     shadow_uniforms = {at(shadow_program, "u_model"), at(shadow_program, "u_view_projection")};
+    copy_uniforms = {at(copy_program, "u_scene"), -1};
+    fxaa_uniforms = {at(fxaa_program, "u_scene"), at(fxaa_program, "u_texel")};
     glGenVertexArrays(1, &empty_vao);
+    make_ribbon_program();
     overlay_uniforms = {at(overlay_program, "u_screen"), at(overlay_program, "u_color"),
                         at(overlay_program, "u_fill_method"), at(overlay_program, "u_fill_amount"),
                         at(overlay_program, "u_texture")};
@@ -61,8 +68,7 @@ GlRenderer::Impl::Impl() {
     glGenTextures(1, &white_texture);
     glBindTexture(GL_TEXTURE_2D, white_texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    set_sampling(GL_NEAREST, GL_NEAREST, GL_REPEAT);
 
     glGenVertexArrays(1, &overlay_vao);
     glGenBuffers(1, &overlay_vbo);
@@ -85,10 +91,18 @@ GlRenderer::Impl::~Impl() {
     glDeleteTextures(1, &noise_texture);
     glDeleteFramebuffers(1, &shadow_framebuffer);
     glDeleteTextures(1, &shadow_texture);
-    glDeleteProgram(mesh_program);
+    for (MeshProgram& m : mesh_programs) glDeleteProgram(m.program);
     glDeleteProgram(overlay_program);
     glDeleteProgram(sky_program);
     glDeleteProgram(shadow_program);
+    glDeleteProgram(ribbon_program);
+    glDeleteBuffers(1, &ribbon_vbo);
+    glDeleteVertexArrays(1, &ribbon_vao);
+    glDeleteProgram(copy_program);
+    glDeleteProgram(fxaa_program);
+    glDeleteFramebuffers(1, &scene_framebuffer);
+    glDeleteTextures(1, &scene_color);
+    glDeleteRenderbuffers(1, &scene_depth);
 }
 
 GLuint GlRenderer::Impl::texture_for(const std::shared_ptr<const Image>& image) {
@@ -117,14 +131,10 @@ void GlRenderer::render(const RenderFrame& frame) {
     impl_->width = std::max(frame.width, 1);
     impl_->height = std::max(frame.height, 1);
     glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, impl_->width, impl_->height);
-    glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    for (const CameraView& camera : frame.cameras)
-        impl_->draw_camera(camera, frame.lighting, frame.time, impl_->width, impl_->height);
+    impl_->draw_cameras(frame);
     impl_->draw_overlay(frame.overlay, impl_->width, impl_->height);
     // Data released by its owners this frame gives its GPU copy back.
+    impl_->instances.collect();
     impl_->meshes.collect();
     impl_->textures.collect();
 }

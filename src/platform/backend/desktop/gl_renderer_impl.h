@@ -2,9 +2,11 @@
 #pragma once
 #include <epoxy/gl.h>
 
+#include <array>
 #include <memory>
 
 #include "platform/backend/desktop/gl_caches.h"
+#include "platform/backend/desktop/gl_instances.h"
 #include "platform/backend/desktop/gl_renderer.h"
 #include "platform/render/font.h"
 
@@ -20,6 +22,10 @@ struct GlRenderer::Impl {
     Impl();
     ~Impl();
 
+    // Every camera of the frame, through the scene target when the frame is scaled or smoothed.
+    void draw_cameras(const RenderFrame& frame);
+    // Makes the scene target `w` x `h` pixels unless it already is.
+    void use_scene_target(int w, int h);
     void draw_camera(const CameraView& camera, const Lighting& lighting, float time, int width, int height);
     // The sky behind everything drawn so far, where the depth buffer is still clear.
     void draw_sky(const CameraView& camera, const Mat4& view_projection, const Lighting& lighting,
@@ -29,16 +35,40 @@ struct GlRenderer::Impl {
     // Makes the shadow texture `size` texels square unless it already is.
     void use_shadow_target(int size);
     void draw_overlay(const std::vector<OverlayItem>& items, int width, int height);
+    // The ribbons' program and their vertex stream.
+    void make_ribbon_program();
+    // Issues the draw of a mesh already in the cache: once, or once per instance.
+    void draw_elements(const MeshDraw& draw, const GlMesh& mesh);
+    // The camera's ribbons over what it drew, blended or added; depth tested, not written.
+    void draw_ribbons(const CameraView& camera, const Mat4& view_projection, const Lighting& lighting);
     // The texture to bind for an image: white for none or for an image that cannot be drawn.
     GLuint texture_for(const std::shared_ptr<const Image>& image);
     // The overlay's font, null when it cannot be loaded (reported once).
     const Font* font();
 
     struct MeshUniforms {
-        GLint model, view_projection, normal_matrix, color, lit, light_direction, light_color, ambient,
-            camera, fog, fog_color, fog_range, texture, shadow_map, shadow_matrix, shadows, surface, specular,
-            sky_fill, ground_bounce, zenith, haze, filmic, time, noise;
+        GLint model, view_projection, normal_matrix, color, light_direction, light_color, ambient, camera,
+            fog, fog_color, fog_range, texture, shadow_map, shadow_matrix, specular, sky_fill, ground_bounce,
+            zenith, haze, filmic, time, noise;
     };
+    // One build of the mesh shader: unlit, or lit for one surface, with or without the sun's shadow.
+    struct MeshProgram {
+        GLuint program = 0;
+        MeshUniforms uniforms{};
+        bool prepared = false;  // holds the current camera's uniforms
+    };
+    static constexpr int k_mesh_variants = 10;
+    // 0 unlit; then each surface with no shadows, two taps of the map and four.
+    static int mesh_variant(const RenderMaterial& material, int shadow_taps) {
+        return material.lit ? 1 + int(material.surface) * 3 +
+                                  (shadow_taps <= 0   ? 0
+                                   : shadow_taps <= 2 ? 1
+                                                      : 2)
+                            : 0;
+    }
+    // Sets the camera's uniforms on a mesh program the first time the camera uses it.
+    void prepare(MeshProgram& program, const CameraView& camera, const Lighting& lighting, const Mat4& vp,
+                 const Mat4& shadow_matrix, float time);
     struct SkyUniforms {
         GLint inverse_view_projection, camera, light_direction, light_color, fog_color, zenith, filmic,
             clouds, time, clouds_texture;
@@ -46,12 +76,23 @@ struct GlRenderer::Impl {
     struct ShadowUniforms {
         GLint model, view_projection;
     };
+    struct RibbonUniforms {
+        GLint view_projection, fog, fog_range;
+    };
+    struct PostUniforms {
+        GLint scene, texel;
+    };
     struct OverlayUniforms {
         GLint screen, color, fill_method, fill_amount, texture;
     };
 
-    GLuint mesh_program = 0, overlay_program = 0, sky_program = 0, shadow_program = 0;
-    MeshUniforms mesh_uniforms{};
+    GLuint overlay_program = 0, sky_program = 0, shadow_program = 0, copy_program = 0, fxaa_program = 0;
+    std::array<MeshProgram, k_mesh_variants> mesh_programs;
+    PostUniforms copy_uniforms{}, fxaa_uniforms{};
+    // Where the cameras draw: the screen (0) or the scene target.
+    GLuint target_framebuffer = 0;
+    GLuint scene_framebuffer = 0, scene_color = 0, scene_depth = 0;
+    int scene_width = 0, scene_height = 0;
     SkyUniforms sky_uniforms{};
     ShadowUniforms shadow_uniforms{};
     GLuint noise_texture = 0;
@@ -61,7 +102,11 @@ struct GlRenderer::Impl {
     OverlayUniforms overlay_uniforms{};
     GLuint white_texture = 0;
     GLuint overlay_vao = 0, overlay_vbo = 0;
+    GLuint ribbon_program = 0, ribbon_vao = 0, ribbon_vbo = 0;
+    RibbonUniforms ribbon_uniforms{};
+    std::vector<float> ribbon_vertices;  // reused every frame
     GlMeshCache meshes;
+    GlInstanceCache instances;
     GlTextureCache textures;
     std::shared_ptr<const Font> text_font;
     std::shared_ptr<const Image> text_atlas;  // the font's atlas, kept alive by the font

@@ -25,11 +25,15 @@ vec3 sky_color(vec3 dir) {
 )";
 
 // Meshes: the sun (with its shadow), ambient, sky and ground light, specular highlights, the terrain and
-// water surfaces, and distance haze thinning with height (worked out per vertex).
+// water surfaces, and distance haze thinning with height (worked out per vertex). The fragment shader
+// is built once per kind of surface: LIT, SURFACE (0 standard, 1 terrain, 2 water) and SHADOWS (the
+// shadow map's taps: 0, 2 or 4) are defined before it, since a software renderer runs both sides of
+// every branch for every pixel.
 inline constexpr const char* k_mesh_vertex_head = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
+layout(location = 3) in mat4 a_instance;  // identity unless the draw is instanced
 uniform mat4 u_model;
 uniform mat4 u_view_projection;
 uniform mat3 u_normal_matrix;
@@ -50,9 +54,10 @@ out vec4 v_haze;  // linear colour, amount
 
 inline constexpr const char* k_mesh_vertex_body = R"(
 void main() {
-    vec4 world = u_model * vec4(a_position, 1.0);
+    vec4 world = u_model * (a_instance * vec4(a_position, 1.0));
     v_world = world.xyz;
-    v_normal = u_normal_matrix * a_normal;
+    // Instances turn and scale evenly, so their own matrix carries normals.
+    v_normal = u_normal_matrix * (mat3(a_instance) * a_normal);
     v_uv = a_uv;
     gl_Position = u_view_projection * world;
     v_haze = vec4(decode(u_fog_color), 0.0);
@@ -81,10 +86,7 @@ uniform sampler2D u_texture;
 uniform sampler2D u_noise;  // wrapping value noise, one channel
 uniform sampler2DShadow u_shadow_map;
 uniform mat4 u_shadow_matrix;  // world to shadow map coordinates, 0..1 on every axis
-uniform bool u_shadows;
 uniform vec4 u_color;
-uniform bool u_lit;
-uniform int u_surface;  // 0 standard, 1 terrain, 2 water
 uniform float u_specular;
 uniform vec3 u_light_direction;  // normalized, the way the light travels
 uniform vec3 u_light_color;
@@ -101,18 +103,24 @@ out vec4 out_color;
 
 inline constexpr const char* k_mesh_fragment_body = R"(
 float sunlit(vec3 n) {
-    if (!u_shadows) return 1.0;
+#if !SHADOWS
+    return 1.0;
+#else
     vec3 p = (u_shadow_matrix * vec4(v_world + n * 0.2, 1.0)).xyz;
     vec2 edge = abs(p.xy * 2.0 - 1.0);
     float outside = smoothstep(0.85, 1.0, max(edge.x, edge.y));
     if (outside >= 1.0 || p.z >= 1.0) return 1.0;
     float texel = 1.5 / float(textureSize(u_shadow_map, 0).x);
     p.z -= 0.0015;
+    // SHADOWS filtered taps round the point, each itself a 2 x 2 comparison.
     float sum = texture(u_shadow_map, p + vec3(-texel, -texel * 0.4, 0.0)) +
-                texture(u_shadow_map, p + vec3(texel, texel * 0.4, 0.0)) +
-                texture(u_shadow_map, p + vec3(-texel * 0.4, texel, 0.0)) +
-                texture(u_shadow_map, p + vec3(texel * 0.4, -texel, 0.0));
-    return mix(sum * 0.25, 1.0, outside);
+                texture(u_shadow_map, p + vec3(texel, texel * 0.4, 0.0));
+#if SHADOWS > 2
+    sum += texture(u_shadow_map, p + vec3(-texel * 0.4, texel, 0.0)) +
+           texture(u_shadow_map, p + vec3(texel * 0.4, -texel, 0.0));
+#endif
+    return mix(sum / float(SHADOWS), 1.0, outside);
+#endif
 }
 
 // The ground's painted colours (its texture) with surf at the waterline.
@@ -156,30 +164,33 @@ vec4 water_color(vec3 to_eye, float dist, float shadow) {
 }
 
 void main() {
-    vec3 to_eye = normalize(u_camera - v_world);
-    float dist = distance(v_world, u_camera);
     vec4 color;
-    if (u_surface == 2 && u_lit) {
-        color = water_color(to_eye, dist, sunlit(vec3(0.0, 1.0, 0.0)));
-    } else if (u_lit) {
-        vec3 n = normalize(v_normal);
-        float shadow = sunlit(n);
-        vec4 texel = texture(u_texture, v_uv);
-        vec3 base = u_surface == 1 ? terrain_color(u_color.rgb * texel.rgb, v_world)
-                                   : decode(u_color.rgb * texel.rgb);
-        color.a = u_color.a * texel.a;
-        float diffuse = max(dot(n, -u_light_direction), 0.0) * shadow;
-        vec3 fill = mix(u_ground_bounce, u_sky_fill, n.y * 0.5 + 0.5);
-        vec3 sun = u_light_color;
-        color.rgb = base * (u_ambient + fill + sun * diffuse);
-        if (u_specular > 0.0) {
-            vec3 h = normalize(to_eye - u_light_direction);
-            color.rgb += sun * u_specular * pow(max(dot(n, h), 0.0), 60.0) * shadow;
-        }
-    } else {
-        color = u_color * texture(u_texture, v_uv);
-        color.rgb = decode(color.rgb);
+#if !LIT
+    color = u_color * texture(u_texture, v_uv);
+    color.rgb = decode(color.rgb);
+#elif SURFACE == 2
+    color = water_color(normalize(u_camera - v_world), distance(v_world, u_camera), sunlit(vec3(0.0, 1.0, 0.0)));
+#else
+    vec3 n = normalize(v_normal);
+    float shadow = sunlit(n);
+    vec4 texel = texture(u_texture, v_uv);
+#if SURFACE == 1
+    vec3 base = terrain_color(u_color.rgb * texel.rgb, v_world);
+#else
+    vec3 base = decode(u_color.rgb * texel.rgb);
+#endif
+    color.a = u_color.a * texel.a;
+    float diffuse = max(dot(n, -u_light_direction), 0.0) * shadow;
+    vec3 fill = mix(u_ground_bounce, u_sky_fill, n.y * 0.5 + 0.5);
+    vec3 sun = u_light_color;
+    color.rgb = base * (u_ambient + fill + sun * diffuse);
+#if SURFACE == 0
+    if (u_specular > 0.0) {
+        vec3 h = normalize(normalize(u_camera - v_world) - u_light_direction);
+        color.rgb += sun * u_specular * pow(max(dot(n, h), 0.0), 60.0) * shadow;
     }
+#endif
+#endif
     out_color = vec4(encode(mix(color.rgb, v_haze.rgb, v_haze.a)), color.a);
 }
 )";
@@ -233,10 +244,11 @@ void main() {
 // The sun's depth for shadows.
 inline constexpr const char* k_shadow_vertex_shader = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
+layout(location = 3) in mat4 a_instance;
 uniform mat4 u_model;
 uniform mat4 u_view_projection;
 void main() {
-    gl_Position = u_view_projection * (u_model * vec4(a_position, 1.0));
+    gl_Position = u_view_projection * (u_model * (a_instance * vec4(a_position, 1.0)));
 }
 )";
 
@@ -275,7 +287,60 @@ void main() {
         float turn = mod(atan(d.x, -d.y), k_tau) / k_tau;  // 0 at 12 o'clock, growing clockwise
         if (turn >= u_fill_amount) discard;
     }
-    out_color = u_color * texture(u_texture, v_uv);
+    // The mip level of the less squeezed axis: a nine-slice's middle, squeezed across only, would
+    // otherwise blur its rim into the clear surround and show as a seam.
+    vec2 texels = v_uv * vec2(textureSize(u_texture, 0));
+    vec2 dx = dFdx(texels), dy = dFdy(texels);
+    float finer = min(length(vec2(dx.x, dy.x)), length(vec2(dx.y, dy.y)));
+    out_color = u_color * textureLod(u_texture, v_uv, log2(max(finer, 1.0)));
+}
+)";
+
+// The cameras' picture onto the screen, stretched from the scene target with bilinear filtering.
+inline constexpr const char* k_post_vertex_shader = R"(#version 330 core
+out vec2 v_uv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    v_uv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* k_copy_fragment_shader = R"(#version 330 core
+in vec2 v_uv;
+uniform sampler2D u_scene;
+out vec4 out_color;
+void main() {
+    out_color = vec4(texture(u_scene, v_uv).rgb, 1.0);
+}
+)";
+
+// FXAA at the screen's own size: edges found from the luma of the pixel and its four diagonal
+// neighbours (read unfiltered), blurred along the edge with filtered taps. Flat areas keep their pixel.
+inline constexpr const char* k_fxaa_fragment_shader = R"(#version 330 core
+uniform sampler2D u_scene;
+uniform vec2 u_texel;  // one texel of the scene target in uv
+out vec4 out_color;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+vec3 near(ivec2 p, ivec2 offset, ivec2 last) { return texelFetch(u_scene, clamp(p + offset, ivec2(0), last), 0).rgb; }
+vec3 along(vec2 uv, vec2 offset) { return texture(u_scene, uv + offset * u_texel).rgb; }
+void main() {
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    ivec2 last = textureSize(u_scene, 0) - 1;
+    vec2 uv = gl_FragCoord.xy * u_texel;
+    vec3 m = texelFetch(u_scene, p, 0).rgb;
+    float nw = luma(near(p, ivec2(-1, -1), last)), ne = luma(near(p, ivec2(1, -1), last));
+    float sw = luma(near(p, ivec2(-1, 1), last)), se = luma(near(p, ivec2(1, 1), last));
+    float lm = luma(m);
+    float lo = min(lm, min(min(nw, ne), min(sw, se))), hi = max(lm, max(max(nw, ne), max(sw, se)));
+    vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0);
+    vec3 a = 0.5 * (along(uv, dir * (1.0 / 3.0 - 0.5)) + along(uv, dir * (2.0 / 3.0 - 0.5)));
+    vec3 b = a * 0.5 + 0.25 * (along(uv, dir * -0.5) + along(uv, dir * 0.5));
+    float lb = luma(b);
+    vec3 smoothed = lb < lo || lb > hi ? a : b;
+    out_color = vec4(hi - lo < max(0.05, hi * 0.125) ? m : smoothed, 1.0);
 }
 )";
 

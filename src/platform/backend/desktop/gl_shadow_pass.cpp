@@ -24,20 +24,19 @@ void GlRenderer::Impl::use_shadow_target(int size) {
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
                  nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    set_sampling(GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
-    glDrawBuffer(GL_NONE);
+    // glDrawBuffers: OpenGL ES 3.0 has no glDrawBuffer.
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         log_error(str("renderer: the ", size, "x", size, " shadow map cannot be drawn into"));
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_framebuffer);
 }
 
 Vec3 lighting_direction(const Lighting& lighting) {
@@ -72,21 +71,21 @@ Mat4 GlRenderer::Impl::draw_shadow_map(const CameraView& camera, const Lighting&
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     glUseProgram(shadow_program);
+    reset_instance_attribute();
     glUniformMatrix4fv(shadow_uniforms.view_projection, 1, GL_FALSE, glm::value_ptr(light_vp));
     for (const MeshDraw& draw : camera.draws) {
         // The ground only receives: casting, it would fill the whole map every frame for the little
         // self-shadowing of gentle hills.
         if (!draw.mesh || draw.material.transparent || !draw.material.lit ||
-            draw.material.surface != Surface::standard)
+            draw.material.surface != Surface::standard || outside_view(light_vp, draw))
             continue;
         const GlMesh* mesh = meshes.get(draw.mesh);
         if (!mesh) continue;
         glUniformMatrix4fv(shadow_uniforms.model, 1, GL_FALSE, glm::value_ptr(draw.model));
-        glBindVertexArray(mesh->vao);
-        glDrawElements(GL_TRIANGLES, mesh->index_count, GL_UNSIGNED_INT, nullptr);
+        draw_elements(draw, *mesh);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_framebuffer);
     // -1..1 to 0..1 on every axis.
     Mat4 bias = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
     return bias * light_vp;

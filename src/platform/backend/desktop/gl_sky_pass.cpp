@@ -47,19 +47,7 @@ GLuint make_noise_texture() {
             texels[size_t(y) * k_cloud_size + size_t(x)] =
                 uint8_t(std::lround(std::min(sum / 0.9375f, 1.0f) * 255));
         }
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, k_cloud_size, k_cloud_size, 0, GL_RED, GL_UNSIGNED_BYTE,
-                 texels.data());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    return texture;
+    return upload_texture(k_cloud_size, k_cloud_size, GL_R8, GL_RED, texels.data());
 }
 
 void GlRenderer::Impl::draw_sky(const CameraView& camera, const Mat4& view_projection,

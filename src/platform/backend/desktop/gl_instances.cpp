@@ -1,0 +1,93 @@
+// Instance transforms on the GPU: one buffer and vertex array per list, kept while the list lives.
+#include "platform/backend/desktop/gl_instances.h"
+
+#include <glm/gtc/matrix_access.hpp>
+
+namespace rf {
+
+bool outside_view(const Mat4& m, const MeshDraw& draw) {
+    if (draw.bounds_radius <= 0) return false;
+    // The six clip planes straight from the matrix's rows (Gribb and Hartmann).
+    const Vec4 row[4] = {glm::row(m, 0), glm::row(m, 1), glm::row(m, 2), glm::row(m, 3)};
+    const Vec4 c(draw.bounds_centre, 1);
+    for (int axis = 0; axis < 3; ++axis) {
+        for (float side : {1.0f, -1.0f}) {
+            const Vec4 plane = row[3] + side * row[axis];
+            const float length = glm::length(Vec3(plane));
+            if (length > 0 && glm::dot(plane, c) / length < -draw.bounds_radius) return true;
+        }
+    }
+    return false;
+}
+
+void reset_instance_attribute() {
+    for (GLuint column = 0; column < 4; ++column)
+        glVertexAttrib4f(k_instance_attribute + column, column == 0, column == 1, column == 2, column == 3);
+}
+
+GlInstanceCache::~GlInstanceCache() {
+    for (auto& [key, entry] : entries_) release(entry);
+}
+
+void GlInstanceCache::release(Entry& e) {
+    glDeleteBuffers(1, &e.vbo);
+    glDeleteVertexArrays(1, &e.vao);
+}
+
+namespace {
+template <class T>
+bool same_owner(const std::weak_ptr<T>& a, const std::shared_ptr<T>& b) {
+    return !a.owner_before(b) && !b.owner_before(a);
+}
+}  // namespace
+
+GLuint GlInstanceCache::vao(const GlMesh& mesh, const std::shared_ptr<const MeshData>& data,
+                            const std::shared_ptr<const std::vector<Mat4>>& instances) {
+    auto it = entries_.find(instances.get());
+    if (it != entries_.end()) {
+        if (same_owner(it->second.owner, instances) && same_owner(it->second.mesh, data))
+            return it->second.vao;
+        release(it->second);
+        entries_.erase(it);
+    }
+    Entry e{instances, data, 0, 0};
+    glGenVertexArrays(1, &e.vao);
+    glGenBuffers(1, &e.vbo);
+    glBindVertexArray(e.vao);
+    // The mesh's vertices as its own array lays them out: position, normal, uv.
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
+    const GLsizei stride = 8 * sizeof(float);
+    const GLint sizes[3] = {3, 3, 2};
+    const size_t offsets[3] = {0, 3, 6};
+    for (GLuint i = 0; i < 3; ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsets[i] * sizeof(float)));
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ebo);
+    glBindBuffer(GL_ARRAY_BUFFER, e.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances->size() * sizeof(Mat4)), instances->data(),
+                 GL_STATIC_DRAW);
+    for (GLuint column = 0; column < 4; ++column) {
+        const GLuint at = k_instance_attribute + column;
+        glEnableVertexAttribArray(at);
+        glVertexAttribPointer(at, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
+                              reinterpret_cast<void*>(column * sizeof(Vec4)));
+        glVertexAttribDivisor(at, 1);
+    }
+    glBindVertexArray(0);
+    return entries_.emplace(instances.get(), e).first->second.vao;
+}
+
+void GlInstanceCache::collect() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.owner.expired() || it->second.mesh.expired()) {
+            release(it->second);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace rf

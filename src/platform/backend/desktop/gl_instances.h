@@ -1,0 +1,48 @@
+// Instanced draws: a vertex array per list of instance transforms, over the mesh's own buffers.
+#pragma once
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/backend/desktop/gl_caches.h"
+#include "platform/core/math.h"
+#include "platform/render/render_frame.h"
+
+namespace rf {
+
+// The first of the four attribute locations holding an instance's transform, one column each.
+inline constexpr GLuint k_instance_attribute = 3;
+
+// True when a draw's bounding sphere lies wholly outside what `view_projection` sees (a draw without
+// bounds never does).
+bool outside_view(const Mat4& view_projection, const MeshDraw& draw);
+
+// Sets the instance transform that draws without an instance list read: the identity.
+void reset_instance_attribute();
+
+class GlInstanceCache {
+  public:
+    GlInstanceCache() = default;
+    GlInstanceCache(const GlInstanceCache&) = delete;
+    GlInstanceCache& operator=(const GlInstanceCache&) = delete;
+    ~GlInstanceCache();
+
+    // The vertex array drawing `mesh` (the GPU copy of `data`) once per transform; uploaded on first use.
+    GLuint vao(const GlMesh& mesh, const std::shared_ptr<const MeshData>& data,
+               const std::shared_ptr<const std::vector<Mat4>>& instances);
+    // Frees the arrays whose transforms nobody holds any more.
+    void collect();
+
+  private:
+    struct Entry {
+        std::weak_ptr<const std::vector<Mat4>> owner;
+        std::weak_ptr<const MeshData> mesh;
+        GLuint vao = 0, vbo = 0;
+    };
+    static void release(Entry& e);
+    std::unordered_map<const std::vector<Mat4>*, Entry> entries_;
+};
+
+}  // namespace rf
