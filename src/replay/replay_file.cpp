@@ -258,6 +258,7 @@ Json start_json(const ReplayRun& run) {
     Json prefs = Json::object();
     for (const auto& [key, value] : run.prefs) prefs[key] = value;
     return Json{{"program", run.program},
+                {"missions", run.missions},
                 {"scene", run.scene},
                 {"mission", run.mission},
                 {"aircraft", run.aircraft},
@@ -275,6 +276,7 @@ Json start_json(const ReplayRun& run) {
 Result<void> read_start(const Json& j, ReplayRun& run) {
     try {
         run.program = j.at("program").get<std::string>();
+        run.missions = j.value("missions", std::string());  // not in the first recordings
         run.scene = j.at("scene").get<int>();
         run.mission = j.at("mission").get<int>();
         run.aircraft = j.at("aircraft").get<int>();

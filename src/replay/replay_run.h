@@ -52,6 +52,9 @@ struct ReplayRun {
     // The scene was already built before the first frame (started at once, as tests and the
     // autopilot do), rather than activated at that frame's start by a background load.
     bool built_before_first_frame = false;
+    // The mission table it was flown on (mission_table_fingerprint), empty in older recordings. A
+    // new run being recorded has it only in its file, where the writer's thread puts it.
+    std::string missions;
     // The ad networks at the start: ready videos and loaded full-screen ads (null when not recorded).
     Json ads;
 

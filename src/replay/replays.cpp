@@ -15,6 +15,7 @@
 #include "platform/services/input.h"
 #include "platform/services/prefs_service.h"
 #include "replay/replay_file.h"
+#include "replay/resume_record.h"
 #include "replay/state_hash.h"
 
 namespace rf {
@@ -75,8 +76,17 @@ Replays::Replays(Engine& engine) : Service(engine) {
         });
 }
 
+std::string Replays::program() {
+    return RF_VERSION;
+}
+
 Replays::~Replays() {
-    stop_recording();
+    // A window closed during a flight leaves the run to be resumed at the next start; any other end
+    // of the engine (a script, a test) leaves the run.
+    if (mode_ == Mode::recording && engine_.quit_requested() && pending_result_.empty())
+        write_progress();
+    else
+        stop_recording();
     if (Input* input = engine_.find_service<Input>(); input && input->tap() == this) input->set_tap(nullptr);
     if (AdNetworks* ads = engine_.find_service<AdNetworks>()) ads->set_event_tap(nullptr);
 }
@@ -107,6 +117,7 @@ void Replays::begin_frame() {
         }
         restore_statics(run_.statics);
         engine_.random().seed(run_.seed);
+        start_game_time_ = engine_.clock().frame_time();
         return;
     }
     if (mode_ == Mode::recording) {
@@ -129,7 +140,7 @@ void Replays::held_frame() {
 void Replays::start_recording() {
     Prefs& prefs = engine_.service<Prefs>();
     run_ = ReplayRun();
-    run_.program = RF_VERSION;
+    run_.program = program();
     run_.scene = engine_.service<Scenes>().current_build_index();
     run_.mission = run_.scene == 3 ? 0 : prefs.get_int("LevelLoad");
     run_.aircraft = prefs.get_int("SelectedVehicle");
@@ -161,11 +172,15 @@ void Replays::start_recording() {
     manager_ = last_seen_manager_;
     real_elapsed_ = 0;
     next_second_ = 1;
-    written_ = {};
     start_game_time_ = engine_.clock().frame_time();
     level_clock_ = -1;
     ending_at_ = -1;
     pending_result_.clear();
+    begin_file();
+}
+
+// The file starts afresh with what the run holds so far, and the best run is read for the ghost.
+void Replays::begin_file() {
     write_failed_ = std::make_shared<std::atomic<bool>>(false);
     ghost_.remove(engine_);
     best_seconds_.reset();
@@ -180,11 +195,36 @@ void Replays::start_recording() {
     });
     const fs::path file = folder_ / "current.rfreplay";
     auto failed = write_failed_;
-    writer_->post([file, failed, bytes = encode_replay_start(run_)] {
-        std::string problem = append(file, bytes, true);
+    // What a new run is flown on is read here too, off the frame path (a resumed run knows it).
+    writer_->post([file, failed, head = run_, table = mission_table(engine_, run_.scene)]() mutable {
+        if (head.missions.empty()) head.missions = mission_table_fingerprint(table);
+        std::string problem = append(file, encode_replay_start(head) + encode_replay_frames(head, {}), true);
         if (!problem.empty()) *failed = true;
         return problem;
     });
+    written_ = {run_.frames.size(), run_.hashes.size(), run_.poses.size(), run_.ad_events.size()};
+}
+
+void Replays::continue_recording() {
+    if (mode_ != Mode::playing || awaiting_start_ || !recording_enabled()) return;
+    run_.frames.resize(play_index_);
+    std::erase_if(run_.ad_events, [&](const ReplayAdEvent& e) { return e.frame >= play_index_; });
+    run_.hashes = played_hashes_;  // the recorded ones, as far as they were played
+    const double t = engine_.clock().frame_time() - start_game_time_;
+    run_.poses.resize(
+        std::min(run_.poses.size(), size_t(std::floor(t / ReplayRun::pose_interval + 1e-9)) + 1));
+    run_.result.clear();
+    // The networks act by themselves again, from the state the playback brought them to.
+    if (AdNetworks* ads = engine_.find_service<AdNetworks>(); ads && ads_mode_before_)
+        ads->set_mode(*ads_mode_before_);
+    ads_mode_before_.reset();
+    ads_to_restore_ = false;
+    mode_ = Mode::recording;
+    begin_file();
+    // The completion line needs the best run's time, which the writer has just read.
+    writer_->wait_idle();
+    take_best();
+    if (pending_result_ == "completed") note_completion();
 }
 
 void Replays::write_progress() {
@@ -268,20 +308,29 @@ void Replays::end_frame() {
         if (AdNetworks* ads = engine_.find_service<AdNetworks>()) ads->restore_readiness(run_.ads);
     }
     tick_seconds();
-    if (mode_ != Mode::recording) return;
+    if (mode_ != Mode::recording) return note_ending();
     sample_poses();
     take_best();
     ghost_.place(engine_.clock().frame_time() - start_game_time_);
+    note_ending();
+    if (!manager_) return finish_recording(pending_result_.empty() ? "left" : pending_result_);
+    if (ending_at_ >= 0 && real_elapsed_ >= ending_at_) finish_recording(pending_result_);
+}
+
+// The mission clock at the level's start and how the run ended, in a playback too: a resumed run
+// goes on from them.
+void Replays::note_ending() {
     auto* manager = static_cast<Game_Manager*>(manager_.get());
-    if (!manager) return finish_recording(pending_result_.empty() ? "left" : pending_result_);
+    if (!manager) return;
     if (level_clock_ < 0 && Game_Manager::islevelstart) level_clock_ = manager->timercontrol;
     if (pending_result_.empty() && (Game_Manager::isComplete || Game_Manager::isFailed)) {
         pending_result_ = Game_Manager::isComplete ? "completed" : "failed";
-        run_.mission_seconds = level_clock_ < 0 ? 0 : double(level_clock_ - manager->timercontrol);
+        // A finished recording played back keeps the time it was recorded with.
+        if (!run_.finished())
+            run_.mission_seconds = level_clock_ < 0 ? 0 : double(level_clock_ - manager->timercontrol);
         ending_at_ = real_elapsed_ + k_after_end_seconds;
-        if (pending_result_ == "completed") note_completion();
+        if (pending_result_ == "completed" && mode_ == Mode::recording) note_completion();
     }
-    if (ending_at_ >= 0 && real_elapsed_ >= ending_at_) finish_recording(pending_result_);
 }
 
 void Replays::sample_poses() {
@@ -378,6 +427,10 @@ Result<void> Replays::start_playback(ReplayRun run) {
     next_ad_event_ = 0;
     played_held_frames_ = 0;
     mode_ = Mode::playing;
+    manager_.reset();
+    level_clock_ = -1;
+    ending_at_ = -1;
+    pending_result_.clear();
     play_index_ = 0;
     diverged_.reset();
     played_hashes_.clear();

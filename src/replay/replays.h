@@ -30,6 +30,8 @@ class Replays : public Service, public InputTap {
   public:
     // Stored settings a run reads; they start a replay as they started the run.
     static const std::vector<std::string>& recorded_prefs();
+    // The program version a recording names.
+    static std::string program();
 
     explicit Replays(Engine& engine);
     ~Replays() override;
@@ -57,6 +59,9 @@ class Replays : public Service, public InputTap {
     std::optional<size_t> diverged_second() const { return diverged_; }
     // The hashes the playback found, second by second.
     const std::vector<uint64_t>& played_hashes() const { return played_hashes_; }
+    // Resuming: the run played back so far is recorded on from the next frame, in a file written
+    // anew with what was played (the frames, hashes and poses recorded after this point are gone).
+    void continue_recording();
 
     // The front end can show the replay viewer (a window): the dialogs' Replay button shows.
     void set_viewer_available(bool on) { viewer_available_ = on; }
@@ -90,6 +95,8 @@ class Replays : public Service, public InputTap {
     void note_completion();
     enum class Mode { idle, recording, playing };
     void start_recording();
+    void begin_file();
+    void note_ending();
     void finish_recording(const std::string& result);
     void write_progress();
     void tick_seconds();
