@@ -14,18 +14,24 @@ ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
 SCENES = os.path.join(ROOT, "scenes")
 
 
+RING_HOOP_RADIUS = 9.5  # inside the 22-unit trigger with its tube
+
+
 def write_templates():
     t = os.path.join(SCENES, "templates")
     os.makedirs(t, exist_ok=True)
     write_template(os.path.join(t, "ring.json"), "A ring: fly through it (tag \"coin\").", obj(
         "Ring", id="ring", tag="coin", scale=1,
-        comps=[comp("MeshRenderer", mesh="mesh:torus", color=[1.0, 0.6, 0.08, 1], specular=0.4),
-               comp("BoxCollider", is_trigger=True, size=[22, 22, 8]),
+        comps=[comp("BoxCollider", is_trigger=True, size=[22, 22, 8]),
                comp("AudioSource", clip="clip:chime", play_on_create=False, spatial=False),
                comp("triggerEnterRing", orangeLight="#glow"), comp("RingSparkle")],
-        children=[obj("Glow", id="glow", scale=1.25,
-                      comps=[comp("MeshRenderer", mesh="mesh:torus", color=[1, 0.5, 0.1, 0.35], lit=False,
-                                  transparent=True)])]))
+        # The hoop is drawn as wide as the opening that counts, so what the player aims at is the
+        # trigger; the aircraft (about 14 units across) fits through it.
+        children=[obj("Hoop", scale=RING_HOOP_RADIUS,
+                      comps=[comp("MeshRenderer", mesh="mesh:torus", color=[1.0, 0.6, 0.08, 1], specular=0.4)],
+                      children=[obj("Glow", id="glow", scale=1.12,
+                                    comps=[comp("MeshRenderer", mesh="mesh:torus", color=[1, 0.5, 0.1, 0.35],
+                                                lit=False, transparent=True)])])]))
     for tag, colour, name in (("baloonG", [0.2, 0.85, 0.3, 1], "green"), ("baloonB", [0.2, 0.45, 1, 1], "blue"),
                               ("baloonR", [1, 0.25, 0.2, 1], "red")):
         write_template(os.path.join(t, "balloon_%s.json" % name), "A %s balloon." % name, obj(
