@@ -3,10 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <memory>
-#include <optional>
-#include <string>
 #include <string_view>
 
 namespace rf {
@@ -66,10 +63,6 @@ class Preferences {
   private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
-    // Values read or written since the last open: several components read theirs every frame,
-    // and the store is this process's alone (open() locks the folder).
-    mutable std::map<std::string, std::optional<int32_t>, std::less<>> read_;
-    std::optional<int32_t> cached(std::string_view key) const;
 };
 
 }  // namespace rf

@@ -138,7 +138,6 @@ struct Preferences::Impl {
 
     sqlite3* db = nullptr;
     fs::path path;
-    mutable bool read_failed = false;  // the last lookup's read went wrong
     Mode mode = Mode::detached;
     int64_t page_size = 4096;
     Statement select;
@@ -373,7 +372,6 @@ struct Preferences::Impl {
 
     // The stored value of key, if any (unsaved values included).
     bool lookup(std::string_view key, int32_t& value) const {
-        read_failed = false;
         if (auto it = unsaved.find(key); it != unsaved.end()) {
             value = it->second;
             return true;
@@ -384,8 +382,8 @@ struct Preferences::Impl {
         sqlite3_bind_text(stmt, 1, key.data(), int(key.size()), SQLITE_STATIC);
         int rc = sqlite3_step(stmt);
         if (rc == SQLITE_ROW) value = sqlite3_column_int(stmt, 0);
-        read_failed = rc != SQLITE_ROW && rc != SQLITE_DONE;
-        if (read_failed) log_error(str("preferences: cannot read \"", key, "\": ", sqlite3_errmsg(db)));
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            log_error(str("preferences: cannot read \"", key, "\": ", sqlite3_errmsg(db)));
         sqlite3_reset(stmt);
         return rc == SQLITE_ROW;
     }
@@ -398,34 +396,24 @@ Preferences::Preferences() : impl_(std::make_unique<Impl>()) {
 Preferences::~Preferences() = default;
 
 bool Preferences::open(const fs::path& folder) {
-    read_.clear();
     return impl_->open(folder);
 }
 
 void Preferences::open_in_memory() {
-    read_.clear();
     impl_->open_memory();
 }
 
-std::optional<int32_t> Preferences::cached(std::string_view key) const {
-    if (auto it = read_.find(key); it != read_.end()) return it->second;
-    int32_t value = 0;
-    std::optional<int32_t> found;
-    if (impl_->lookup(key, value)) found = value;
-    if (!impl_->read_failed) read_.emplace(std::string(key), found);  // a failed read is tried again
-    return found;
-}
-
 int32_t Preferences::get_int(std::string_view key) const {
-    return cached(key).value_or(0);
+    int32_t value = 0;
+    return impl_->lookup(key, value) ? value : 0;
 }
 
 bool Preferences::has_key(std::string_view key) const {
-    return cached(key).has_value();
+    int32_t value = 0;
+    return impl_->lookup(key, value);
 }
 
 bool Preferences::set_int(std::string_view key, int32_t value) {
-    read_.insert_or_assign(std::string(key), value);
     return impl_->set(key, value);
 }
 
