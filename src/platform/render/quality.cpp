@@ -27,7 +27,15 @@ GraphicsQuality graphics_quality(const Prefs& prefs) {
 
 GraphicsQuality graphics_quality(Engine& engine) {
     const Prefs* prefs = engine.find_service<Prefs>();
-    return prefs ? graphics_quality(*prefs) : GraphicsQuality::medium;
+    if (!prefs) return GraphicsQuality::medium;
+    // Read every frame by the renderer and the effects: the store is asked only after a change.
+    thread_local uint64_t revision = 0;
+    thread_local GraphicsQuality quality = GraphicsQuality::medium;
+    if (revision != prefs->revision()) {
+        quality = graphics_quality(*prefs);
+        revision = prefs->revision();
+    }
+    return quality;
 }
 
 const char* quality_name(GraphicsQuality quality) {

@@ -1,6 +1,8 @@
 // The preference store service. It survives app resets: saved progress outlives a fresh start.
 #include "platform/services/prefs_service.h"
 
+#include <atomic>
+
 #include "platform/core/engine.h"
 #include "platform/render/notice.h"
 
@@ -9,6 +11,12 @@ namespace rf {
 Prefs::Prefs(Engine& engine) : Service(engine) {
     const std::string& folder = engine.options().data_dir;
     if (!folder.empty()) store_.open(folder);
+    changed();
+}
+
+void Prefs::changed() {
+    static std::atomic<uint64_t> next{1};
+    revision_ = next++;
 }
 
 bool Prefs::noted(bool took) {

@@ -23,7 +23,10 @@ class Prefs final : public Service {
     // 0 when the key is absent.
     int32_t get_int(std::string_view key) const { return store_.get_int(key); }
     // False when the value is kept in memory only for now; the player is told once per run.
-    bool set_int(std::string_view key, int32_t value) { return noted(store_.set_int(key, value)); }
+    bool set_int(std::string_view key, int32_t value) {
+        changed();
+        return noted(store_.set_int(key, value));
+    }
     bool has_key(std::string_view key) const { return store_.has_key(key); }
     bool flush() { return noted(store_.flush()); }
 
@@ -37,15 +40,23 @@ class Prefs final : public Service {
     void end_frame() override;
     void app_reset() override;
 
-    Preferences& store() { return store_; }
+    Preferences& store() {
+        changed();  // the caller may open another store
+        return store_;
+    }
+    // Changes whenever a value may have changed, and differs between stores: what a frame reads
+    // from the store can be kept until it moves.
+    uint64_t revision() const { return revision_; }
 
   private:
     bool noted(bool took);
+    void changed();
 
     Preferences store_;
     bool told_ = false;
     double notice_until_ = 0;
     double next_retry_ = 0;
+    uint64_t revision_ = 0;
 };
 
 }  // namespace rf
