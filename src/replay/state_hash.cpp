@@ -29,9 +29,9 @@ class Hasher {
 // Components that only draw or sound: what they hold never steers play.
 bool looks_only(const TypeInfo& type) {
     static const std::set<std::string, std::less<>> names = {
-        "MeshRenderer",  "Camera",         "Light",       "Environment",   "AudioSource",
-        "AudioListener", "GuiTexture",     "Animator",    "MeshInstances", "RibbonRenderer",
-        "TrailRenderer", "AircraftTrails", "RingSparkle", "SparkBurst",    "FlightSound"};
+        "MeshRenderer", "Camera",     "Light",         "Environment",    "AudioSource",   "AudioListener",
+        "GuiTexture",   "Animator",   "MeshInstances", "RibbonRenderer", "TrailRenderer", "AircraftTrails",
+        "RingSparkle",  "SparkBurst", "FlightSound",   "StalledModel"};
     return names.count(type.name) > 0;
 }
 

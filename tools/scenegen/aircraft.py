@@ -65,6 +65,24 @@ def aircraft(i, name, root, dihedral, ailerons, tail, elevator, rudder, propelle
     ])
 
 
+def still(tree):
+    """A template's model with nothing but its paint: no bodies, no moving surfaces, the propeller stopped
+    (its blur disc dropped) and no ids, so that copies sit beside the templates in one scene."""
+    kept = [c for c in tree.get("components", []) if c["type"] == "MeshRenderer"]
+    out = {k: v for k, v in tree.items() if k not in ("id", "components", "children")}
+    if kept:
+        out["components"] = kept
+    kids = [still(c) for c in tree.get("children", []) if c["name"] != "Blur"]
+    if kids:
+        out["children"] = kids
+    return out
+
+
+def still_models():
+    """One still copy of each aircraft, in the templates' order, hidden until one is chosen."""
+    return [dict(still(aircraft(i, *design)), id="still%d" % i) for i, design in enumerate(AIRCRAFT)]
+
+
 def write_aircraft_templates(folder):
     for i, design in enumerate(AIRCRAFT):
         write_template(os.path.join(folder, "plane%d.json" % i),

@@ -7,7 +7,7 @@ from common import (blink, button, call, canvas, comp, image, label, obj, panel,
                     text, write, write_template)
 from missions import COUNT, layout_placement, load
 import style
-from aircraft import write_aircraft_templates
+from aircraft import AIRCRAFT, still_models, write_aircraft_templates
 from props import props
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
@@ -58,6 +58,7 @@ def start_marker(n):
 
 
 def aircraft(tutorial):
+    planes = ["#plane%d" % i for i in range(len(AIRCRAFT))]
     return obj("Player", id="player", tag="Finish", pos=[0, 110, -60], comps=[
         comp("RigidBody", use_gravity=False, mass=1),
         comp("BoxCollider", size=[9, 3.5, 8]),
@@ -75,7 +76,7 @@ def aircraft(tutorial):
         comp("PlaneMove", enabled=False),
         comp("speedometer", dialTex="tex:dial", needleTex="tex:needle", topSpeed=50, stopAngle=135,
              topSpeedAngle=405, speedText="#speed_label"),
-        comp("AircraftTrails", boostSmoke="#boost_smoke", wingtips=["#wingtip_l", "#wingtip_r"]),
+        comp("AircraftTrails", boostSmoke="#boost_smoke", wingtips=["#wingtip_l", "#wingtip_r"], models="#models"),
         comp("FlightSound", engineAudio="#player", loadAudio="#engine_load", windAudio="#wind",
              boostAudio="#boost_sound", fullSpeed=42, windVolume=0.45, loadVolume=0.35),
     ], children=trails() + [
@@ -87,10 +88,13 @@ def aircraft(tutorial):
         obj("BoostSound", id="boost_sound", comps=[comp("AudioSource", clip="clip:boost", play_on_create=False,
                                                         volume=0.7, spatial=False)]),
         obj("Models", id="models", children=[{"use": "scenes/templates/plane%d.json" % i, "id": "plane%d" % i}
-                                             for i in range(3)]),
-        obj("Stalled", id="stalled", active=False, scale=[2, 2, 2.4],
-            comps=[comp("MeshRenderer", mesh="mesh:fuselage", color=[0.4, 0.4, 0.42, 1])]),
-        obj("Exhaust", id="planefly", pos=[0, 0, -5], scale=0.6,
+                                             for i in range(len(AIRCRAFT))]),
+        # The flown aircraft with its propeller stopped, once the engine has stopped in the air.
+        obj("Stalled", id="stalled", active=False, comps=[comp(
+            "StalledModel", models=planes, stills=["#still%d" % i for i in range(len(AIRCRAFT))])],
+            children=still_models()),
+        # Inside the engine cowling, where it is hidden on every aircraft.
+        obj("Exhaust", id="planefly", pos=[0, 0, 2.5], scale=0.6,
             comps=[comp("MeshRenderer", mesh="mesh:sphere", color=[1, 1, 1, 0.25], lit=False, transparent=True)]),
         obj("CrashSmoke", id="planecrash", active=False, scale=6,
             comps=[comp("MeshRenderer", mesh="mesh:sphere", color=[0.1, 0.1, 0.1, 0.6], lit=False,
@@ -118,7 +122,8 @@ def aircraft(tutorial):
 
 
 def trails():
-    """Smoke from behind the tail while boosting; vapour from the wingtips in hard turns."""
+    """Smoke from behind the tail while boosting; vapour from the wingtips in hard turns. AircraftTrails
+    moves them to the flown model's tail and wingtips before they first emit."""
     def trail(name, id, pos, **look):
         return obj(name, id=id, pos=pos, comps=[comp("TrailRenderer", emitting=False, **look)])
     vapour = dict(lifetime=1.1, min_distance=2.5, start_width=0.3, end_width=0.9, start_color=[1, 1, 1, 0.5],
