@@ -9,6 +9,7 @@
 #include "aircraft/aircraft_handle.h"
 #include "aircraft/heli_controller.h"
 #include "mission/game_manager.h"
+#include "mission_scene.h"
 #include "platform/backend/desktop/gl_renderer.h"
 #include "platform/backend/desktop/window.h"
 #include "platform/render/render.h"
@@ -29,10 +30,7 @@ void BM_EffectsFrame(benchmark::State& state) {
     rf::Window window(input, {"bench", width, height, true});
     rf::GlRenderer gl;
     rf::Engine engine;
-    engine.service<rf::Screen>().set_size(window.width(), window.height());
-    engine.service<rf::Prefs>().set_int("LevelLoad", 1);
-    engine.service<rf::Prefs>().set_int(rf::k_graphics_quality_key, quality);
-    if (!engine.service<rf::Scenes>().load_now(2)) {
+    if (!rf::bench::load_mission_one(engine, window.width(), window.height(), quality)) {
         state.SkipWithError("the gameplay scene did not load");
         return;
     }

@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "frontend/display_settings.h"
+#include "mission_scene.h"
 #include "platform/backend/desktop/gl_renderer.h"
 #include "platform/backend/desktop/window.h"
 #include "platform/core/log.h"
@@ -29,12 +30,9 @@ void BM_GameplayFrame(benchmark::State& state) {
     rf::Window window(input, {"bench", width, height, true});
     rf::GlRenderer gl;
     rf::Engine engine;
-    engine.service<rf::Screen>().set_size(window.width(), window.height());
-    engine.service<rf::Prefs>().set_int("LevelLoad", 1);
-    engine.service<rf::Prefs>().set_int(rf::k_graphics_quality_key, quality);
     if (battery_saver)
         engine.service<rf::Prefs>().set_int(rf::DisplaySettings::cap_key, rf::DisplaySettings::battery_saver);
-    if (!engine.service<rf::Scenes>().load_now(2)) {
+    if (!rf::bench::load_mission_one(engine, window.width(), window.height(), quality)) {
         state.SkipWithError("the gameplay scene did not load");
         return;
     }
