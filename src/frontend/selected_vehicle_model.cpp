@@ -6,17 +6,18 @@
 namespace rf {
 
 void SelectedVehicleModel::on_frame() {
-    const int32_t selected = engine().service<Prefs>().get_int("SelectedVehicle");
+    const bool hidden = hidden_while && hidden_while->active_in_hierarchy();
+    const int32_t selected = hidden ? k_none : engine().service<Prefs>().get_int("SelectedVehicle");
     if (selected == shown_) return;
     shown_ = selected;
     // An index without a model (a store from another build) shows the first one.
     const size_t show = selected >= 0 && size_t(selected) < planes.size() ? size_t(selected) : 0;
     for (size_t i = 0; i < planes.size(); ++i)
-        if (planes[i]) planes[i]->set_active(i == show);
+        if (planes[i]) planes[i]->set_active(!hidden && i == show);
 }
 
 void SelectedVehicleModel::bind(TypeBuilder<SelectedVehicleModel>& t) {
-    t.field("planes", &SelectedVehicleModel::planes);
+    RF_FIELDS(t, planes, hidden_while);
 }
 RF_COMPONENT(SelectedVehicleModel)
 

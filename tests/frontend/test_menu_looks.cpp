@@ -102,6 +102,14 @@ TEST_F(MenuLooks, TheBackdropFliesTheChosenAircraftAsAPlainModel) {
     const Vec3 before = object(aircraft + "Plane0").transform().position();
     run(1);
     EXPECT_GT(glm::length(object(aircraft + "Plane0").transform().position() - before), 10) << "it flies";
+    // The hangar shows the aircraft up close on its turntable: the backdrop flies none meanwhile.
+    tap(main_page + "/PlayButton");
+    step();
+    ASSERT_TRUE(shown(hangar));
+    for (const char* plane : {"Plane0", "Plane1", "Plane2"}) EXPECT_FALSE(shown(aircraft + plane));
+    tap(hangar + "/BackButton");
+    step();
+    EXPECT_TRUE(shown(aircraft + "Plane0")) << "back on the main page";
     // Nothing in the backdrop flies, collides or sounds: those would set the game's statics.
     const SceneObject& backdrop = object("Backdrop");
     EXPECT_TRUE(backdrop.get_components_in_children<HeliController>(true).empty());

@@ -346,7 +346,8 @@ backdrop = obj("Backdrop", children=[
     obj("Sea", [{"type": "MeshRenderer", "fields": {"mesh": "mesh:water", "color": [0.1, 0.35, 0.6, 0.85],
                                                    "transparent": True, "layer": BACKDROP}}]),
     obj("Orbit", [{"type": "RotationScript", "fields": {"rotation": [0, 5, 0]}},
-                  {"type": "SelectedVehicleModel", "fields": {"planes": ["#backdrop_plane%d" % i for i in range(3)]}}],
+                  {"type": "SelectedVehicleModel", "fields": {"planes": ["#backdrop_plane%d" % i for i in range(3)],
+                                                              "hidden_while": "#planemodel"}}],
         transform={"position": [0, HEIGHT, 0]}, children=[
         # Flying along the turn (towards -z at +x), banked into it.
         obj("Aircraft", [drift()], transform={"position": [RADIUS, 0, 0], "euler": [0, 180, -12]},
