@@ -92,16 +92,13 @@ bool RingRecorder::here(MissionPoint& at) {
     return true;
 }
 
-void RingRecorder::mark(const std::string& name, const char* mesh, Json color, const MissionPoint& at,
-                        Json euler, Json scale) {
+void RingRecorder::mark(const std::string& name, Json look, const MissionPoint& at, Json euler, Json scale) {
     // A marker only: a real ring here would be collected by the aircraft that dropped it.
     const Json object = {
         {"name", name},
         {"transform",
          {{"position", {at[0], at[1], at[2]}}, {"euler", std::move(euler)}, {"scale", std::move(scale)}}},
-        {"components",
-         Json::array({{{"type", "MeshRenderer"},
-                       {"fields", {{"mesh", mesh}, {"color", std::move(color)}, {"lit", false}}}}})}};
+        {"components", Json::array({{{"type", "MeshRenderer"}, {"fields", std::move(look)}}})}};
     Scenes& scenes = engine().service<Scenes>();
     std::vector<SceneProblem> problems;
     auto desc = parse_scene_text(scenes.root(), "recorder", Json{{"objects", Json::array({object})}}.dump(),
@@ -120,8 +117,9 @@ void RingRecorder::dropRing() {
     ring.pitch = tidy(euler.x);
     mission_.rings.push_back(ring);
     const std::string n = std::to_string(mission_.rings.size());
-    mark("Ring" + n, "mesh:torus", {1.0, 0.78, 0.1, 0.8}, ring.position, {ring.pitch, ring.heading, 0},
-         {1, 1, 1});
+    // As wide as a mission ring's hoop, so it shows what the aircraft will fly through.
+    mark("Ring" + n, {{"mesh", "mesh:torus"}, {"color", {1.0, 0.78, 0.1, 1}}, {"lit", false}}, ring.position,
+         {ring.pitch, ring.heading, 0}, {9.5, 9.5, 9.5});
     say("Ring " + n + " dropped");
 }
 
@@ -133,7 +131,9 @@ void RingRecorder::dropPad() {
         for (auto& child : marks->children())
             if (child->name() == "Pad") engine().destroy(child.get());
     mission_.pad = MissionPad{at};
-    mark("Pad", "mesh:box", {0.3, 0.8, 0.35, 1}, at, {0, 0, 0}, {40, 2, 40});
+    // The pad as missions draw it.
+    mark("Pad", {{"mesh", "mesh:pad"}, {"texture", "tex:pad"}, {"color", {1, 1, 1, 1}}}, at, {0, 0, 0},
+         {40, 2, 40});
     say("Landing pad placed");
 }
 
@@ -141,7 +141,8 @@ void RingRecorder::dropFuel() {
     MissionPoint at;
     if (!here(at)) return;
     mission_.fuel.push_back(at);
-    mark("Fuel" + std::to_string(mission_.fuel.size()), "mesh:cylinder", {1, 0.55, 0.05, 1}, at, {0, 0, 0},
+    mark("Fuel" + std::to_string(mission_.fuel.size()),
+         {{"mesh", "mesh:cylinder"}, {"color", {1, 0.55, 0.05, 1}}, {"lit", false}}, at, {0, 0, 0},
          {5, 8, 5});
     say("Fuel dropped");
 }

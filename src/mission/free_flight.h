@@ -50,8 +50,8 @@ class RingRecorder : public Component {
 
   private:
     bool here(MissionPoint& at);
-    void mark(const std::string& name, const char* mesh, Json color, const MissionPoint& at, Json euler,
-              Json scale);
+    // `look` is the marker's MeshRenderer fields.
+    void mark(const std::string& name, Json look, const MissionPoint& at, Json euler, Json scale);
     void say(const std::string& line);
 
     Mission mission_;
