@@ -82,6 +82,8 @@ void GameControllerScript::on_start() {
     auto& prefs = engine().service<Prefs>();
     auto& audio = engine().service<Audio>();
     prefs.set_int("Score", prefs.get_int("Cash"));
+    // Shown from the intro on: the caption would otherwise stand empty until the first second of play.
+    set_text(gameScoreDisplay, std::to_string(prefs.get_int("Score")));
     call_repeating("UpdateTime", 0, 1);
     engine().clock().set_time_scale(1);
     call_later("controlSelectionFunction", 15);

@@ -81,8 +81,11 @@ TEST_F(Controller, TimeLeftShowsAsMinutesAndSecondsAndScoresTenPerSecond) {
 }
 
 TEST_F(Controller, IntroPanelHoldsTheTimerUntilStartIsTapped) {
+    prefs().set_int("Cash", 640);
     load(4);
     EXPECT_TRUE(shown("ObjectiveLevel/Hud/ObjectivePanel"));
+    EXPECT_EQ(object("ObjectiveLevel/Hud/Readout/Score").get_component<Text>()->text, "640")
+        << "the cash shows under the intro";
     run(5);
     EXPECT_EQ(controller().presentLevelTimer, 340);
     start_play();
