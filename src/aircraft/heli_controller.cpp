@@ -241,6 +241,13 @@ void HeliController::on_trigger_stay(Collider& other) {
 void HeliController::on_trigger_end(Collider&) {
     if (countDown) countDown->set_enabled(false);
     if (uiCamera) uiCamera->set_active(true);
+    // Leaving the pad before "Fly Now" gives the flying view back with the HUD; the stop's camera would
+    // otherwise stay on for the rest of the run.
+    if (cam_on_Stay && cam_on_Stay->enabled()) {
+        cam_on_Stay->set_enabled(false);
+        if (anim_on_Comp) anim_on_Comp->set_enabled(false);
+        if (mCameraObj) mCameraObj->set_enabled(true);
+    }
 }
 
 void HeliController::getComponent() {

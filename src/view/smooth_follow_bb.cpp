@@ -1,31 +1,9 @@
 // Chase camera, late in the frame so it sees where the target moved this frame.
 #include "view/smooth_follow_bb.h"
 
-#include "platform/physics/physics.h"
+#include "view/camera_clearance.h"
 
 namespace rf {
-namespace {
-constexpr float k_clearance = 0.6f;  // above a surface: twice the near clip, so it never cuts the water
-constexpr float k_probe_height = 400.0f;
-
-bool part_of(const SceneObject* object, const SceneObject* root) {
-    for (; object; object = object->parent())
-        if (object == root) return true;
-    return false;
-}
-
-// The height of the highest solid surface under `point` that is not the followed object itself.
-std::optional<float> surface_under(Physics& physics, Vec3 point, const SceneObject* followed) {
-    Vec3 from{point.x, point.y + k_probe_height, point.z};
-    for (int tries = 0; tries < 8; ++tries) {
-        std::optional<RaycastHit> hit = physics.raycast(from, {0, -1, 0}, 2 * k_probe_height);
-        if (!hit) return std::nullopt;
-        if (!hit->collider || !part_of(&hit->collider->object(), followed)) return hit->point.y;
-        from.y = hit->point.y - 0.01f;
-    }
-    return std::nullopt;
-}
-}  // namespace
 
 void SmoothFollowBB::on_late_frame() {
     SceneObject* followed = target.get();
@@ -35,11 +13,7 @@ void SmoothFollowBB::on_late_frame() {
     Vec3 position = t.position() - behind;
     // The formula's point may lie under the ground or the sea (a crash, a dive, a low pass): the camera
     // then rises just above the surface instead of showing it from inside.
-    if (Physics* physics = engine().find_service<Physics>())
-        if (std::optional<float> surface = surface_under(*physics, position, followed);
-            surface && position.y < *surface + k_clearance)
-            position.y = *surface + k_clearance;
-    transform().set_position(position);
+    transform().set_position(clear_of_surface(engine(), position, followed));
     transform().look_at(t.position());
 }
 

@@ -193,5 +193,20 @@ TEST_F(PadStop, CountsDownThirteenSecondsThenSaysFlyNowAndThePadIsGone) {
     EXPECT_TRUE(shown("UICamera"));
 }
 
+TEST_F(PadStop, ItsCameraWatchesTheAircraftAndLeavingEarlyGivesTheFlyingViewBack) {
+    run(0.5);
+    const Transform& view = object("crowd_cam").transform();
+    const Vec3 to_aircraft = object("Player").transform().position() - view.position();
+    EXPECT_LT(glm::length(to_aircraft), 45.0f) << "wherever the mission's pad is";
+    EXPECT_GT(glm::dot(glm::normalize(to_aircraft), view.forward()), 0.99f) << "the aircraft in the middle";
+    object("Player").transform().set_position(object("Levels/Level9/PadZone").transform().position() +
+                                              Vec3(0, 150, 0));
+    run(0.1);
+    EXPECT_FALSE(object("PadCanvas/countDown").get_component<Text>()->enabled());
+    EXPECT_TRUE(object("MainCamera").get_component<Camera>()->enabled());
+    EXPECT_FALSE(object("crowd_cam").get_component<Camera>()->enabled());
+    EXPECT_TRUE(shown("UICamera"));
+}
+
 }  // namespace
 }  // namespace rf

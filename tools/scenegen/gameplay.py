@@ -390,7 +390,8 @@ def world(tutorial):
             comp("AudioListener")]),
         obj("crowd_cam", pos=[0, 60, 0], comps=[comp("Camera", enabled=False, far_clip=900, depth=3),
                                                 comp("Animator", enabled=False, states=[{"name": "idle",
-                                                                                         "length": 1}])]),
+                                                                                         "length": 1}]),
+                                                comp("PadStopView", target="#player")]),
         props(),
         obj("ChamferBox", pos=[0, -50, 0], comps=[comp("MeshRenderer", enabled=False, mesh="mesh:box")]),
         canvas("PadCanvas", sort_order=2, children=[
