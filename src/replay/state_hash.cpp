@@ -31,7 +31,7 @@ bool looks_only(const TypeInfo& type) {
     static const std::set<std::string, std::less<>> names = {
         "MeshRenderer", "Camera",     "Light",         "Environment",    "AudioSource",   "AudioListener",
         "GuiTexture",   "Animator",   "MeshInstances", "RibbonRenderer", "TrailRenderer", "AircraftTrails",
-        "RingSparkle",  "SparkBurst", "FlightSound",   "StalledModel",   "PadStopView"};
+        "RingSparkle",  "SparkBurst", "FlightSound",   "StalledModel",   "PadStopView",   "ParticleBurst"};
     return names.count(type.name) > 0;
 }
 

@@ -4,7 +4,6 @@
 
 namespace rf {
 namespace {
-constexpr float k_clearance = 0.6f;  // above a surface: twice the near clip, so it never cuts the water
 constexpr float k_probe_height = 400.0f;
 
 bool part_of(const SceneObject* object, const SceneObject* root) {

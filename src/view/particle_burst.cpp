@@ -6,8 +6,13 @@
 namespace rf {
 
 void ParticleBurst::on_start() {
+    random_.seed(uint64_t(seed));
+    emit();
+}
+
+void ParticleBurst::emit() {
     if (!mesh) return;
-    Random random{uint64_t(seed)};
+    Random& random = random_;
     const Vec3 origin = transform().position();
     const float up = std::clamp(upward, 0.0f, 1.0f);
     for (int i = 0; i < count; ++i) {
@@ -31,6 +36,10 @@ void ParticleBurst::on_start() {
 
 void ParticleBurst::on_frame() {
     const float dt = float(engine().clock().delta_time());
+    if (repeat > 0) {
+        std::erase_if(particles_, [](const Particle& p) { return !p.object; });
+        for (since_burst_ += dt; since_burst_ >= repeat; since_burst_ -= repeat) emit();
+    }
     for (Particle& p : particles_) {
         SceneObject* object = p.object.get();
         if (!object) continue;
@@ -78,7 +87,8 @@ void ParticleBurst::bind(TypeBuilder<ParticleBurst>& t) {
         .field("end_color", &ParticleBurst::end_color)
         .field("lit", &ParticleBurst::lit)
         .field("transparent", &ParticleBurst::transparent)
-        .field("seed", &ParticleBurst::seed);
+        .field("seed", &ParticleBurst::seed)
+        .field("repeat", &ParticleBurst::repeat);
 }
 
 RF_COMPONENT(ParticleBurst)

@@ -1,5 +1,6 @@
-// A one-shot burst of particles from its object's position: fire, smoke, debris, spray, sparkles.
-// Each particle is a small mesh that flies off, slows, falls or rises, grows and fades, then goes.
+// A burst of particles from its object's position: fire, smoke, debris, spray, sparkles; once, or again
+// every `repeat` seconds for a plume. Each particle is a small mesh that flies off, slows, falls or
+// rises, grows and fades, then goes.
 #pragma once
 #include <vector>
 
@@ -22,6 +23,7 @@ class ParticleBurst : public Component {
     bool lit = false;
     bool transparent = true;
     int32_t seed = 1;  // the same burst looks the same every time
+    float repeat = 0;  // seconds between bursts while the object is active; 0 bursts once
 
     void on_start() override;
     void on_frame() override;
@@ -35,7 +37,11 @@ class ParticleBurst : public Component {
         Vec3 spin;  // degrees per second
         float age, life;
     };
+    void emit();
+
     std::vector<Particle> particles_;
+    Random random_;
+    float since_burst_ = 0;
 };
 
 }  // namespace rf

@@ -1,5 +1,6 @@
 // Chase camera: stands behind its target at a fixed distance, shifted by a fixed offset, and
-// looks at it. Snaps every frame, but never below the solid surface under that point.
+// looks at it. Snaps every frame, but never below the solid surface under that point; once the target
+// itself is under a surface (a sinking wreck) it stays put and looks at the surface above the target.
 #pragma once
 #include <cstdint>
 

@@ -67,6 +67,19 @@ TEST_F(Cameras, ChaseCameraRisesAboveTheGroundOnlyWhereItsPointLiesUnderIt) {
     }
 }
 
+TEST_F(Cameras, ChaseCameraHoldsAndWatchesTheSpotWhereItsTargetSankUnderTheSurface) {
+    load("cameras_ground.json");
+    run(1.0 / 60);
+    expect_near(at("Chase").position(), {0, 7, -10});
+    at("Target").set_position({0, -20, 0});  // fallen through the ground
+    run(1.0 / 60);
+    expect_near(at("Chase").position(), {0, 7, -10});
+    expect_near(at("Chase").forward(), glm::normalize(Vec3(0, 0.6f, 0) - Vec3(0, 7, -10)));
+    at("Target").set_position({0, 10, 5});  // back above it: followed again
+    run(1.0 / 60);
+    expect_near(at("Chase").position(), {0, 7, -5});
+}
+
 TEST_F(Cameras, FollowCamerasStayPutWithoutATarget) {
     load("cameras.json");
     engine().destroy_immediate(&object("Target"));

@@ -96,9 +96,10 @@ def aircraft(tutorial):
         # Inside the engine cowling, where it is hidden on every aircraft.
         obj("Exhaust", id="planefly", pos=[0, 0, 2.5], scale=0.6,
             comps=[comp("MeshRenderer", mesh="mesh:sphere", color=[1, 1, 1, 0.25], lit=False, transparent=True)]),
-        obj("CrashSmoke", id="planecrash", active=False, scale=6,
-            comps=[comp("MeshRenderer", mesh="mesh:sphere", color=[0.1, 0.1, 0.1, 0.6], lit=False,
-                        transparent=True)]),
+        # A plume of dark smoke rising from the wreck for as long as the failed run shows.
+        obj("CrashSmoke", id="planecrash", active=False, pos=[0, 1, 0],
+            comps=[burst("mesh:sphere", 3, 2, 0.9, -1.5, 0.5, 4.5, 2.5, 12, [0.16, 0.15, 0.14, 0.7],
+                         [0.42, 0.42, 0.44, 0], seed=6, repeat=0.3)]),
         obj("Pilot", id="pilot", active=False, pos=[0, 6, 0], scale=1.5,
             comps=[comp("MeshRenderer", mesh="mesh:sphere", color=[1, 0.85, 0.6, 1])]),
         obj("Probe", comps=[comp("rayCast")]),
@@ -361,10 +362,14 @@ def managers(tutorial, layouts):
 
 
 def burst(mesh, count, speed, upward, gravity, drag, lifetime, start_size, end_size, start_color, end_color,
-          lit=False, transparent=True, seed=1):
-    return comp("ParticleBurst", mesh=mesh, count=count, speed=speed, upward=upward, gravity=gravity, drag=drag,
-                lifetime=lifetime, start_size=start_size, end_size=end_size, start_color=start_color,
-                end_color=end_color, lit=lit, transparent=transparent, seed=seed)
+          lit=False, transparent=True, seed=1, repeat=0):
+    """Particles once, or again every `repeat` seconds."""
+    c = comp("ParticleBurst", mesh=mesh, count=count, speed=speed, upward=upward, gravity=gravity, drag=drag,
+             lifetime=lifetime, start_size=start_size, end_size=end_size, start_color=start_color,
+             end_color=end_color, lit=lit, transparent=transparent, seed=seed)
+    if repeat:
+        c["fields"]["repeat"] = repeat
+    return c
 
 
 def world(tutorial):
