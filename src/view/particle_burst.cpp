@@ -67,10 +67,14 @@ void ParticleBurst::on_frame() {
     }
 }
 
-void ParticleBurst::on_destroy() {
+void ParticleBurst::on_disable() {
     for (Particle& p : particles_)
         if (SceneObject* object = p.object.get()) engine().destroy(object);
     particles_.clear();
+}
+
+void ParticleBurst::on_destroy() {
+    on_disable();
 }
 
 void ParticleBurst::bind(TypeBuilder<ParticleBurst>& t) {

@@ -27,6 +27,7 @@ class ParticleBurst : public Component {
 
     void on_start() override;
     void on_frame() override;
+    void on_disable() override;  // its particles go with it: none hangs still in the air
     void on_destroy() override;
     static void bind(TypeBuilder<ParticleBurst>& t);
 

@@ -47,6 +47,22 @@ TEST_F(Bursts, ParticlesGoWithTheirBurst) {
     EXPECT_TRUE(particles().empty());
 }
 
+TEST_F(Bursts, ARepeatingBurstKeepsAPlumeOfBoundedSizeGoingWhileActive) {
+    load("plume.json");
+    run(1.0 / 60);
+    EXPECT_EQ(particles().size(), 2u);
+    size_t most = 0;
+    for (int i = 0; i < 180; ++i) {  // three seconds: bursts keep coming, old particles go
+        run(1.0 / 60);
+        most = std::max(most, particles().size());
+    }
+    EXPECT_GE(most, 6u);
+    EXPECT_LE(most, 10u) << "two every quarter second, each living at most a second";
+    object("Plume").set_active(false);
+    run(1.2);
+    EXPECT_TRUE(particles().empty()) << "no bursts while inactive";
+}
+
 TEST_F(Bursts, TheSameSeedThrowsTheSameWay) {
     auto positions = [&] {
         load("burst.json");
