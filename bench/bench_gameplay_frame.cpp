@@ -1,15 +1,17 @@
 // The gameplay scene (mission 1) drawn by the GL renderer off screen at a size, a graphics quality
 // preset (0 low, 1 medium, 2 high), with or without the battery saver's frame cap (its lower render
 // scale), all named in the label with the cores the process may use (a software renderer runs a
-// thread per core): the first frame
-// after the load (uploads and shader compilation fall here unless the load did them) against the
-// frames that follow. Times are the renderer's part of a frame: draw, present, finish.
+// thread per core). The load goes as in the game: the scene loads, its first frame is stepped and
+// warmed up (uploads and the driver's shader builds), then shown; load_ms is all of that but the
+// showing, first_ms the first frame shown, against the frames that follow. Times are the
+// renderer's part of a frame: warm-up if any, draw, present, finish.
 #include <benchmark/benchmark.h>
 #include <sched.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 #include "frontend/display_settings.h"
 #include "mission_scene.h"
@@ -32,26 +34,41 @@ void BM_GameplayFrame(benchmark::State& state) {
     rf::Engine engine;
     if (battery_saver)
         engine.service<rf::Prefs>().set_int(rf::DisplaySettings::cap_key, rf::DisplaySettings::battery_saver);
+    using clock = std::chrono::steady_clock;
+    const auto seconds_since = [](clock::time_point t) {
+        return std::chrono::duration<double>(clock::now() - t).count();
+    };
+    const auto load_start = clock::now();
     if (!rf::bench::load_mission_one(engine, window.width(), window.height(), quality)) {
         state.SkipWithError("the gameplay scene did not load");
         return;
     }
-    const auto draw = [&] {
+    // One frame of the game's front end: the warm-up is part of the frame unless it is the load's.
+    int warm_ups = 0;
+    const auto frame = [&](bool loading) {
         engine.step_frame(1.0 / 60);
-        const auto start = std::chrono::steady_clock::now();
-        gl.render(engine.service<rf::Renderer>().last_frame());
+        const rf::RenderFrame& picture = engine.service<rf::Renderer>().last_frame();
+        auto start = clock::now();
+        if (gl.warm_up(picture)) ++warm_ups;
+        if (loading) start = clock::now();
+        gl.render(picture);
         window.present();
         gl.finish();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return seconds_since(start);
     };
-    const double first = draw();
+    const double first = frame(true);
+    const double load = seconds_since(load_start) - first;
+    const int load_warm_ups = std::exchange(warm_ups, 0);
     std::vector<double> ms;
     for (auto _ : state) {
-        const double seconds = draw();
+        const double seconds = frame(false);
         state.SetIterationTime(seconds);
         ms.push_back(seconds * 1000);
     }
     std::sort(ms.begin(), ms.end());
+    state.counters["load_ms"] = load * 1000;
+    state.counters["load_warm_ups"] = load_warm_ups;
+    state.counters["later_warm_ups"] = warm_ups;
     state.counters["first_ms"] = first * 1000;
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];

@@ -41,6 +41,12 @@ class GlCache {
         return it->second.valid ? &it->second.gl : nullptr;
     }
 
+    // Whether the data has a GPU copy (or was found malformed) already.
+    bool contains(const std::shared_ptr<const Data>& data) const {
+        auto it = entries_.find(data.get());
+        return it != entries_.end() && same_owner(it->second.owner, data);
+    }
+
     // Frees the copies whose data nobody holds any more.
     void collect() {
         for (auto it = entries_.begin(); it != entries_.end();) {

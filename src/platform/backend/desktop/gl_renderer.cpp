@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <variant>
 
 #include "platform/backend/desktop/gl_program.h"
 #include "platform/backend/desktop/gl_renderer_impl.h"
@@ -137,6 +138,34 @@ void GlRenderer::render(const RenderFrame& frame) {
     impl_->instances.collect();
     impl_->meshes.collect();
     impl_->textures.collect();
+}
+
+int GlRenderer::Impl::upload(const RenderFrame& frame) {
+    int made = 0;
+    const auto mesh = [&](const std::shared_ptr<const MeshData>& data) {
+        if (data && !meshes.contains(data)) made += meshes.get(data) != nullptr;
+    };
+    const auto image = [&](const std::shared_ptr<const Image>& data) {
+        if (data && !textures.contains(data)) made += textures.get(data) != nullptr;
+    };
+    for (const CameraView& camera : frame.cameras)
+        for (const MeshDraw& draw : camera.draws) {
+            mesh(draw.mesh);
+            image(draw.material.texture);
+        }
+    for (const OverlayItem& item : frame.overlay) {
+        if (const auto* quad = std::get_if<OverlayQuad>(&item)) image(quad->texture);
+        if (std::holds_alternative<OverlayText>(item) && !text_font && !text_font_failed && font())
+            image(text_atlas);
+    }
+    return made;
+}
+
+bool GlRenderer::warm_up(const RenderFrame& frame) {
+    if (impl_->upload(frame) == 0) return false;
+    render(frame);
+    finish();
+    return true;
 }
 
 void GlRenderer::finish() {
