@@ -79,7 +79,8 @@ class GlCache {
 // Filtering and wrapping of the bound 2D texture.
 void set_sampling(GLenum min_filter, GLenum mag_filter, GLenum wrap);
 
-// A new texture from tightly packed rows (row 0 at v = 0), mipmapped, filtered and wrapping.
+// A new texture from tightly packed rows (row 0 at v = 0) of GL_RED or GL_RGBA bytes, mipmapped,
+// filtered and wrapping.
 GLuint upload_texture(int width, int height, GLenum internal_format, GLenum format, const void* texels);
 
 using GlMeshCache = GlCache<MeshData, GlMesh>;

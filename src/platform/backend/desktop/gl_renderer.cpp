@@ -2,6 +2,8 @@
 #include "platform/backend/desktop/gl_renderer.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <stdexcept>
 #include <variant>
 
@@ -162,9 +164,16 @@ int GlRenderer::Impl::upload(const RenderFrame& frame) {
 }
 
 bool GlRenderer::warm_up(const RenderFrame& frame) {
-    if (impl_->upload(frame) == 0) return false;
+    const auto start = std::chrono::steady_clock::now();
+    const int uploaded = impl_->upload(frame);
+    if (uploaded == 0) return false;
     render(frame);
     finish();
+    log_info(
+        str("renderer: ", uploaded, " new meshes and images uploaded, the frame drawn once unseen in ",
+            std::lround(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count()),
+            " ms"));
     return true;
 }
 
