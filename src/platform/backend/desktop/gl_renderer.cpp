@@ -167,7 +167,17 @@ bool GlRenderer::warm_up(const RenderFrame& frame) {
     const auto start = std::chrono::steady_clock::now();
     const int uploaded = impl_->upload(frame);
     if (uploaded == 0) return false;
-    render(frame);
+    // The cameras' views an eighth of their size each way (unless that leaves too few pixels), the
+    // same shape, into the same targets: every draw builds the driver's states as at full size, for
+    // little filling.
+    RenderFrame small = frame;
+    for (CameraView& camera : small.cameras)
+        if (camera.viewport.width * float(frame.width) >= 64 &&
+            camera.viewport.height * float(frame.height) >= 64) {
+            camera.viewport.width /= 8;
+            camera.viewport.height /= 8;
+        }
+    render(small);
     finish();
     log_info(
         str("renderer: ", uploaded, " new meshes and images uploaded, the frame drawn once unseen in ",
