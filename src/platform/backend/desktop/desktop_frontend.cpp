@@ -148,6 +148,7 @@ struct DesktopSession::Impl {
     Window window;
     GlRenderer gl;
     const ClipboardShareSheet* share = nullptr;
+    std::chrono::steady_clock::duration warm_up_time{};
 };
 
 DesktopSession::DesktopSession(Engine& engine, const DesktopOptions& options)
@@ -171,9 +172,20 @@ bool DesktopSession::frame(double dt) {
     add_ad_overlay(engine, frame);
     add_share_notice(impl_->share, frame);
     if (impl_->options.decorate) impl_->options.decorate(frame);
+    // A new scene's first picture is readied while the screen still shows the last one; a quit does
+    // not wait for it.
+    impl_->warm_up_time = {};
+    if (open && !engine.quit_requested()) {
+        const auto start = std::chrono::steady_clock::now();
+        if (impl_->gl.warm_up(frame)) impl_->warm_up_time = std::chrono::steady_clock::now() - start;
+    }
     impl_->gl.render(frame);
     impl_->window.present();
     return open;
+}
+
+std::chrono::steady_clock::duration DesktopSession::warm_up_time() const {
+    return impl_->warm_up_time;
 }
 
 int run_desktop(Engine& engine, const DesktopOptions& options) {
@@ -186,6 +198,7 @@ int run_desktop(Engine& engine, const DesktopOptions& options) {
         double dt = std::min(std::chrono::duration<double>(now - last).count(), 0.25);
         last = now;
         if (!session.frame(dt)) engine.quit();
+        last += session.warm_up_time();  // the game does not jump ahead by the time spent loading
         const int fps = engine.clock().paced_frame_rate();
         if (fps > 0)
             std::this_thread::sleep_until(

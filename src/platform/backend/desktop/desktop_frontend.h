@@ -1,6 +1,7 @@
 // The game in a window: the SDL window and OpenGL renderer around the engine's frame loop, and
 // off-screen screenshots made by the same renderer.
 #pragma once
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,6 +33,9 @@ class DesktopSession {
     DesktopSession& operator=(const DesktopSession&) = delete;
     // False once the player closed the window.
     bool frame(double dt);
+    // How long the last frame spent readying a new scene's first picture before showing it: loading
+    // time, not game time.
+    std::chrono::steady_clock::duration warm_up_time() const;
 
   private:
     struct Impl;

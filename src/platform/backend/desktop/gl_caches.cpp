@@ -1,8 +1,10 @@
 // Uploading meshes and images, with a clear line for data that cannot be drawn.
 #include "platform/backend/desktop/gl_caches.h"
 
+#include <algorithm>
 #include <vector>
 
+#include "platform/core/check.h"
 #include "platform/core/log.h"
 
 namespace rf {
@@ -33,6 +35,25 @@ std::string mesh_problem(const MeshData& mesh) {
             return str("index ", i, " is ", mesh.indices[i], " but there are ", n, " vertices");
     return {};
 }
+
+// The next smaller mip level: each texel the mean of the 2x2 it covers (the edge repeated where a side
+// is odd or 1).
+std::vector<uint8_t> half_size(const uint8_t* texels, int width, int height, int channels) {
+    const int w = std::max(width / 2, 1), h = std::max(height / 2, 1);
+    const auto at = [&](int x, int y, int c) {
+        const size_t i = size_t(std::min(y, height - 1)) * size_t(width) + size_t(std::min(x, width - 1));
+        return int(texels[i * size_t(channels) + size_t(c)]);
+    };
+    std::vector<uint8_t> out;
+    out.reserve(size_t(w) * size_t(h) * size_t(channels));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < channels; ++c)
+                out.push_back(uint8_t((at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) +
+                                       at(2 * x, 2 * y + 1, c) + at(2 * x + 1, 2 * y + 1, c) + 2) /
+                                      4));
+    return out;
+}
 }  // namespace
 
 GLuint upload_texture(int width, int height, GLenum internal_format, GLenum format, const void* texels) {
@@ -40,10 +61,21 @@ GLuint upload_texture(int width, int height, GLenum internal_format, GLenum form
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GLint(internal_format), width, height, 0, format, GL_UNSIGNED_BYTE,
-                 texels);
+    // The mip levels are made here: a software driver's own mipmap pass builds shaders for each
+    // size and format at first use, costing more than the halving does.
+    RF_CHECK(format == GL_RED || format == GL_RGBA, "texture format ", format, " has no mip levels made");
+    const int channels = format == GL_RED ? 1 : 4;
+    std::vector<uint8_t> level;
+    const auto* current = static_cast<const uint8_t*>(texels);
+    for (int i = 0, w = width, h = height;; ++i) {
+        glTexImage2D(GL_TEXTURE_2D, i, GLint(internal_format), w, h, 0, format, GL_UNSIGNED_BYTE, current);
+        if (w == 1 && h == 1) break;
+        level = half_size(current, w, h, channels);
+        current = level.data();
+        w = std::max(w / 2, 1);
+        h = std::max(h / 2, 1);
+    }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glGenerateMipmap(GL_TEXTURE_2D);
     set_sampling(GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_REPEAT);
     return texture;
 }

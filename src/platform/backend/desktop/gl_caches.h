@@ -41,6 +41,12 @@ class GlCache {
         return it->second.valid ? &it->second.gl : nullptr;
     }
 
+    // Whether the data has a GPU copy (or was found malformed) already.
+    bool contains(const std::shared_ptr<const Data>& data) const {
+        auto it = entries_.find(data.get());
+        return it != entries_.end() && same_owner(it->second.owner, data);
+    }
+
     // Frees the copies whose data nobody holds any more.
     void collect() {
         for (auto it = entries_.begin(); it != entries_.end();) {
@@ -73,7 +79,8 @@ class GlCache {
 // Filtering and wrapping of the bound 2D texture.
 void set_sampling(GLenum min_filter, GLenum mag_filter, GLenum wrap);
 
-// A new texture from tightly packed rows (row 0 at v = 0), mipmapped, filtered and wrapping.
+// A new texture from tightly packed rows (row 0 at v = 0) of GL_RED or GL_RGBA bytes, mipmapped,
+// filtered and wrapping.
 GLuint upload_texture(int width, int height, GLenum internal_format, GLenum format, const void* texels);
 
 using GlMeshCache = GlCache<MeshData, GlMesh>;

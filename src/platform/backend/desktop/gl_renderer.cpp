@@ -2,7 +2,10 @@
 #include "platform/backend/desktop/gl_renderer.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <stdexcept>
+#include <variant>
 
 #include "platform/backend/desktop/gl_program.h"
 #include "platform/backend/desktop/gl_renderer_impl.h"
@@ -137,6 +140,51 @@ void GlRenderer::render(const RenderFrame& frame) {
     impl_->instances.collect();
     impl_->meshes.collect();
     impl_->textures.collect();
+}
+
+int GlRenderer::Impl::upload(const RenderFrame& frame) {
+    int made = 0;
+    const auto mesh = [&](const std::shared_ptr<const MeshData>& data) {
+        if (data && !meshes.contains(data)) made += meshes.get(data) != nullptr;
+    };
+    const auto image = [&](const std::shared_ptr<const Image>& data) {
+        if (data && !textures.contains(data)) made += textures.get(data) != nullptr;
+    };
+    for (const CameraView& camera : frame.cameras)
+        for (const MeshDraw& draw : camera.draws) {
+            mesh(draw.mesh);
+            image(draw.material.texture);
+        }
+    for (const OverlayItem& item : frame.overlay) {
+        if (const auto* quad = std::get_if<OverlayQuad>(&item)) image(quad->texture);
+        if (std::holds_alternative<OverlayText>(item) && !text_font && !text_font_failed && font())
+            image(text_atlas);
+    }
+    return made;
+}
+
+bool GlRenderer::warm_up(const RenderFrame& frame) {
+    const auto start = std::chrono::steady_clock::now();
+    const int uploaded = impl_->upload(frame);
+    if (uploaded == 0) return false;
+    // The cameras' views an eighth of their size each way (unless that leaves too few pixels), the
+    // same shape, into the same targets: every draw builds the driver's states as at full size, for
+    // little filling.
+    RenderFrame small = frame;
+    for (CameraView& camera : small.cameras)
+        if (camera.viewport.width * float(frame.width) >= 64 &&
+            camera.viewport.height * float(frame.height) >= 64) {
+            camera.viewport.width /= 8;
+            camera.viewport.height /= 8;
+        }
+    render(small);
+    finish();
+    log_info(
+        str("renderer: ", uploaded, " new meshes and images uploaded, the frame drawn once unseen in ",
+            std::lround(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count()),
+            " ms"));
+    return true;
 }
 
 void GlRenderer::finish() {

@@ -18,6 +18,12 @@ class GlRenderer {
 
     // Cameras in order (opaque meshes, then transparent ones back to front), then the overlay in order.
     void render(const RenderFrame& frame);
+    // Readies a frame that names meshes or images the renderer holds no GPU copy of yet (a new scene's
+    // first frame): uploads every one it names, in view or not, and draws the frame once, its cameras'
+    // views shrunk, into the back buffer that the next render draws over, and waits for it, so that
+    // the driver builds every state the frame's draws use before the frame is shown. Returns whether
+    // it did; false when the renderer held it all.
+    bool warm_up(const RenderFrame& frame);
     // Waits until everything drawn so far is on the screen's buffer (for measuring frame times).
     void finish();
     // The pixels of the last frame, row 0 at the top.

@@ -43,6 +43,9 @@ struct GlRenderer::Impl {
     void draw_ribbons(const CameraView& camera, const Mat4& view_projection, const Lighting& lighting);
     // The texture to bind for an image: white for none or for an image that cannot be drawn.
     GLuint texture_for(const std::shared_ptr<const Image>& image);
+    // Makes a GPU copy of every mesh and image the frame names, seen or not, and loads the font when
+    // the frame has text; returns how many were new.
+    int upload(const RenderFrame& frame);
     // The overlay's font, null when it cannot be loaded (reported once).
     const Font* font();
 
