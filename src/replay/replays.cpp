@@ -26,6 +26,23 @@ constexpr double k_after_end_seconds = 2.5;  // the end presentation and the dia
 
 const NoReferences k_no_references;
 
+// Most frames carry no events: an empty list is cleared rather than assigned, which costs a test.
+void copy_events(const InputEvents& from, InputEvents& to) {
+    const auto copy = [](auto& into, const auto& list) {
+        if (list.empty())
+            into.clear();
+        else
+            into = list;
+    };
+    copy(to.touches, from.touches);
+    copy(to.buttons, from.buttons);
+    copy(to.keys, from.keys);
+    copy(to.axes, from.axes);
+    to.mouse = from.mouse;
+    to.acceleration = from.acceleration;
+    to.focus_lost = from.focus_lost;
+}
+
 std::string append(const fs::path& file, const std::string& bytes, bool truncate) {
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
@@ -100,7 +117,7 @@ void Replays::latch(InputEvents& events) {
         else
             events = {};  // past the end nothing more is pressed
     }
-    latched_.events = events;
+    copy_events(events, latched_.events);
     built_at_latch_ = Ref<Component>(Game_Manager::Instance());
 }
 

@@ -419,6 +419,7 @@ void Engine::flush_destroy_queue() {
 }
 
 void Engine::run_starts() {
+    if (start_queue_.empty()) return;
     auto queue = std::move(start_queue_);
     start_queue_.clear();
     for (auto& ref : queue) {
@@ -431,7 +432,7 @@ void Engine::run_starts() {
     }
 }
 
-void Engine::run_hook(StepHook hook) {
+void Engine::run_hook_list(StepHook hook) {
     auto& list = step_lists_[hook];
     const size_t n = list.size();  // components added during the pass start next frame anyway
     for (size_t i = 0; i < n; ++i) {

@@ -104,8 +104,8 @@ void Input::begin_frame() {
     mouse_delta_ = queued_.mouse - mouse_;
     mouse_ = queued_.mouse;
 
-    went_down_.clear();
-    went_up_.clear();
+    if (!went_down_.empty()) went_down_.clear();
+    if (!went_up_.empty()) went_up_.clear();
     for (auto& [name, down] : queued_.keys) {
         if (down && !keys_held_.count(name)) went_down_.insert(name);
         if (!down && keys_held_.count(name)) went_up_.insert(name);
@@ -117,7 +117,7 @@ void Input::begin_frame() {
     queued_.keys.clear();
     acceleration_ = queued_.acceleration;
     focus_lost_ = std::exchange(queued_.focus_lost, false);
-    axes_ = queued_.axes;
+    if (axes_ != queued_.axes) axes_ = queued_.axes;
 }
 
 float Input::axis(std::string_view name) const {
