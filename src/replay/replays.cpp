@@ -109,14 +109,15 @@ Replays::~Replays() {
 }
 
 void Replays::latch(InputEvents& events) {
-    latched_.dt = engine_.clock().unscaled_delta_time();
-    mouse_before_ = engine_.service<Input>().mouse_position();
     if (mode_ == Mode::playing) {
         if (play_index_ < run_.frames.size())
             events = run_.frames[play_index_].events;
         else
             events = {};  // past the end nothing more is pressed
     }
+    if (!recording_enabled()) return;  // what is kept here is only ever recorded
+    latched_.dt = engine_.clock().unscaled_delta_time();
+    mouse_before_ = engine_.service<Input>().mouse_position();
     copy_events(events, latched_.events);
     built_at_latch_ = Ref<Component>(Game_Manager::Instance());
 }
@@ -317,7 +318,7 @@ void Replays::log_write_problems() {
 }
 
 void Replays::end_frame() {
-    clock_before_ = engine_.clock();
+    if (recording_enabled()) clock_before_ = engine_.clock();
     log_write_problems();
     if (mode_ == Mode::idle || awaiting_start_) return;
     if (ads_to_restore_) {

@@ -264,7 +264,7 @@ void Ui::draw(std::vector<OverlayItem>& out) {
     layout();
     draw_entries(out, false);
     const int h = engine_.service<Screen>().height();
-    std::erase_if(textures_, [](const Ref<GuiTexture>& t) { return !t; });
+    if (!textures_.empty()) std::erase_if(textures_, [](const Ref<GuiTexture>& t) { return !t; });
     for (auto& ref : textures_) {
         const GuiTexture& t = *ref;
         if (!t.active_and_enabled() || !t.texture) continue;
