@@ -46,17 +46,18 @@ void empty_lists(RenderFrame& frame) {
     }
 }
 
-// Member by member: the generated move of a whole frame costs more than an empty frame's build.
-// A new member of RenderFrame is swapped here too.
-void swap_frames(RenderFrame& a, RenderFrame& b) {
-    std::swap(a.width, b.width);
-    std::swap(a.height, b.height);
-    std::swap(a.time, b.time);
-    std::swap(a.render_scale, b.render_scale);
-    std::swap(a.antialias, b.antialias);
-    std::swap(a.lighting, b.lighting);
-    a.cameras.swap(b.cameras);
-    a.overlay.swap(b.overlay);
+// `built` becomes `shown`; `built` keeps the older frame's lists for the next build to reuse (its
+// other members are all set again by then). Member by member: the generated move of a whole frame
+// costs more than building an empty one. A new member of RenderFrame is taken here too.
+void take_frame(RenderFrame& built, RenderFrame& shown) {
+    shown.width = built.width;
+    shown.height = built.height;
+    shown.time = built.time;
+    shown.render_scale = built.render_scale;
+    shown.antialias = built.antialias;
+    shown.lighting = built.lighting;
+    shown.cameras.swap(built.cameras);
+    shown.overlay.swap(built.overlay);
 }
 
 void restart(CameraView& view) {
@@ -182,7 +183,7 @@ void Renderer::end_gui() {
     if (!notice_.empty())
         add_notice(building_.overlay, building_.width, notice_, {0.3f, 0.05f, 0.05f, 0.85f});
     // The last frame's buffers, emptied, are the next frame's.
-    swap_frames(frame_, building_);
+    take_frame(building_, frame_);
     empty_lists(building_);
     if (present) present(frame_);
 }
