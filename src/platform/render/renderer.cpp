@@ -109,29 +109,25 @@ void Renderer::render() {
         }
     }
 
-    std::vector<std::pair<int32_t, MeshDraw>>& draws = draws_;
     live(meshes_, live_meshes_);
     for (MeshRenderer* m : live_meshes_)
         if (m->mesh)
-            draws.push_back({m->layer, {m->mesh.mesh(), m->transform().local_to_world(), m->material()}});
-    if (!instances_.empty()) {
-        live(instances_, live_instances_);
-        for (MeshInstances* m : live_instances_) {
-            if (!m->mesh) continue;
-            const Mat4 model = m->transform().local_to_world();
-            const Vec3 scale = m->transform().lossy_scale();
-            const float grow = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
-            for (const MeshInstances::Cell& cell : m->cells(int(quality)))
-                draws.push_back({m->layer,
-                                 {m->mesh.mesh(), model, m->material(), cell.transforms,
-                                  Vec3(model * Vec4(cell.centre, 1)), cell.radius * grow}});
-        }
+            draws_.push_back({m->layer, {m->mesh.mesh(), m->transform().local_to_world(), m->material()}});
+    live(instances_, live_instances_);
+    for (MeshInstances* m : live_instances_) {
+        if (!m->mesh) continue;
+        const Mat4 model = m->transform().local_to_world();
+        const Vec3 scale = m->transform().lossy_scale();
+        const float grow = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+        for (const MeshInstances::Cell& cell : m->cells(int(quality)))
+            draws_.push_back({m->layer,
+                              {m->mesh.mesh(), model, m->material(), cell.transforms,
+                               Vec3(model * Vec4(cell.centre, 1)), cell.radius * grow}});
     }
-    std::vector<std::pair<int32_t, const Ribbon*>>& ribbons = ribbon_draws_;
     live(ribbons_, live_ribbons_);
     for (RibbonRenderer* r : live_ribbons_)
         for (const Ribbon& ribbon : r->ribbons)
-            if (ribbon.points.size() >= 2) ribbons.push_back({r->layer, &ribbon});
+            if (ribbon.points.size() >= 2) ribbon_draws_.push_back({r->layer, &ribbon});
 
     std::vector<Camera*>& cameras = live_cameras_;
     live(cameras_, cameras);
@@ -154,13 +150,13 @@ void Renderer::render() {
         const auto sees = [c](int32_t layer) {
             return layer >= 0 && layer < 32 && (uint32_t(c->culling_mask) >> layer) & 1u;
         };
-        for (auto& [layer, draw] : draws)
+        for (auto& [layer, draw] : draws_)
             if (sees(layer)) view.draws.push_back(draw);
-        for (auto& [layer, ribbon] : ribbons)
+        for (auto& [layer, ribbon] : ribbon_draws_)
             if (sees(layer)) view.ribbons.push_back(*ribbon);
     }
-    draws.clear();  // the views hold what they draw
-    ribbons.clear();
+    draws_.clear();  // the views hold what they draw
+    ribbon_draws_.clear();
 
     if (Ui* ui = engine_.find_service<Ui>()) ui->draw(building_.overlay);
 }
