@@ -26,6 +26,23 @@ constexpr double k_after_end_seconds = 2.5;  // the end presentation and the dia
 
 const NoReferences k_no_references;
 
+// Most frames carry no events: an empty list is cleared rather than assigned, which costs a test.
+void copy_events(const InputEvents& from, InputEvents& to) {
+    const auto copy = [](auto& into, const auto& list) {
+        if (list.empty())
+            into.clear();
+        else
+            into = list;
+    };
+    copy(to.touches, from.touches);
+    copy(to.buttons, from.buttons);
+    copy(to.keys, from.keys);
+    copy(to.axes, from.axes);
+    to.mouse = from.mouse;
+    to.acceleration = from.acceleration;
+    to.focus_lost = from.focus_lost;
+}
+
 std::string append(const fs::path& file, const std::string& bytes, bool truncate) {
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
@@ -92,15 +109,16 @@ Replays::~Replays() {
 }
 
 void Replays::latch(InputEvents& events) {
-    latched_.dt = engine_.clock().unscaled_delta_time();
-    mouse_before_ = engine_.service<Input>().mouse_position();
     if (mode_ == Mode::playing) {
         if (play_index_ < run_.frames.size())
             events = run_.frames[play_index_].events;
         else
             events = {};  // past the end nothing more is pressed
     }
-    latched_.events = events;
+    if (!recording_enabled()) return;  // what is kept here is only ever recorded
+    latched_.dt = engine_.clock().unscaled_delta_time();
+    mouse_before_ = engine_.service<Input>().mouse_position();
+    copy_events(events, latched_.events);
     built_at_latch_ = Ref<Component>(Game_Manager::Instance());
 }
 
@@ -300,7 +318,7 @@ void Replays::log_write_problems() {
 }
 
 void Replays::end_frame() {
-    clock_before_ = engine_.clock();
+    if (recording_enabled()) clock_before_ = engine_.clock();
     log_write_problems();
     if (mode_ == Mode::idle || awaiting_start_) return;
     if (ads_to_restore_) {

@@ -3,6 +3,7 @@
 #include "platform/console/console_commands.h"
 #include "platform/core/codec.h"
 #include "platform/render/gui.h"
+#include "platform/render/ribbons.h"
 #include "platform/scene/scenes.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -167,6 +168,61 @@ TEST_F(RendererTest, WidgetsDrawUnderTheGuiPass) {
     EXPECT_FLOAT_EQ(std::get<OverlayQuad>(overlay[0]).fill_amount, 0.25f);
     EXPECT_EQ(std::get<OverlayQuad>(overlay[0]).fill_method, FillMethod::horizontal);
     EXPECT_EQ(std::get<OverlayQuad>(overlay[1]).rect, (Rect{1, 2, 3, 4}));
+}
+
+// Each frame is built in the emptied buffers of an older one: nothing of that frame may stay, not
+// even a reference to what it drew.
+TEST_F(RendererTest, FramesBuiltInReusedBuffersKeepNothingOfOlderFrames) {
+    Camera* main = camera("Main", 0);
+    Camera* radar = camera("Radar", 1);
+    radar->clear_flag = ClearFlag::solid_color;
+    radar->clear_color = {1, 0, 0, 1};
+    radar->viewport = {0.7f, 0.7f, 0.3f, 0.3f};
+    auto* environment = engine.create_object("Environment")->add_component<Environment>();
+    MeshRenderer* ring = mesh("Ring");
+    const std::weak_ptr<const MeshData> ring_mesh = ring->mesh.mesh();
+    auto* trail = engine.create_object("Trail")->add_component<RibbonRenderer>();
+    trail->ribbons.push_back({{{{0, 0, 0}, 1, {}}, {{1, 0, 0}, 1, {}}}, false});
+    SceneObject* hud = engine.create_object("Hud");
+    hud->add_component<Hud>();
+    test::frames(engine, 3);
+    {
+        const RenderFrame& frame = renderer.last_frame();
+        ASSERT_EQ(frame.cameras.size(), 2u);
+        EXPECT_EQ(frame.cameras[0].draws.size(), 1u) << "the same draws each frame, not more";
+        EXPECT_EQ(frame.cameras[1].ribbons.size(), 1u);
+        EXPECT_EQ(frame.overlay.size(), 1u);
+        EXPECT_TRUE(frame.lighting.filmic);
+    }
+
+    // The radar now draws first, in the view the main camera had; the main one in the radar's.
+    main->depth = 2;
+    test::frames(engine, 2);
+    {
+        const RenderFrame& frame = renderer.last_frame();
+        ASSERT_EQ(frame.cameras.size(), 2u);
+        EXPECT_EQ(frame.cameras[0].clear_color, (Color{1, 0, 0, 1}));
+        EXPECT_EQ(frame.cameras[1].clear_color, environment->sky_color);
+        EXPECT_EQ(frame.cameras[1].viewport, (Rect{0, 0, 1, 1}));
+        EXPECT_TRUE(frame.cameras[1].sky);
+        EXPECT_EQ(frame.cameras[1].draws.size(), 1u);
+    }
+
+    environment->set_enabled(false);
+    radar->set_enabled(false);
+    engine.destroy(&ring->object());
+    engine.destroy(&trail->object());
+    engine.destroy(hud);
+    test::frames(engine, 1);
+    const RenderFrame& frame = renderer.last_frame();
+    ASSERT_EQ(frame.cameras.size(), 1u);
+    EXPECT_TRUE(frame.cameras[0].draws.empty());
+    EXPECT_TRUE(frame.cameras[0].ribbons.empty());
+    EXPECT_FALSE(frame.cameras[0].sky);
+    EXPECT_TRUE(frame.overlay.empty());
+    EXPECT_FALSE(frame.lighting.filmic);
+    EXPECT_EQ(frame.lighting.sky_fill, Lighting{}.sky_fill);
+    EXPECT_TRUE(ring_mesh.expired()) << "no frame buffer holds the destroyed mesh";
 }
 
 TEST_F(RendererTest, ScreenSizeAndOrientation) {

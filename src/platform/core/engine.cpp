@@ -431,7 +431,7 @@ void Engine::run_starts() {
     }
 }
 
-void Engine::run_hook(StepHook hook) {
+void Engine::run_hook_list(StepHook hook) {
     auto& list = step_lists_[hook];
     const size_t n = list.size();  // components added during the pass start next frame anyway
     for (size_t i = 0; i < n; ++i) {
@@ -462,7 +462,8 @@ void Engine::step_frame(double real_dt) {
     if (game_held()) return step_held_frame(real_dt);
     clock_.begin_frame(real_dt);
     for (Service* s : phases_[phase_begin_frame]) s->begin_frame();
-    run_starts();
+    // Most frames start and destroy nothing: those cost no call.
+    if (!start_queue_.empty()) run_starts();
     while (clock_.next_fixed_step()) {
         run_hook(hook_fixed_step);
         for (Service* s : phases_[phase_fixed_step]) s->fixed_step(Clock::fixed_delta_time);
@@ -471,7 +472,7 @@ void Engine::step_frame(double real_dt) {
     run_hook(hook_frame);
     scheduler_.flush();
     run_hook(hook_late_frame);
-    flush_destroy_queue();
+    if (!doomed_objects_.empty() || !doomed_components_.empty() || step_lists_dirty_) flush_destroy_queue();
     for (Service* s : phases_[phase_end_frame]) s->end_frame();
     for (Service* s : phases_[phase_render]) s->render();
     for (Service* s : phases_[phase_begin_gui]) s->begin_gui();

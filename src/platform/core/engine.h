@@ -152,7 +152,10 @@ class Engine {
     void refresh_live(Component& c);
     void step_held_frame(double real_dt);
     void run_starts();
-    void run_hook(StepHook hook);
+    void run_hook(StepHook hook) {
+        if (!step_lists_[hook].empty()) run_hook_list(hook);
+    }
+    void run_hook_list(StepHook hook);
     void flush_destroy_queue();
     void teardown(SceneObject& object);
     void teardown(Component& c);

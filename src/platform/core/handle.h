@@ -53,6 +53,7 @@ class Ref {
 
     explicit operator bool() const { return get() != nullptr; }
     T* get() const {
+        if (index_ == 0) return nullptr;
         Object* o = detail::lookup_handle(index_, generation_);
         return o ? static_cast<T*>(o) : nullptr;
     }

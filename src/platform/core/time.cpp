@@ -142,6 +142,7 @@ void Scheduler::run(Entry& e) {
 }
 
 void Scheduler::flush() {
+    if (entries_.empty() && sequences_.empty() && added_.empty()) return;
     flushing_ = true;
     const double now = clock_.time() + k_epsilon;
     for (;;) {

@@ -197,8 +197,10 @@ void Physics::write_back() {
 }
 
 void Physics::fixed_step(double dt) {
+    // An empty world has nothing to move and no pair to report.
+    if (bodies_.empty() && colliders_.empty() && pending_.empty()) return;
     sync(true);
-    StepEvents events = world_.step(float(dt));
+    const StepEvents& events = world_.step(float(dt));
     write_back();
     deliver(events);
 }

@@ -192,6 +192,13 @@ class Renderer : public Service {
     std::vector<Ref<Environment>> environments_;
     std::vector<Ref<MeshInstances>> instances_;
     std::vector<Ref<RibbonRenderer>> ribbons_;
+    // Per-frame lists, kept for their capacity.
+    std::vector<MeshRenderer*> live_meshes_;
+    std::vector<MeshInstances*> live_instances_;
+    std::vector<RibbonRenderer*> live_ribbons_;
+    std::vector<Camera*> live_cameras_;
+    std::vector<std::pair<int32_t, MeshDraw>> draws_;
+    std::vector<std::pair<int32_t, const Ribbon*>> ribbon_draws_;
     std::string notice_;
 };
 

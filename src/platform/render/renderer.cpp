@@ -14,19 +14,65 @@
 
 namespace rf {
 namespace {
-// Drops the handles of destroyed components; returns the live, enabled ones in creation order.
+// Drops the handles of destroyed components; the live, enabled ones go to `out` in creation order.
 template <class T>
-std::vector<T*> live(std::vector<Ref<T>>& list) {
+void collect_live(std::vector<Ref<T>>& list, std::vector<T*>& out) {
     std::erase_if(list, [](const Ref<T>& r) { return !r; });
-    std::vector<T*> out;
     for (auto& r : list)
         if (r->active_and_enabled()) out.push_back(r.get());
-    return out;
+}
+template <class T>
+inline void live(std::vector<Ref<T>>& list, std::vector<T*>& out) {
+    out.clear();
+    if (!list.empty()) collect_live(list, out);
+}
+
+// The first of them only.
+template <class T>
+T* first_live(std::vector<Ref<T>>& list) {
+    if (list.empty()) return nullptr;
+    std::erase_if(list, [](const Ref<T>& r) { return !r; });
+    for (auto& r : list)
+        if (r->active_and_enabled()) return r.get();
+    return nullptr;
+}
+
+// Emptied lists keep their capacity, so a frame like the last allocates nothing.
+void empty_lists(RenderFrame& frame) {
+    frame.overlay.clear();
+    for (CameraView& view : frame.cameras) {
+        view.draws.clear();
+        view.ribbons.clear();
+    }
+}
+
+// `built` becomes `shown`; `built` keeps the older frame's lists for the next build to reuse (its
+// other members are all set again by then). Member by member: the generated move of a whole frame
+// costs more than building an empty one. A new member of RenderFrame is taken here too.
+void take_frame(RenderFrame& built, RenderFrame& shown) {
+    shown.width = built.width;
+    shown.height = built.height;
+    shown.time = built.time;
+    shown.render_scale = built.render_scale;
+    shown.antialias = built.antialias;
+    shown.lighting = built.lighting;
+    shown.cameras.swap(built.cameras);
+    shown.overlay.swap(built.overlay);
+}
+
+void restart(CameraView& view) {
+    std::vector<MeshDraw> draws = std::move(view.draws);
+    std::vector<Ribbon> ribbons = std::move(view.ribbons);
+    view = CameraView{};
+    view.draws = std::move(draws);
+    view.ribbons = std::move(ribbons);
 }
 }  // namespace
 
 void Renderer::render() {
-    building_ = {};
+    // Every other member is set below; the views and the overlay are the emptied ones of an older
+    // frame, filled again.
+    building_.lighting = Lighting{};
     const Screen& screen = engine_.service<Screen>();
     building_.width = screen.width();
     building_.height = screen.height();
@@ -39,13 +85,13 @@ void Renderer::render() {
     const GraphicsQuality quality = graphics_quality(engine_);
     const QualityPreset preset = quality_preset(quality);
     building_.antialias = preset.antialias;
-    if (auto lights = live(lights_); !lights.empty()) {
-        const Light& l = *lights.front();
+    if (const Light* light = first_live(lights_)) {
+        const Light& l = *light;
         lighting.light_direction = l.transform().forward();
         lighting.light_color = {l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity, 1};
     }
-    if (auto environments = live(environments_); !environments.empty()) {
-        const Environment& env = *environments.front();
+    if (const Environment* environment = first_live(environments_)) {
+        const Environment& env = *environment;
         sky = env.sky_color;
         lighting.ambient = env.ambient;
         lighting.fog = env.fog;
@@ -63,32 +109,35 @@ void Renderer::render() {
         }
     }
 
-    std::vector<std::pair<int32_t, MeshDraw>> draws;
-    for (MeshRenderer* m : live(meshes_))
+    live(meshes_, live_meshes_);
+    for (MeshRenderer* m : live_meshes_)
         if (m->mesh)
-            draws.push_back({m->layer, {m->mesh.mesh(), m->transform().local_to_world(), m->material()}});
-    if (!instances_.empty()) {
-        for (MeshInstances* m : live(instances_)) {
-            if (!m->mesh) continue;
-            const Mat4 model = m->transform().local_to_world();
-            const Vec3 scale = m->transform().lossy_scale();
-            const float grow = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
-            for (const MeshInstances::Cell& cell : m->cells(int(quality)))
-                draws.push_back({m->layer,
-                                 {m->mesh.mesh(), model, m->material(), cell.transforms,
-                                  Vec3(model * Vec4(cell.centre, 1)), cell.radius * grow}});
-        }
+            draws_.push_back({m->layer, {m->mesh.mesh(), m->transform().local_to_world(), m->material()}});
+    live(instances_, live_instances_);
+    for (MeshInstances* m : live_instances_) {
+        if (!m->mesh) continue;
+        const Mat4 model = m->transform().local_to_world();
+        const Vec3 scale = m->transform().lossy_scale();
+        const float grow = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+        for (const MeshInstances::Cell& cell : m->cells(int(quality)))
+            draws_.push_back({m->layer,
+                              {m->mesh.mesh(), model, m->material(), cell.transforms,
+                               Vec3(model * Vec4(cell.centre, 1)), cell.radius * grow}});
     }
-    std::vector<std::pair<int32_t, const Ribbon*>> ribbons;
-    for (RibbonRenderer* r : live(ribbons_))
+    live(ribbons_, live_ribbons_);
+    for (RibbonRenderer* r : live_ribbons_)
         for (const Ribbon& ribbon : r->ribbons)
-            if (ribbon.points.size() >= 2) ribbons.push_back({r->layer, &ribbon});
+            if (ribbon.points.size() >= 2) ribbon_draws_.push_back({r->layer, &ribbon});
 
-    std::vector<Camera*> cameras = live(cameras_);
+    std::vector<Camera*>& cameras = live_cameras_;
+    live(cameras_, cameras);
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });
-    for (Camera* c : cameras) {
-        CameraView view;
+    building_.cameras.resize(cameras.size());
+    for (size_t i = 0; i < cameras.size(); ++i) {
+        Camera* c = cameras[i];
+        CameraView& view = building_.cameras[i];
+        restart(view);
         view.position = c->transform().position();
         view.rotation = c->transform().rotation();
         view.fov_degrees = c->field_of_view;
@@ -101,12 +150,13 @@ void Renderer::render() {
         const auto sees = [c](int32_t layer) {
             return layer >= 0 && layer < 32 && (uint32_t(c->culling_mask) >> layer) & 1u;
         };
-        for (auto& [layer, draw] : draws)
+        for (auto& [layer, draw] : draws_)
             if (sees(layer)) view.draws.push_back(draw);
-        for (auto& [layer, ribbon] : ribbons)
+        for (auto& [layer, ribbon] : ribbon_draws_)
             if (sees(layer)) view.ribbons.push_back(*ribbon);
-        building_.cameras.push_back(std::move(view));
     }
+    draws_.clear();  // the views hold what they draw
+    ribbon_draws_.clear();
 
     if (Ui* ui = engine_.find_service<Ui>()) ui->draw(building_.overlay);
 }
@@ -121,15 +171,16 @@ void Renderer::add(RibbonRenderer& ribbons) {
 
 void Renderer::end_gui() {
     if (Gui* gui = engine_.find_service<Gui>())
-        for (const OverlayItem& item : gui->draw_list()) building_.overlay.push_back(item);
+        building_.overlay.insert(building_.overlay.end(), gui->draw_list().begin(), gui->draw_list().end());
     if (Ui* ui = engine_.find_service<Ui>()) ui->draw_above_gui_pass(building_.overlay);
     if (PadFocus* focus = engine_.find_service<PadFocus>()) focus->draw(building_.overlay);
     if (show_frame_time) draw_frame_time();
     if (Prefs* prefs = engine_.find_service<Prefs>()) prefs->draw_notice(building_.overlay, building_.width);
     if (!notice_.empty())
         add_notice(building_.overlay, building_.width, notice_, {0.3f, 0.05f, 0.05f, 0.85f});
-    frame_ = std::move(building_);
-    building_ = {};
+    // The last frame's buffers, emptied, are the next frame's.
+    take_frame(building_, frame_);
+    empty_lists(building_);
     if (present) present(frame_);
 }
 

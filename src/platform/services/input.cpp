@@ -56,40 +56,43 @@ float Input::pad_axis(std::string_view name) const {
 
 void Input::begin_frame() {
     if (tap_) tap_->latch(queued_);
-    // Touches that ended last frame are gone; the rest carry on as stationary unless moved.
-    std::erase_if(touches_, [](const Touch& t) {
-        return t.phase == TouchPhase::ended || t.phase == TouchPhase::cancelled;
-    });
-    for (Touch& t : touches_) {
-        t.phase = TouchPhase::stationary;
-        t.delta = Vec2(0);
-    }
-    std::vector<TouchEvent> events = std::move(deferred_);
-    deferred_.clear();
-    events.insert(events.end(), queued_.touches.begin(), queued_.touches.end());
-    for (const TouchEvent& e : events) {
-        auto it = std::find_if(touches_.begin(), touches_.end(),
-                               [&](const Touch& t) { return t.finger_id == e.finger; });
-        bool ending = e.phase == TouchPhase::ended || e.phase == TouchPhase::cancelled;
-        if (it == touches_.end()) {
-            if (!ending) touches_.push_back({e.finger, e.position, Vec2(0), TouchPhase::began, 1});
-            continue;
+    // Most frames see no finger at all.
+    if (!touches_.empty() || !deferred_.empty() || !queued_.touches.empty()) {
+        // Touches that ended last frame are gone; the rest carry on as stationary unless moved.
+        std::erase_if(touches_, [](const Touch& t) {
+            return t.phase == TouchPhase::ended || t.phase == TouchPhase::cancelled;
+        });
+        for (Touch& t : touches_) {
+            t.phase = TouchPhase::stationary;
+            t.delta = Vec2(0);
         }
-        const bool ended_now = it->phase == TouchPhase::ended || it->phase == TouchPhase::cancelled;
-        // Every touch is seen down for at least one frame, and an ended one up for one frame: a
-        // finger's events after its end (a new press) wait for the next frame.
-        if ((ending && it->phase == TouchPhase::began) || ended_now) {
-            deferred_.push_back(e);
-            continue;
+        std::vector<TouchEvent> events = std::move(deferred_);
+        deferred_.clear();
+        events.insert(events.end(), queued_.touches.begin(), queued_.touches.end());
+        for (const TouchEvent& e : events) {
+            auto it = std::find_if(touches_.begin(), touches_.end(),
+                                   [&](const Touch& t) { return t.finger_id == e.finger; });
+            bool ending = e.phase == TouchPhase::ended || e.phase == TouchPhase::cancelled;
+            if (it == touches_.end()) {
+                if (!ending) touches_.push_back({e.finger, e.position, Vec2(0), TouchPhase::began, 1});
+                continue;
+            }
+            const bool ended_now = it->phase == TouchPhase::ended || it->phase == TouchPhase::cancelled;
+            // Every touch is seen down for at least one frame, and an ended one up for one frame: a
+            // finger's events after its end (a new press) wait for the next frame.
+            if ((ending && it->phase == TouchPhase::began) || ended_now) {
+                deferred_.push_back(e);
+                continue;
+            }
+            it->delta += e.position - it->position;
+            it->position = e.position;
+            if (ending)
+                it->phase = e.phase;
+            else if (it->phase != TouchPhase::began && it->delta != Vec2(0))
+                it->phase = TouchPhase::moved;
         }
-        it->delta += e.position - it->position;
-        it->position = e.position;
-        if (ending)
-            it->phase = e.phase;
-        else if (it->phase != TouchPhase::began && it->delta != Vec2(0))
-            it->phase = TouchPhase::moved;
+        queued_.touches.clear();
     }
-    queued_.touches.clear();
 
     pressed_ = {};
     released_ = {};
@@ -104,8 +107,8 @@ void Input::begin_frame() {
     mouse_delta_ = queued_.mouse - mouse_;
     mouse_ = queued_.mouse;
 
-    went_down_.clear();
-    went_up_.clear();
+    if (!went_down_.empty()) went_down_.clear();
+    if (!went_up_.empty()) went_up_.clear();
     for (auto& [name, down] : queued_.keys) {
         if (down && !keys_held_.count(name)) went_down_.insert(name);
         if (!down && keys_held_.count(name)) went_up_.insert(name);
@@ -117,7 +120,7 @@ void Input::begin_frame() {
     queued_.keys.clear();
     acceleration_ = queued_.acceleration;
     focus_lost_ = std::exchange(queued_.focus_lost, false);
-    axes_ = queued_.axes;
+    if (axes_ != queued_.axes) axes_ = queued_.axes;
 }
 
 float Input::axis(std::string_view name) const {

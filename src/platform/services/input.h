@@ -40,6 +40,7 @@ class Input : public Service, public InputSink {
     bool key_down(std::string_view name) const { return !went_down_.empty() && went_down_.count(name) > 0; }
     bool key_up(std::string_view name) const { return !went_up_.empty() && went_up_.count(name) > 0; }
     bool key_held(std::string_view name) const { return !keys_held_.empty() && keys_held_.count(name) > 0; }
+    bool any_key_down() const { return !went_down_.empty(); }
     // The back key (Escape on desktop, B on a game pad).
     bool back_pressed() const { return key_down("escape") || key_down("pad b"); }
 

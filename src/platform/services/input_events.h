@@ -10,6 +10,7 @@
 
 namespace rf {
 
+// A new field is copied in Replays' copy_events too.
 struct InputEvents {
     struct TouchEvent {
         int finger;

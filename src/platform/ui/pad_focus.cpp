@@ -58,6 +58,7 @@ SceneObject* PadFocus::focused() const {
 
 void PadFocus::begin_frame() {
     const Input& in = engine_.service<Input>();
+    if (!in.any_key_down()) return;
     static constexpr std::pair<const char*, Vec2> k_moves[] = {
         {"pad dpup", {0, 1}}, {"pad dpdown", {0, -1}}, {"pad dpleft", {-1, 0}}, {"pad dpright", {1, 0}}};
     for (auto [key, direction] : k_moves) {

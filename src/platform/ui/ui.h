@@ -45,7 +45,14 @@ class Ui : public Service {
         bool dragging = false;
         bool eligible_for_click = true;
     };
-    void layout();
+    // No canvas and nothing left of the last layout: nothing to do, not even a call.
+    void layout() {
+        if (canvases_.empty() && entries_.empty() && clips_.empty())
+            dirty_ = false;
+        else
+            lay_out_canvases();
+    }
+    void lay_out_canvases();
     void draw_entries(std::vector<OverlayItem>& out, bool above_gui_pass) const;
     void layout_object(SceneObject& o, const UiPlacement& at, float scale, const Rect* clip,
                        std::vector<Ref<SceneObject>>& resized);

@@ -204,10 +204,14 @@ Color Graphic::shown_color() const {
 
 // ---- The Ui service: layout, drawing, hit tests
 
-void Ui::layout() {
+void Ui::lay_out_canvases() {
     entries_.clear();
-    clips_.clear();
+    if (!clips_.empty()) clips_.clear();
     std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
+    if (canvases_.empty()) {
+        dirty_ = false;
+        return;
+    }
     std::vector<Canvas*> order;
     for (auto& c : canvases_)
         if (c->showing()) order.push_back(c.get());
@@ -260,7 +264,7 @@ void Ui::draw(std::vector<OverlayItem>& out) {
     layout();
     draw_entries(out, false);
     const int h = engine_.service<Screen>().height();
-    std::erase_if(textures_, [](const Ref<GuiTexture>& t) { return !t; });
+    if (!textures_.empty()) std::erase_if(textures_, [](const Ref<GuiTexture>& t) { return !t; });
     for (auto& ref : textures_) {
         const GuiTexture& t = *ref;
         if (!t.active_and_enabled() || !t.texture) continue;
@@ -279,6 +283,7 @@ void Ui::draw_above_gui_pass(std::vector<OverlayItem>& out) {
 }
 
 void Ui::draw_entries(std::vector<OverlayItem>& out, bool above_gui_pass) const {
+    if (entries_.empty()) return;
     const int h = engine_.service<Screen>().height();
     for (const Entry& e : entries_) {
         if (e.above_gui_pass != above_gui_pass) continue;
