@@ -80,9 +80,10 @@ TEST_F(QualitySettingTest, LowAndMediumDrawTheSceneAtMostAt1280x720sPixels) {
         engine().service<Screen>().set_size(c.width, c.height);
         const RenderFrame& f = next_scene();
         EXPECT_NEAR(f.render_scale, c.scale, 0.001f) << c.quality << " at " << c.width << "x" << c.height;
-        if (c.quality < 2)
+        if (c.quality < 2) {
             EXPECT_LE(float(c.width) * float(c.height) * f.render_scale * f.render_scale,
                       1280.0f * 720 * 1.001f);
+        }
         EXPECT_EQ(f.antialias, c.quality > 0) << "the smaller scene is still smoothed";
     }
 }
