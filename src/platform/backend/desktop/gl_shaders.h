@@ -15,8 +15,8 @@ vec3 encode(vec3 c) {
     vec3 shoulder = 1.0 - 0.16 / max(c - 0.2, vec3(0.4));
     return sqrt(clamp(mix(c, shoulder, step(0.6, c)), 0.0, 1.0));
 }
-// Linear sky radiance looking along `dir`: horizon to zenith, brighter towards the sun.
-// Whole powers by products: a software renderer pays many times more for pow's exp2 and log2.
+// Linear sky radiance looking along `dir`: horizon to zenith, brighter towards the sun. Whole powers
+// are products here and in the water: a software renderer pays many times more for pow's exp2 and log2.
 vec3 sky_color(vec3 dir) {
     float down = 1.0 - max(dir.y, 0.0);
     vec3 c = mix(decode(u_fog_color), decode(u_zenith), 1.0 - down * down * down);
@@ -48,10 +48,8 @@ uniform float u_haze;
 uniform bool u_filmic;
 uniform vec3 u_light_direction;
 uniform vec3 u_light_color;
-uniform mat4 u_shadow_matrix;  // world to shadow map coordinates, 0..1 on every axis
 out vec3 v_world;
 out vec3 v_normal;
-out vec3 v_shadow;  // shadow map coordinates, a little off the surface along its normal
 out vec2 v_uv;
 out vec4 v_haze;  // linear colour, amount
 )";
@@ -62,9 +60,6 @@ void main() {
     v_world = world.xyz;
     // Instances turn and scale evenly, so their own matrix carries normals.
     v_normal = u_normal_matrix * (mat3(a_instance) * a_normal);
-    // The map is an orthographic projection, so coordinates worked out per vertex interpolate exactly.
-    vec3 off = v_normal * (0.2 * inversesqrt(max(dot(v_normal, v_normal), 1e-12)));
-    v_shadow = (u_shadow_matrix * vec4(world.xyz + off, 1.0)).xyz;
     v_uv = a_uv;
     gl_Position = u_view_projection * world;
     v_haze = vec4(decode(u_fog_color), 0.0);
@@ -87,12 +82,12 @@ void main() {
 inline constexpr const char* k_mesh_fragment_head = R"(#version 330 core
 in vec3 v_world;
 in vec3 v_normal;
-in vec3 v_shadow;
 in vec2 v_uv;
 in vec4 v_haze;
 uniform sampler2D u_texture;
 uniform sampler2D u_noise;  // wrapping value noise, one channel
 uniform sampler2DShadow u_shadow_map;
+uniform mat4 u_shadow_matrix;  // world to shadow map coordinates, 0..1 on every axis
 uniform vec4 u_color;
 uniform float u_specular;
 uniform vec3 u_light_direction;  // normalized, the way the light travels
@@ -109,11 +104,11 @@ out vec4 out_color;
 )";
 
 inline constexpr const char* k_mesh_fragment_body = R"(
-float sunlit() {
+float sunlit(vec3 n) {
 #if !SHADOWS
     return 1.0;
 #else
-    vec3 p = v_shadow;
+    vec3 p = (u_shadow_matrix * vec4(v_world + n * 0.2, 1.0)).xyz;
     vec2 edge = abs(p.xy * 2.0 - 1.0);
     float outside = smoothstep(0.85, 1.0, max(edge.x, edge.y));
     if (outside >= 1.0 || p.z >= 1.0) return 1.0;
@@ -178,10 +173,10 @@ void main() {
     color = u_color * texture(u_texture, v_uv);
     color.rgb = decode(color.rgb);
 #elif SURFACE == 2
-    color = water_color(normalize(u_camera - v_world), distance(v_world, u_camera), sunlit());
+    color = water_color(normalize(u_camera - v_world), distance(v_world, u_camera), sunlit(vec3(0.0, 1.0, 0.0)));
 #else
     vec3 n = normalize(v_normal);
-    float shadow = sunlit();
+    float shadow = sunlit(n);
     vec4 texel = texture(u_texture, v_uv);
 #if SURFACE == 1
     vec3 base = terrain_color(u_color.rgb * texel.rgb, v_world);
