@@ -88,17 +88,19 @@ TEST_F(ControlsPageTest, TheFrameCapOverridesTheGamesRateOnlyWhenPicked) {
         const char* shown_as;
         int paced;
         float render_scale;  // the battery saver draws the 3D scene smaller too
+        bool antialias;      // and stretches it without the smoothing pass
     };
-    const Step steps[] = {{"30 FPS", 30, 1},
-                          {"60 FPS", 60, 1},
-                          {"UNLIMITED", 0, 1},
-                          {"BATTERY SAVER", 30, 0.5f},
-                          {"AUTO", 60, 1}};
-    for (auto [shown_as, paced, render_scale] : steps) {
+    const Step steps[] = {{"30 FPS", 30, 1, true},
+                          {"60 FPS", 60, 1, true},
+                          {"UNLIMITED", 0, 1, true},
+                          {"BATTERY SAVER", 30, 0.5f, false},
+                          {"AUTO", 60, 1, true}};
+    for (auto [shown_as, paced, render_scale, antialias] : steps) {
         tap(controls_page + "/FrameCapSwitch");
         EXPECT_EQ(value("FrameCapSwitch/Value"), shown_as);
         EXPECT_EQ(clock.paced_frame_rate(), paced) << shown_as;
         EXPECT_EQ(engine().service<Renderer>().last_frame().render_scale, render_scale) << shown_as;
+        EXPECT_EQ(engine().service<Renderer>().last_frame().antialias, antialias) << shown_as;
     }
     EXPECT_EQ(clock.target_frame_rate(), 60) << "the game's own request is kept";
     tap(controls_page + "/FrameCapSwitch");

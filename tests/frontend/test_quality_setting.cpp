@@ -66,6 +66,28 @@ TEST_F(QualitySettingTest, EachTapStepsThePresetThatTheNextSceneDraws) {
     EXPECT_TRUE(high.antialias);
 }
 
+TEST_F(QualitySettingTest, LowAndMediumDrawTheSceneAtMostAt1280x720sPixels) {
+    struct Case {
+        int quality, width, height;
+        float scale;
+    };
+    // 1280 x 720 = 921600 pixels; 2340 x 1080 holds 2.74 times as many.
+    const Case cases[] = {{0, 1280, 720, 1},       {1, 1280, 720, 1},       {2, 1280, 720, 1},
+                          {0, 2340, 1080, 0.604f}, {1, 2340, 1080, 0.604f}, {2, 2340, 1080, 1},
+                          {1, 1080, 2340, 0.604f}, {1, 1024, 768, 1},       {1, 800, 600, 1}};
+    for (const Case& c : cases) {
+        prefs().set_int(k_graphics_quality_key, c.quality);
+        engine().service<Screen>().set_size(c.width, c.height);
+        const RenderFrame& f = next_scene();
+        EXPECT_NEAR(f.render_scale, c.scale, 0.001f) << c.quality << " at " << c.width << "x" << c.height;
+        if (c.quality < 2) {
+            EXPECT_LE(float(c.width) * float(c.height) * f.render_scale * f.render_scale,
+                      1280.0f * 720 * 1.001f);
+        }
+        EXPECT_EQ(f.antialias, c.quality > 0) << "the smaller scene is still smoothed";
+    }
+}
+
 TEST_F(QualitySettingTest, AStoredValueOutOfRangeIsBroughtIntoRange) {
     prefs().set_int(k_graphics_quality_key, 7);
     start_menu();

@@ -78,6 +78,43 @@ TEST_F(PostPassTest, AntiAliasingLeavesFlatAreasAlone) {
     EXPECT_EQ(grey(image, k_width / 2, k_height - 5), 255);
 }
 
+// Where the edge crosses mid-grey in each column (sub-pixel), from the top.
+std::vector<float> edge_line(const Image& image) {
+    std::vector<float> line;
+    for (int x = 4; x < image.width - 4; ++x)
+        for (int y = 4; y < image.height - 5; ++y) {
+            const int a = grey(image, x, y), b = grey(image, x, y + 1);
+            if (a < 128 && b >= 128) {
+                line.push_back(float(y) + float(128 - a) / float(b - a));
+                break;
+            }
+        }
+    return line;
+}
+
+TEST_F(PostPassTest, AntiAliasingAlsoSmoothsASceneDrawnSmallerAndStretched) {
+    RenderFrame frame = edge_frame();
+    frame.render_scale = 0.5f;
+    const Image stretched = draw(frame);
+    frame.antialias = true;
+    const Image smoothed = draw(frame);
+    const std::vector<float> plain = edge_line(stretched), smooth = edge_line(smoothed);
+    ASSERT_EQ(plain.size(), size_t(k_width - 8));
+    ASSERT_EQ(smooth.size(), plain.size());
+    // The true edge falls evenly; stretched, it falls in steps of two pixels softened over two
+    // columns. Smoothed along the edge, the steps spread out.
+    auto worst_step = [](const std::vector<float>& line) {
+        float worst = 0;
+        for (size_t i = 1; i < line.size(); ++i) worst = std::max(worst, std::abs(line[i] - line[i - 1]));
+        return worst;
+    };
+    EXPECT_GT(worst_step(plain), 0.7f) << "stretching alone leaves the steps";
+    EXPECT_LT(worst_step(smooth), worst_step(plain) * 0.75f);
+    // Away from the edge the picture is the stretched one.
+    EXPECT_EQ(grey(smoothed, k_width / 2, 5), grey(stretched, k_width / 2, 5));
+    EXPECT_EQ(grey(smoothed, k_width / 2, k_height - 5), grey(stretched, k_width / 2, k_height - 5));
+}
+
 TEST_F(PostPassTest, ARenderScaleDrawsTheSceneSmallerAndTheTextAtFullSize) {
     OverlayText text;
     text.text = "Ring 7";

@@ -1,22 +1,35 @@
-// The quality presets: shadows, clouds and anti-aliasing per preset.
+// The quality presets: shadows, clouds, anti-aliasing and the 3D scene's resolution per preset.
 #include "platform/render/quality.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/engine.h"
 #include "platform/services/prefs_service.h"
 
 namespace rf {
+namespace {
+// Low and medium draw the 3D scene at no more than 1280x720's pixels, as phone games do: a software
+// renderer pays per pixel, and a 2340x1080 phone screen would shade 2.5 million of them. High always
+// draws at the screen's size.
+constexpr int k_capped_pixels = 1280 * 720;
+}  // namespace
 
 QualityPreset quality_preset(GraphicsQuality quality) {
     switch (quality) {
         case GraphicsQuality::low:
-            return {0, 0, false, false};
+            return {0, 0, false, false, k_capped_pixels};
         case GraphicsQuality::high:
-            return {2048, 4, true, true};
+            return {2048, 4, true, true, 0};
         default:
-            return {1024, 2, true, true};
+            return {1024, 2, true, true, k_capped_pixels};
     }
+}
+
+float scene_scale(const QualityPreset& preset, int width, int height) {
+    const double pixels = double(std::max(width, 1)) * double(std::max(height, 1));
+    if (preset.scene_pixels <= 0 || pixels <= preset.scene_pixels) return 1;
+    return float(std::sqrt(double(preset.scene_pixels) / pixels));
 }
 
 GraphicsQuality graphics_quality(const Prefs& prefs) {

@@ -19,9 +19,14 @@ struct QualityPreset {
     int shadow_taps;  // filtered reads of it per pixel
     bool clouds;
     bool antialias;
+    // The most pixels the 3D scene is drawn at, upscaled to the screen (the GUI keeps the screen's
+    // size); 0 for the screen's own.
+    int scene_pixels;
 };
 
 QualityPreset quality_preset(GraphicsQuality quality);
+// The share of a `width` x `height` screen's size per side that the preset draws the 3D scene at.
+float scene_scale(const QualityPreset& preset, int width, int height);
 // The stored preset, medium when none is stored; out-of-range values are brought into range.
 GraphicsQuality graphics_quality(const Prefs& prefs);
 // The same through the engine's store: medium where there is none.

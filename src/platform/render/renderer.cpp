@@ -81,10 +81,12 @@ void Renderer::render() {
     Color sky{0.45f, 0.65f, 0.9f, 1};
     bool outdoor = false;
     building_.time = float(engine_.clock().frame_time());
-    building_.render_scale = std::clamp(render_scale, 0.25f, 1.0f);
     const GraphicsQuality quality = graphics_quality(engine_);
     const QualityPreset preset = quality_preset(quality);
-    building_.antialias = preset.antialias;
+    building_.render_scale = std::clamp(
+        std::min(render_scale, scene_scale(preset, building_.width, building_.height)), 0.25f, 1.0f);
+    // The battery saver's smaller picture is stretched as it is: smoothing costs per screen pixel.
+    building_.antialias = preset.antialias && render_scale >= 1;
     if (const Light* light = first_live(lights_)) {
         const Light& l = *light;
         lighting.light_direction = l.transform().forward();

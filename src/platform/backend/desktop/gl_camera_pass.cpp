@@ -1,4 +1,4 @@
-// One camera's meshes: opaque first, then transparent ones blended back to front.
+// One camera's meshes: opaque ones front to back, then transparent ones blended back to front.
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
@@ -19,6 +19,12 @@ Mat4 view_projection(const CameraView& camera, float aspect) {
 
 float distance_to(const MeshDraw& draw, Vec3 eye) {
     return glm::length(Vec3(draw.model[3]) - eye);
+}
+
+// How far the nearest part of a draw may be: its bounding sphere's near side, else its origin.
+float nearest(const MeshDraw& draw, Vec3 eye) {
+    if (draw.bounds_radius <= 0) return distance_to(draw, eye);
+    return std::max(glm::length(draw.bounds_centre - eye) - draw.bounds_radius, 0.0f);
 }
 }  // namespace
 
@@ -107,13 +113,19 @@ void GlRenderer::Impl::draw_camera(const CameraView& camera, const Lighting& lig
     };
 
     glDisable(GL_BLEND);
-    std::vector<const MeshDraw*> transparent;
+    std::vector<const MeshDraw*> opaque, transparent;
     for (const MeshDraw& draw : camera.draws) {
         if (draw.material.transparent)
             transparent.push_back(&draw);
         else
-            draw_one(draw);
+            opaque.push_back(&draw);
     }
+    // Nearest first, so the depth test spares the pixels of what lies behind (the ground under the
+    // aircraft and the props) their shading.
+    std::stable_sort(opaque.begin(), opaque.end(), [&](const MeshDraw* a, const MeshDraw* b) {
+        return nearest(*a, camera.position) < nearest(*b, camera.position);
+    });
+    for (const MeshDraw* draw : opaque) draw_one(*draw);
     // The sky after the opaque meshes: only the pixels they left uncovered pay for it.
     if (camera.sky && camera.clear) {
         draw_sky(camera, vp, lighting, time);

@@ -1,6 +1,6 @@
 // The scene target: the cameras draw into it at the frame's render scale, then one full-screen pass
-// puts it on the screen: FXAA when the frame asks for anti-aliasing at full size, else a bilinear
-// stretch.
+// puts it on the screen, stretched with bilinear filtering: through FXAA when the frame asks for
+// anti-aliasing, else as it is.
 #include <algorithm>
 #include <cmath>
 
@@ -56,9 +56,7 @@ void GlRenderer::Impl::draw_cameras(const RenderFrame& frame) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    // FXAA reads the target pixel for pixel, so only at full size; stretched, the filter softens the
-    // edges anyway.
-    const bool fxaa = frame.antialias && w == width && h == height;
+    const bool fxaa = frame.antialias;
     glUseProgram(fxaa ? fxaa_program : copy_program);
     const PostUniforms& u = fxaa ? fxaa_uniforms : copy_uniforms;
     glUniform1i(u.scene, 0);

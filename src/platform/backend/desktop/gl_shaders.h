@@ -15,12 +15,14 @@ vec3 encode(vec3 c) {
     vec3 shoulder = 1.0 - 0.16 / max(c - 0.2, vec3(0.4));
     return sqrt(clamp(mix(c, shoulder, step(0.6, c)), 0.0, 1.0));
 }
-// Linear sky radiance looking along `dir`: horizon to zenith, brighter towards the sun.
+// Linear sky radiance looking along `dir`: horizon to zenith, brighter towards the sun. Whole powers
+// are products here and in the water: a software renderer pays many times more for pow's exp2 and log2.
 vec3 sky_color(vec3 dir) {
-    float up = max(dir.y, 0.0);
-    vec3 c = mix(decode(u_fog_color), decode(u_zenith), 1.0 - pow(1.0 - up, 3.0));
+    float down = 1.0 - max(dir.y, 0.0);
+    vec3 c = mix(decode(u_fog_color), decode(u_zenith), 1.0 - down * down * down);
     float s = max(dot(dir, -u_light_direction), 0.0);
-    return c + u_light_color * (0.2 * pow(s, 6.0) + 0.3 * pow(s, 80.0));
+    float s2 = s * s, s4 = s2 * s2, s16 = s4 * s4 * s4 * s4, s64 = s16 * s16 * s16 * s16;
+    return c + u_light_color * (0.2 * s4 * s2 + 0.3 * s64 * s16);
 }
 )";
 
@@ -151,13 +153,15 @@ vec2 wave_slope(vec2 p, float dist) {
 vec4 water_color(vec3 to_eye, float dist, float shadow) {
     vec2 g = wave_slope(v_world.xz, dist);
     vec3 n = normalize(vec3(-g.x, 1.0, -g.y));
-    float fresnel = 0.02 + 0.98 * pow(1.0 - max(dot(n, to_eye), 0.0), 5.0);
+    float facing = 1.0 - max(dot(n, to_eye), 0.0), facing2 = facing * facing;
+    float fresnel = 0.02 + 0.98 * facing2 * facing2 * facing;
     vec3 r = reflect(-to_eye, n);
     r.y = abs(r.y);
     vec3 sun = u_light_color;
     vec3 deep = decode(u_color.rgb) * (u_ambient + u_sky_fill + sun * max(dot(n, -u_light_direction), 0.0) * shadow);
     vec3 c = mix(deep, sky_color(r), fresnel);
-    float glint = pow(max(dot(r, -u_light_direction), 0.0), 600.0);
+    // pow(x, 600) near 1, where it is not 0 to eight bits: one exp2 in place of exp2 and log2.
+    float glint = exp2(min(dot(r, -u_light_direction) - 1.0, 0.0) * 865.6);
     c += sun * glint * 12.0 * shadow;
     // Clear in the shallows close by, opaque towards the horizon.
     return vec4(c, mix(u_color.a, 1.0, clamp(fresnel + glint + smoothstep(60.0, 300.0, dist), 0.0, 1.0)));
@@ -315,20 +319,21 @@ void main() {
 }
 )";
 
-// FXAA at the screen's own size: edges found from the luma of the pixel and its four diagonal
-// neighbours (read unfiltered), blurred along the edge with filtered taps. Flat areas keep their pixel.
+// FXAA onto the screen from a scene target of its size or smaller: edges found from the luma of the
+// scene texel under the pixel and its four diagonal neighbours (read unfiltered), blurred along the
+// edge with filtered taps. Flat areas keep the pixel, stretched with bilinear filtering.
 inline constexpr const char* k_fxaa_fragment_shader = R"(#version 330 core
+in vec2 v_uv;
 uniform sampler2D u_scene;
 uniform vec2 u_texel;  // one texel of the scene target in uv
 out vec4 out_color;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 vec3 near(ivec2 p, ivec2 offset, ivec2 last) { return texelFetch(u_scene, clamp(p + offset, ivec2(0), last), 0).rgb; }
-vec3 along(vec2 uv, vec2 offset) { return texture(u_scene, uv + offset * u_texel).rgb; }
+vec3 along(vec2 offset) { return texture(u_scene, v_uv + offset * u_texel).rgb; }
 void main() {
-    ivec2 p = ivec2(gl_FragCoord.xy);
     ivec2 last = textureSize(u_scene, 0) - 1;
-    vec2 uv = gl_FragCoord.xy * u_texel;
-    vec3 m = texelFetch(u_scene, p, 0).rgb;
+    ivec2 p = clamp(ivec2(v_uv / u_texel), ivec2(0), last);
+    vec3 m = along(vec2(0.0));
     float nw = luma(near(p, ivec2(-1, -1), last)), ne = luma(near(p, ivec2(1, -1), last));
     float sw = luma(near(p, ivec2(-1, 1), last)), se = luma(near(p, ivec2(1, 1), last));
     float lm = luma(m);
@@ -336,8 +341,8 @@ void main() {
     vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
     float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
     dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0);
-    vec3 a = 0.5 * (along(uv, dir * (1.0 / 3.0 - 0.5)) + along(uv, dir * (2.0 / 3.0 - 0.5)));
-    vec3 b = a * 0.5 + 0.25 * (along(uv, dir * -0.5) + along(uv, dir * 0.5));
+    vec3 a = 0.5 * (along(dir * (1.0 / 3.0 - 0.5)) + along(dir * (2.0 / 3.0 - 0.5)));
+    vec3 b = a * 0.5 + 0.25 * (along(dir * -0.5) + along(dir * 0.5));
     float lb = luma(b);
     vec3 smoothed = lb < lo || lb > hi ? a : b;
     out_color = vec4(hi - lo < max(0.05, hi * 0.125) ? m : smoothed, 1.0);
