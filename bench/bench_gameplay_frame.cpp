@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <utility>
 
 #include "frontend/display_settings.h"
@@ -57,11 +58,14 @@ bool measure(benchmark::State& state, rf::Engine& engine, rf::Window& window, rf
     const double load_seconds = seconds_since(load_start) - first;
     const int load_warm_ups = std::exchange(warm_ups, 0);
     std::vector<double> ms;
+    const std::clock_t work_start = std::clock();
     for (auto _ : state) {
         const double seconds = frame(false);
         state.SetIterationTime(seconds);
         ms.push_back(seconds * 1000);
     }
+    // Every thread's time, the driver's included: the work a frame takes, whatever the cores.
+    const double work_ms = double(std::clock() - work_start) * 1000.0 / CLOCKS_PER_SEC / double(ms.size());
     std::sort(ms.begin(), ms.end());
     state.counters["load_ms"] = load_seconds * 1000;
     state.counters["load_warm_ups"] = load_warm_ups;
@@ -69,6 +73,8 @@ bool measure(benchmark::State& state, rf::Engine& engine, rf::Window& window, rf
     state.counters["first_ms"] = first * 1000;
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    state.counters["triangles"] = double(gl.last_frame_triangles());
+    state.counters["work_ms"] = work_ms;
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "platform/backend/desktop/gl_caches.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "platform/core/check.h"
@@ -94,9 +95,14 @@ bool GlMeshCache::upload(const MeshData& mesh, GlMesh& gl) {
         return false;
     }
     std::vector<Vec3> normals = mesh.normals.empty() ? computed_normals(mesh) : mesh.normals;
+    ClusteredMesh clustered = cluster_mesh(mesh.positions, mesh.indices);
+    const bool whole = clustered.clusters.empty();
+    const std::vector<uint32_t>& indices = whole ? mesh.indices : clustered.indices;
+    const size_t vertex_count = whole ? mesh.positions.size() : clustered.vertex_order.size();
     std::vector<float> vertices;
-    vertices.reserve(mesh.positions.size() * 8);
-    for (size_t i = 0; i < mesh.positions.size(); ++i) {
+    vertices.reserve(vertex_count * 8);
+    for (size_t v = 0; v < vertex_count; ++v) {
+        const size_t i = whole ? v : clustered.vertex_order[v];
         Vec2 uv = mesh.uvs.empty() ? Vec2(0) : mesh.uvs[i];
         vertices.insert(vertices.end(), {mesh.positions[i].x, mesh.positions[i].y, mesh.positions[i].z,
                                          normals[i].x, normals[i].y, normals[i].z, uv.x, uv.y});
@@ -109,8 +115,8 @@ bool GlMeshCache::upload(const MeshData& mesh, GlMesh& gl) {
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(),
                  GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(uint32_t)),
-                 mesh.indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
     const GLsizei stride = 8 * sizeof(float);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
@@ -119,7 +125,15 @@ bool GlMeshCache::upload(const MeshData& mesh, GlMesh& gl) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
     glBindVertexArray(0);
-    gl.index_count = GLsizei(mesh.indices.size());
+    gl.index_count = GLsizei(indices.size());
+    gl.clusters = std::move(clustered.clusters);
+    Vec3 lo = mesh.positions[0], hi = lo;
+    for (const Vec3& p : mesh.positions) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    gl.centre = (lo + hi) * 0.5f;
+    for (const Vec3& p : mesh.positions) gl.radius = std::max(gl.radius, glm::length(p - gl.centre));
     return true;
 }
 

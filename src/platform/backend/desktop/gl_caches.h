@@ -4,7 +4,9 @@
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
+#include "platform/render/mesh_clusters.h"
 #include "platform/scene/asset_data.h"
 
 namespace rf {
@@ -12,6 +14,9 @@ namespace rf {
 struct GlMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei index_count = 0;
+    std::vector<MeshCluster> clusters;  // empty for a mesh drawn whole
+    Vec3 centre{0};                     // bounding sphere in the mesh's own space
+    float radius = 0;
 };
 
 // A cache keyed by the data's address; the weak owner tells a live entry from a reused address.

@@ -109,7 +109,7 @@ void GlRenderer::Impl::draw_camera(const CameraView& camera, const Lighting& lig
         glUniform4f(u.color, c.r, c.g, c.b, draw.material.transparent ? c.a : 1.0f);
         glUniform1f(u.specular, draw.material.specular);
         glBindTexture(GL_TEXTURE_2D, texture_for(draw.material.texture));
-        draw_elements(draw, *mesh);
+        draw_elements(draw, *mesh, vp);
     };
 
     glDisable(GL_BLEND);
@@ -148,16 +148,54 @@ void GlRenderer::Impl::draw_camera(const CameraView& camera, const Lighting& lig
     glDisable(GL_SCISSOR_TEST);
 }
 
-void GlRenderer::Impl::draw_elements(const MeshDraw& draw, const GlMesh& mesh) {
-    if (!draw.instances) {
-        glBindVertexArray(mesh.vao);
-        glDrawElements(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr);
+void GlRenderer::Impl::draw_elements(const MeshDraw& draw, const GlMesh& mesh, const Mat4& view_projection) {
+    if (draw.instances) {
+        // Only the instances in view: the driver shades every vertex of every instance it is sent.
+        const Mat4 clip = view_projection * draw.model;
+        visible_instances.clear();
+        for (const Mat4& m : *draw.instances) {
+            const float scale =
+                std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+            if (!outside_view(clip, Vec3(m * Vec4(mesh.centre, 1)), mesh.radius * scale))
+                visible_instances.push_back(m);
+        }
+        if (visible_instances.empty()) return;
+        glBindVertexArray(visible_instances.size() == draw.instances->size()
+                              ? instances.vao(mesh, draw.mesh, draw.instances)
+                              : instances.stream_vao(mesh, draw.mesh, visible_instances));
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr,
+                                GLsizei(visible_instances.size()));
+        frame_triangles += int64_t(mesh.index_count / 3) * int64_t(visible_instances.size());
         return;
     }
-    if (draw.instances->empty()) return;
-    glBindVertexArray(instances.vao(mesh, draw.mesh, draw.instances));
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr,
-                            GLsizei(draw.instances->size()));
+    glBindVertexArray(mesh.vao);
+    if (mesh.clusters.empty()) {
+        glDrawElements(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr);
+        frame_triangles += mesh.index_count / 3;
+        return;
+    }
+    // The clusters in view, neighbours in the index buffer drawn together.
+    const Mat4 clip = view_projection * draw.model;
+    const MeshCluster* run = nullptr;
+    uint32_t run_end = 0, run_last_vertex = 0;
+    const auto flush = [&] {
+        if (!run) return;
+        glDrawRangeElements(GL_TRIANGLES, run->first_vertex, run_last_vertex,
+                            GLsizei(run_end - run->first_index), GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(size_t(run->first_index) * sizeof(uint32_t)));
+        frame_triangles += (run_end - run->first_index) / 3;
+        run = nullptr;
+    };
+    for (const MeshCluster& cluster : mesh.clusters) {
+        if (outside_view(clip, cluster.centre, cluster.radius)) {
+            flush();
+            continue;
+        }
+        if (!run) run = &cluster;
+        run_end = cluster.first_index + cluster.index_count;
+        run_last_vertex = cluster.last_vertex;
+    }
+    flush();
 }
 
 }  // namespace rf

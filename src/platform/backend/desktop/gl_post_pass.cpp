@@ -1,6 +1,6 @@
-// The scene target: the cameras draw into it at the frame's render scale, then one full-screen pass
+// The scene target: the cameras draw into it at the frame's render scale, then a full-screen pass
 // puts it on the screen, stretched with bilinear filtering: through FXAA when the frame asks for
-// anti-aliasing, else as it is.
+// anti-aliasing (first into a target of the scene's size when it is stretched), else as it is.
 #include <algorithm>
 #include <cmath>
 
@@ -8,6 +8,23 @@
 #include "platform/core/log.h"
 
 namespace rf {
+
+void GlRenderer::Impl::use_smooth_target(int w, int h) {
+    if (smooth_framebuffer && w == smooth_width && h == smooth_height) return;
+    smooth_width = w;
+    smooth_height = h;
+    glDeleteFramebuffers(1, &smooth_framebuffer);
+    glDeleteTextures(1, &smooth_color);
+    glGenTextures(1, &smooth_color);
+    glBindTexture(GL_TEXTURE_2D, smooth_color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    set_sampling(GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &smooth_framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, smooth_framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, smooth_color, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        log_error(str("renderer: the ", w, "x", h, " smoothing target cannot be drawn into"));
+}
 
 void GlRenderer::Impl::use_scene_target(int w, int h) {
     if (scene_framebuffer && w == scene_width && h == scene_height) return;
@@ -50,22 +67,35 @@ void GlRenderer::Impl::draw_cameras(const RenderFrame& frame) {
     for (const CameraView& camera : frame.cameras) draw_camera(camera, frame.lighting, frame.time, w, h);
     if (!offscreen) return;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    target_framebuffer = 0;
-    glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    const bool fxaa = frame.antialias;
-    glUseProgram(fxaa ? fxaa_program : copy_program);
-    const PostUniforms& u = fxaa ? fxaa_uniforms : copy_uniforms;
+    glBindVertexArray(empty_vao);
+    glActiveTexture(GL_TEXTURE0);
+    GLuint picture = scene_color;
+    // Smoothed at the scene's size, then stretched: FXAA's many reads per pixel would cost several
+    // times over at the screen's size.
+    if (frame.antialias && (w != width || h != height)) {
+        use_smooth_target(w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, smooth_framebuffer);
+        glViewport(0, 0, w, h);
+        post(fxaa_program, fxaa_uniforms, scene_color, w, h);
+        picture = smooth_color;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    target_framebuffer = 0;
+    glViewport(0, 0, width, height);
+    const bool fxaa = frame.antialias && picture == scene_color;
+    post(fxaa ? fxaa_program : copy_program, fxaa ? fxaa_uniforms : copy_uniforms, picture, w, h);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::Impl::post(GLuint program, const PostUniforms& u, GLuint texture, int w, int h) {
+    glUseProgram(program);
     glUniform1i(u.scene, 0);
     glUniform2f(u.texel, 1.0f / float(w), 1.0f / float(h));
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, scene_color);
-    glBindVertexArray(empty_vao);
+    glBindTexture(GL_TEXTURE_2D, texture);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
 }
 
 }  // namespace rf

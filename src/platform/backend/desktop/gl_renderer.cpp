@@ -105,6 +105,8 @@ GlRenderer::Impl::~Impl() {
     glDeleteProgram(fxaa_program);
     glDeleteFramebuffers(1, &scene_framebuffer);
     glDeleteTextures(1, &scene_color);
+    glDeleteFramebuffers(1, &smooth_framebuffer);
+    glDeleteTextures(1, &smooth_color);
     glDeleteRenderbuffers(1, &scene_depth);
 }
 
@@ -134,6 +136,7 @@ void GlRenderer::render(const RenderFrame& frame) {
     impl_->width = std::max(frame.width, 1);
     impl_->height = std::max(frame.height, 1);
     glDisable(GL_SCISSOR_TEST);
+    impl_->frame_triangles = 0;
     impl_->draw_cameras(frame);
     impl_->draw_overlay(frame.overlay, impl_->width, impl_->height);
     // Data released by its owners this frame gives its GPU copy back.
@@ -216,6 +219,9 @@ size_t GlRenderer::cached_meshes() const {
 }
 size_t GlRenderer::cached_textures() const {
     return impl_->textures.size();
+}
+int64_t GlRenderer::last_frame_triangles() const {
+    return impl_->frame_triangles;
 }
 
 bool save_screenshot(const GlRenderer& renderer, const std::string& path) {

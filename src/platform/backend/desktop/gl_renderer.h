@@ -1,5 +1,6 @@
 // Draws a RenderFrame with OpenGL 3.3 core into the current context's default framebuffer.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,8 @@ class GlRenderer {
     // GPU copies held, for checking the caches.
     size_t cached_meshes() const;
     size_t cached_textures() const;
+    // Mesh triangles the last render sent to the driver, shadow pass included (what it culled is not).
+    int64_t last_frame_triangles() const;
 
   private:
     struct Impl;

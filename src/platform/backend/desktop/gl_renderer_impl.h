@@ -26,6 +26,8 @@ struct GlRenderer::Impl {
     void draw_cameras(const RenderFrame& frame);
     // Makes the scene target `w` x `h` pixels unless it already is.
     void use_scene_target(int w, int h);
+    // Makes the target that holds the smoothed scene before it is stretched `w` x `h` pixels.
+    void use_smooth_target(int w, int h);
     void draw_camera(const CameraView& camera, const Lighting& lighting, float time, int width, int height);
     // The sky behind everything drawn so far, where the depth buffer is still clear.
     void draw_sky(const CameraView& camera, const Mat4& view_projection, const Lighting& lighting,
@@ -37,8 +39,9 @@ struct GlRenderer::Impl {
     void draw_overlay(const std::vector<OverlayItem>& items, int width, int height);
     // The ribbons' program and their vertex stream.
     void make_ribbon_program();
-    // Issues the draw of a mesh already in the cache: once, or once per instance.
-    void draw_elements(const MeshDraw& draw, const GlMesh& mesh);
+    // Issues the draw of a mesh already in the cache: once, or once per instance; of a clustered mesh,
+    // the clusters that `view_projection` sees.
+    void draw_elements(const MeshDraw& draw, const GlMesh& mesh, const Mat4& view_projection);
     // The camera's ribbons over what it drew, blended or added; depth tested, not written.
     void draw_ribbons(const CameraView& camera, const Mat4& view_projection, const Lighting& lighting);
     // The texture to bind for an image: white for none or for an image that cannot be drawn.
@@ -85,6 +88,8 @@ struct GlRenderer::Impl {
     struct PostUniforms {
         GLint scene, texel;
     };
+    // A full-screen pass of `program` reading `texture`, a picture of `w` x `h` texels.
+    void post(GLuint program, const PostUniforms& uniforms, GLuint texture, int w, int h);
     struct OverlayUniforms {
         GLint screen, color, fill_method, fill_amount, texture;
     };
@@ -96,6 +101,8 @@ struct GlRenderer::Impl {
     GLuint target_framebuffer = 0;
     GLuint scene_framebuffer = 0, scene_color = 0, scene_depth = 0;
     int scene_width = 0, scene_height = 0;
+    GLuint smooth_framebuffer = 0, smooth_color = 0;
+    int smooth_width = 0, smooth_height = 0;
     SkyUniforms sky_uniforms{};
     ShadowUniforms shadow_uniforms{};
     GLuint noise_texture = 0;
@@ -107,14 +114,16 @@ struct GlRenderer::Impl {
     GLuint overlay_vao = 0, overlay_vbo = 0;
     GLuint ribbon_program = 0, ribbon_vao = 0, ribbon_vbo = 0;
     RibbonUniforms ribbon_uniforms{};
-    std::vector<float> ribbon_vertices;  // reused every frame
+    std::vector<float> ribbon_vertices;   // reused every frame
+    std::vector<Mat4> visible_instances;  // of the current instanced draw, reused
     GlMeshCache meshes;
     GlInstanceCache instances;
     GlTextureCache textures;
     std::shared_ptr<const Font> text_font;
     std::shared_ptr<const Image> text_atlas;  // the font's atlas, kept alive by the font
     bool text_font_failed = false;
-    int width = 0, height = 0;  // of the last frame
+    int width = 0, height = 0;    // of the last frame
+    int64_t frame_triangles = 0;  // sent to the driver for the last frame
 };
 
 }  // namespace rf

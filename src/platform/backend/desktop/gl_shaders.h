@@ -319,21 +319,21 @@ void main() {
 }
 )";
 
-// FXAA onto the screen from a scene target of its size or smaller: edges found from the luma of the
-// scene texel under the pixel and its four diagonal neighbours (read unfiltered), blurred along the
-// edge with filtered taps. Flat areas keep the pixel, stretched with bilinear filtering.
+// FXAA at the picture's own size: edges found from the luma of the texel and its four diagonal
+// neighbours, blurred along the edge with two filtered reads. Flat areas keep the texel. Lighter than
+// the usual four reads along the edge: a software renderer pays for every read of every pixel.
 inline constexpr const char* k_fxaa_fragment_shader = R"(#version 330 core
 in vec2 v_uv;
 uniform sampler2D u_scene;
-uniform vec2 u_texel;  // one texel of the scene target in uv
+uniform vec2 u_texel;  // one texel in uv
 out vec4 out_color;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 vec3 near(ivec2 p, ivec2 offset, ivec2 last) { return texelFetch(u_scene, clamp(p + offset, ivec2(0), last), 0).rgb; }
 vec3 along(vec2 offset) { return texture(u_scene, v_uv + offset * u_texel).rgb; }
 void main() {
     ivec2 last = textureSize(u_scene, 0) - 1;
-    ivec2 p = clamp(ivec2(v_uv / u_texel), ivec2(0), last);
-    vec3 m = along(vec2(0.0));
+    ivec2 p = clamp(ivec2(gl_FragCoord.xy), ivec2(0), last);
+    vec3 m = texelFetch(u_scene, p, 0).rgb;
     float nw = luma(near(p, ivec2(-1, -1), last)), ne = luma(near(p, ivec2(1, -1), last));
     float sw = luma(near(p, ivec2(-1, 1), last)), se = luma(near(p, ivec2(1, 1), last));
     float lm = luma(m);
@@ -342,10 +342,7 @@ void main() {
     float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
     dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0);
     vec3 a = 0.5 * (along(dir * (1.0 / 3.0 - 0.5)) + along(dir * (2.0 / 3.0 - 0.5)));
-    vec3 b = a * 0.5 + 0.25 * (along(dir * -0.5) + along(dir * 0.5));
-    float lb = luma(b);
-    vec3 smoothed = lb < lo || lb > hi ? a : b;
-    out_color = vec4(hi - lo < max(0.05, hi * 0.125) ? m : smoothed, 1.0);
+    out_color = vec4(hi - lo < max(0.05, hi * 0.125) ? m : a, 1.0);
 }
 )";
 

@@ -82,7 +82,7 @@ Mat4 GlRenderer::Impl::draw_shadow_map(const CameraView& camera, const Lighting&
         const GlMesh* mesh = meshes.get(draw.mesh);
         if (!mesh) continue;
         glUniformMatrix4fv(shadow_uniforms.model, 1, GL_FALSE, glm::value_ptr(draw.model));
-        draw_elements(draw, *mesh);
+        draw_elements(draw, *mesh, light_vp);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, target_framebuffer);

@@ -1,0 +1,80 @@
+// Grid clustering of big meshes.
+#include "platform/render/mesh_clusters.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rf {
+
+ClusteredMesh cluster_mesh(const std::vector<Vec3>& positions, const std::vector<uint32_t>& indices,
+                           size_t per_cluster) {
+    ClusteredMesh out;
+    const size_t triangles = indices.size() / 3;
+    if (triangles < k_cluster_min_triangles || positions.empty()) return out;
+    Vec3 lo = positions[0], hi = positions[0];
+    for (const Vec3& p : positions) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    const Vec3 extent = hi - lo;
+    // The two widest axes carry the grid: a for columns, b for rows.
+    int a = 0, b = 1, thin = 2;
+    if (extent[thin] > extent[a]) std::swap(thin, a);
+    if (extent[thin] > extent[b]) std::swap(thin, b);
+    const float wide = std::max(extent[a], 1e-6f), deep = std::max(extent[b], 1e-6f);
+    const float cells = float(triangles) / float(std::max<size_t>(per_cluster, 1));
+    const int columns = std::clamp(int(std::lround(std::sqrt(cells * wide / deep))), 1, 64);
+    const int rows = std::clamp(int(std::lround(cells / float(columns))), 1, 64);
+
+    // Counting sort of the triangles by cell.
+    std::vector<uint32_t> cell_of(triangles);
+    std::vector<uint32_t> starts(size_t(columns * rows) + 1, 0);
+    for (size_t t = 0; t < triangles; ++t) {
+        const Vec3 centre =
+            (positions[indices[t * 3]] + positions[indices[t * 3 + 1]] + positions[indices[t * 3 + 2]]) /
+            3.0f;
+        const int c = std::clamp(int((centre[a] - lo[a]) / wide * float(columns)), 0, columns - 1);
+        const int r = std::clamp(int((centre[b] - lo[b]) / deep * float(rows)), 0, rows - 1);
+        cell_of[t] = uint32_t(r * columns + c);
+        ++starts[cell_of[t] + 1];
+    }
+    for (size_t i = 1; i < starts.size(); ++i) starts[i] += starts[i - 1];
+    std::vector<uint32_t> order(triangles);
+    std::vector<uint32_t> fill(starts.begin(), starts.end() - 1);
+    for (size_t t = 0; t < triangles; ++t) order[fill[cell_of[t]]++] = uint32_t(t);
+
+    out.indices.reserve(indices.size());
+    // The new index of a source vertex within the current cell, valid while its stamp is the cell's.
+    std::vector<uint32_t> remap(positions.size()), stamp(positions.size(), UINT32_MAX);
+    for (uint32_t cell = 0; cell + 1 < starts.size(); ++cell) {
+        if (starts[cell] == starts[cell + 1]) continue;
+        MeshCluster cluster;
+        cluster.first_index = uint32_t(out.indices.size());
+        cluster.first_vertex = uint32_t(out.vertex_order.size());
+        for (uint32_t i = starts[cell]; i < starts[cell + 1]; ++i)
+            for (int corner = 0; corner < 3; ++corner) {
+                const uint32_t v = indices[size_t(order[i]) * 3 + size_t(corner)];
+                if (stamp[v] != cell) {
+                    stamp[v] = cell;
+                    remap[v] = uint32_t(out.vertex_order.size());
+                    out.vertex_order.push_back(v);
+                }
+                out.indices.push_back(remap[v]);
+            }
+        cluster.index_count = uint32_t(out.indices.size()) - cluster.first_index;
+        cluster.last_vertex = uint32_t(out.vertex_order.size()) - 1;
+        Vec3 box_lo = positions[out.vertex_order[cluster.first_vertex]], box_hi = box_lo;
+        for (uint32_t v = cluster.first_vertex; v <= cluster.last_vertex; ++v) {
+            box_lo = glm::min(box_lo, positions[out.vertex_order[v]]);
+            box_hi = glm::max(box_hi, positions[out.vertex_order[v]]);
+        }
+        cluster.centre = (box_lo + box_hi) * 0.5f;
+        for (uint32_t v = cluster.first_vertex; v <= cluster.last_vertex; ++v)
+            cluster.radius =
+                std::max(cluster.radius, glm::length(positions[out.vertex_order[v]] - cluster.centre));
+        out.clusters.push_back(cluster);
+    }
+    return out;
+}
+
+}  // namespace rf

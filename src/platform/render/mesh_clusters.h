@@ -1,0 +1,33 @@
+// Big meshes (the ground, the sea) cut into pieces on a grid, each with its own bounds, so that a draw
+// sends only the pieces in view: a software renderer shades every vertex it is sent on one thread.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace rf {
+
+struct MeshCluster {
+    Vec3 centre{0};  // bounding sphere, in the mesh's own space
+    float radius = 0;
+    uint32_t first_index = 0, index_count = 0;
+    uint32_t first_vertex = 0, last_vertex = 0;  // the vertices its indices name, inclusive
+};
+
+struct ClusteredMesh {
+    std::vector<uint32_t> vertex_order;  // the source vertex of each new vertex
+    std::vector<uint32_t> indices;       // into the new vertices
+    std::vector<MeshCluster> clusters;   // in the order of the indices; none for a small mesh
+};
+
+// Meshes of fewer triangles than this stay whole.
+inline constexpr size_t k_cluster_min_triangles = 8192;
+
+// Sorts the triangles into cells of a grid over the mesh's two widest axes, by their centres, about
+// `per_cluster` to a cell, rows of cells one after the other. Each cell's vertices are its own copies,
+// so that a cell's indices name one short run of vertices. Empty cells are left out.
+ClusteredMesh cluster_mesh(const std::vector<Vec3>& positions, const std::vector<uint32_t>& indices,
+                           size_t per_cluster = 256);
+
+}  // namespace rf
