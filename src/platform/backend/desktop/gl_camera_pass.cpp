@@ -3,6 +3,8 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <limits>
+#include <optional>
 
 #include "platform/backend/desktop/gl_renderer_impl.h"
 
@@ -20,13 +22,24 @@ Mat4 view_projection(const CameraView& camera, float aspect) {
 float distance_to(const MeshDraw& draw, Vec3 eye) {
     return glm::length(Vec3(draw.model[3]) - eye);
 }
-
-// How far the nearest part of a draw may be: its bounding sphere's near side, else its origin.
-float nearest(const MeshDraw& draw, Vec3 eye) {
-    if (draw.bounds_radius <= 0) return distance_to(draw, eye);
-    return std::max(glm::length(draw.bounds_centre - eye) - draw.bounds_radius, 0.0f);
-}
 }  // namespace
+
+std::optional<GlRenderer::Impl::Placed> GlRenderer::Impl::place(const MeshDraw& draw, const Mat4& clip) {
+    // Bounds given with the draw are tried before its mesh is uploaded.
+    if (!draw.mesh || (draw.bounds_radius > 0 && outside_view(clip, draw.bounds_centre, draw.bounds_radius)))
+        return std::nullopt;
+    Placed p{&draw, meshes.get(draw.mesh), draw.bounds_centre, draw.bounds_radius};
+    if (!p.mesh) return std::nullopt;
+    // A single copy is bounded by its mesh; instances are culled one by one when drawn.
+    if (p.radius <= 0 && !draw.instances) {
+        p.centre = Vec3(draw.model * Vec4(p.mesh->centre, 1));
+        p.radius =
+            p.mesh->radius * std::max({glm::length(Vec3(draw.model[0])), glm::length(Vec3(draw.model[1])),
+                                       glm::length(Vec3(draw.model[2]))});
+        if (outside_view(clip, p.centre, p.radius)) return std::nullopt;
+    }
+    return p;
+}
 
 void GlRenderer::Impl::prepare(MeshProgram& program, const CameraView& camera, const Lighting& lighting,
                                const Mat4& vp, const Mat4& shadow_matrix, float time) {
@@ -90,10 +103,9 @@ void GlRenderer::Impl::draw_camera(const CameraView& camera, const Lighting& lig
     glCullFace(GL_BACK);
 
     const MeshProgram* current = nullptr;
-    auto draw_one = [&](const MeshDraw& draw) {
-        if (!draw.mesh || outside_view(vp, draw)) return;
-        const GlMesh* mesh = meshes.get(draw.mesh);
-        if (!mesh) return;
+    auto draw_one = [&](const Placed& placed) {
+        const MeshDraw& draw = *placed.draw;
+        const GlMesh* mesh = placed.mesh;
         MeshProgram& program =
             mesh_programs[size_t(mesh_variant(draw.material, shadows ? lighting.shadow_taps : 0))];
         if (&program != current) {
@@ -113,19 +125,24 @@ void GlRenderer::Impl::draw_camera(const CameraView& camera, const Lighting& lig
     };
 
     glDisable(GL_BLEND);
-    std::vector<const MeshDraw*> opaque, transparent;
+    std::vector<Placed>& opaque = opaque_draws;
+    std::vector<Placed>& transparent = transparent_draws;
+    opaque.clear();
+    transparent.clear();
     for (const MeshDraw& draw : camera.draws) {
-        if (draw.material.transparent)
-            transparent.push_back(&draw);
-        else
-            opaque.push_back(&draw);
+        if (const std::optional<Placed> p = place(draw, vp))
+            (draw.material.transparent ? transparent : opaque).push_back(*p);
     }
     // Nearest first, so the depth test spares the pixels of what lies behind (the ground under the
-    // aircraft and the props) their shading.
-    std::stable_sort(opaque.begin(), opaque.end(), [&](const MeshDraw* a, const MeshDraw* b) {
-        return nearest(*a, camera.position) < nearest(*b, camera.position);
-    });
-    for (const MeshDraw* draw : opaque) draw_one(*draw);
+    // aircraft and the props) their shading; what the camera stands inside of (the ground) last.
+    const auto nearest = [&](const Placed& p) {
+        if (p.radius <= 0) return distance_to(*p.draw, camera.position);
+        const float gap = glm::length(p.centre - camera.position) - p.radius;
+        return gap > 0 ? gap : std::numeric_limits<float>::max();
+    };
+    std::stable_sort(opaque.begin(), opaque.end(),
+                     [&](const Placed& a, const Placed& b) { return nearest(a) < nearest(b); });
+    for (const Placed& p : opaque) draw_one(p);
     // The sky after the opaque meshes: only the pixels they left uncovered pay for it.
     if (camera.sky && camera.clear) {
         draw_sky(camera, vp, lighting, time);
@@ -133,13 +150,13 @@ void GlRenderer::Impl::draw_camera(const CameraView& camera, const Lighting& lig
         glEnable(GL_CULL_FACE);
     }
     if (!transparent.empty()) {
-        std::stable_sort(transparent.begin(), transparent.end(), [&](const MeshDraw* a, const MeshDraw* b) {
-            return distance_to(*a, camera.position) > distance_to(*b, camera.position);
+        std::stable_sort(transparent.begin(), transparent.end(), [&](const Placed& a, const Placed& b) {
+            return distance_to(*a.draw, camera.position) > distance_to(*b.draw, camera.position);
         });
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);  // see-through surfaces do not hide what is drawn after them
-        for (const MeshDraw* draw : transparent) draw_one(*draw);
+        for (const Placed& p : transparent) draw_one(p);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }

@@ -5,10 +5,6 @@
 
 namespace rf {
 
-bool outside_view(const Mat4& m, const MeshDraw& draw) {
-    return draw.bounds_radius > 0 && outside_view(m, draw.bounds_centre, draw.bounds_radius);
-}
-
 bool outside_view(const Mat4& m, Vec3 centre, float radius) {
     // The six clip planes straight from the matrix's rows (Gribb and Hartmann).
     const Vec4 row[4] = {glm::row(m, 0), glm::row(m, 1), glm::row(m, 2), glm::row(m, 3)};

@@ -15,9 +15,6 @@ namespace rf {
 // The first of the four attribute locations holding an instance's transform, one column each.
 inline constexpr GLuint k_instance_attribute = 3;
 
-// True when a draw's bounding sphere lies wholly outside what `view_projection` sees (a draw without
-// bounds never does).
-bool outside_view(const Mat4& view_projection, const MeshDraw& draw);
 // True when the sphere lies wholly outside what `clip` (projection, view and the sphere's model) sees.
 bool outside_view(const Mat4& clip, Vec3 centre, float radius);
 

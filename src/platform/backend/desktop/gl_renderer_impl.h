@@ -4,6 +4,8 @@
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "platform/backend/desktop/gl_caches.h"
 #include "platform/backend/desktop/gl_instances.h"
@@ -72,6 +74,17 @@ struct GlRenderer::Impl {
                                                       : 2)
                             : 0;
     }
+    // A draw with its GPU mesh and its bounds in the world (radius 0: none).
+    struct Placed {
+        const MeshDraw* draw;
+        const GlMesh* mesh;
+        Vec3 centre;
+        float radius;
+    };
+    // The draw placed, or none when it has no mesh that can be drawn or lies outside what `clip`
+    // (a view projection) sees.
+    std::optional<Placed> place(const MeshDraw& draw, const Mat4& clip);
+    std::vector<Placed> opaque_draws, transparent_draws;  // of the current camera, reused
     // Sets the camera's uniforms on a mesh program the first time the camera uses it.
     void prepare(MeshProgram& program, const CameraView& camera, const Lighting& lighting, const Mat4& vp,
                  const Mat4& shadow_matrix, float time);

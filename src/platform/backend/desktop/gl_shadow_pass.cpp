@@ -77,12 +77,12 @@ Mat4 GlRenderer::Impl::draw_shadow_map(const CameraView& camera, const Lighting&
         // The ground only receives: casting, it would fill the whole map every frame for the little
         // self-shadowing of gentle hills.
         if (!draw.mesh || draw.material.transparent || !draw.material.lit ||
-            draw.material.surface != Surface::standard || outside_view(light_vp, draw))
+            draw.material.surface != Surface::standard)
             continue;
-        const GlMesh* mesh = meshes.get(draw.mesh);
-        if (!mesh) continue;
+        const std::optional<Placed> p = place(draw, light_vp);
+        if (!p) continue;
         glUniformMatrix4fv(shadow_uniforms.model, 1, GL_FALSE, glm::value_ptr(draw.model));
-        draw_elements(draw, *mesh, light_vp);
+        draw_elements(draw, *p->mesh, light_vp);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, target_framebuffer);
