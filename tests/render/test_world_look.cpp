@@ -142,6 +142,27 @@ TEST_F(WorldLookTest, SkyIsDeeperAtTheZenithThanAtTheHorizon) {
     EXPECT_GT(top.z - top.x, bottom.z - bottom.x);
 }
 
+// The ground's surf shows where it meets the sea and nowhere else, and the big ground is sent to the
+// driver only where the camera looks.
+TEST_F(WorldLookTest, SurfFoamsAtTheWaterlineOnlyAndTheGroundIsDrawnWhereSeen) {
+    RenderFrame frame = outdoors();
+    frame.lighting.shadow_size = 0;
+    const auto whites = [&](float height) {
+        frame.cameras[0].draws = {plane(Surface::terrain, {0.4f, 0.6f, 0.3f, 1}, height)};
+        frame.cameras[0].position.y = 12 + height;
+        const Image image = draw(frame);
+        int n = 0;
+        for (int y = k_height / 2; y < k_height; ++y)
+            for (int x = 0; x < k_width; ++x) n += rgb(image, x, y).z > 200;
+        return n;
+    };
+    EXPECT_GT(whites(0.3f), k_width * k_height / 50) << "foam at the waterline";
+    EXPECT_EQ(whites(5.0f), 0) << "none up the beach";
+    const int64_t sent = renderer_->last_frame_triangles();
+    EXPECT_GT(sent, 0);
+    EXPECT_LT(sent, 64 * 64 * 2 / 2) << "the ground behind the camera is not sent";
+}
+
 TEST_F(WorldLookTest, TheSeaMovesOverTime) {
     RenderFrame frame = outdoors();
     frame.lighting.shadow_size = 0;

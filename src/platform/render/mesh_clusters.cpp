@@ -68,6 +68,8 @@ ClusteredMesh cluster_mesh(const std::vector<Vec3>& positions, const std::vector
             box_lo = glm::min(box_lo, positions[out.vertex_order[v]]);
             box_hi = glm::max(box_hi, positions[out.vertex_order[v]]);
         }
+        cluster.low = box_lo;
+        cluster.high = box_hi;
         cluster.centre = (box_lo + box_hi) * 0.5f;
         for (uint32_t v = cluster.first_vertex; v <= cluster.last_vertex; ++v)
             cluster.radius =

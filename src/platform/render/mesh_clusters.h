@@ -11,6 +11,7 @@ namespace rf {
 struct MeshCluster {
     Vec3 centre{0};  // bounding sphere, in the mesh's own space
     float radius = 0;
+    Vec3 low{0}, high{0};  // bounding box, in the mesh's own space
     uint32_t first_index = 0, index_count = 0;
     uint32_t first_vertex = 0, last_vertex = 0;  // the vertices its indices name, inclusive
 };

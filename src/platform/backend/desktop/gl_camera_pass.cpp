@@ -86,7 +86,10 @@ void GlRenderer::Impl::draw_camera(const CameraView& camera, const Lighting& lig
     glClear(camera.clear ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
     Mat4 vp = view_projection(camera, float(vw) / float(vh));
 
-    for (MeshProgram& m : mesh_programs) m.prepared = false;
+    for (MeshProgram& m : mesh_programs) {
+        m.prepared = false;
+        m.draw = nullptr;
+    }
     // The shadow sampler needs a depth texture bound even when unused.
     if (!shadow_texture) use_shadow_target(1);
     glActiveTexture(GL_TEXTURE1);
@@ -103,16 +106,31 @@ void GlRenderer::Impl::draw_camera(const CameraView& camera, const Lighting& lig
     glCullFace(GL_BACK);
 
     const MeshProgram* current = nullptr;
-    auto draw_one = [&](const Placed& placed) {
-        const MeshDraw& draw = *placed.draw;
-        const GlMesh* mesh = placed.mesh;
+    const float range = std::max(lighting.shadow_range, 1.0f);
+    // A piece needs the shadow map where it may reach into it, the surf where it may reach the
+    // waterline's band (as in the shader).
+    const auto kind = [&](Vec3 centre, float radius, float low, float high) {
+        int k = 0;
+        if (shadows) {
+            const Vec3 p = Vec3(shadow_matrix * Vec4(centre, 1));
+            const float margin = 0.5f + radius / (2 * range);
+            if (std::abs(p.x - 0.5f) < margin && std::abs(p.y - 0.5f) < margin) k |= 1;
+        }
+        if (low < 1.6f && high > -0.5f) k |= 2;
+        return k;
+    };
+    const MeshDraw* drawing = nullptr;
+    const auto use = [&](int k) {
+        const MeshDraw& draw = *drawing;
         MeshProgram& program =
-            mesh_programs[size_t(mesh_variant(draw.material, shadows ? lighting.shadow_taps : 0))];
+            mesh_programs[size_t(mesh_variant(draw.material, k & 1 ? lighting.shadow_taps : 0, k & 2))];
         if (&program != current) {
             glUseProgram(program.program);
             if (!program.prepared) prepare(program, camera, lighting, vp, shadow_matrix, time);
             current = &program;
         }
+        if (program.draw == &draw) return;
+        program.draw = &draw;
         const MeshUniforms& u = program.uniforms;
         glm::mat3 normal_matrix = glm::transpose(glm::inverse(glm::mat3(draw.model)));
         glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(draw.model));
@@ -120,8 +138,12 @@ void GlRenderer::Impl::draw_camera(const CameraView& camera, const Lighting& lig
         const Color& c = draw.material.color;
         glUniform4f(u.color, c.r, c.g, c.b, draw.material.transparent ? c.a : 1.0f);
         glUniform1f(u.specular, draw.material.specular);
-        glBindTexture(GL_TEXTURE_2D, texture_for(draw.material.texture));
-        draw_elements(draw, *mesh, vp);
+    };
+    const Pieces pieces{kind, use};
+    auto draw_one = [&](const Placed& placed) {
+        drawing = placed.draw;
+        glBindTexture(GL_TEXTURE_2D, texture_for(placed.draw->material.texture));
+        draw_elements(*placed.draw, *placed.mesh, vp, &pieces);
     };
 
     glDisable(GL_BLEND);
@@ -165,41 +187,69 @@ void GlRenderer::Impl::draw_camera(const CameraView& camera, const Lighting& lig
     glDisable(GL_SCISSOR_TEST);
 }
 
-void GlRenderer::Impl::draw_elements(const MeshDraw& draw, const GlMesh& mesh, const Mat4& view_projection) {
+void GlRenderer::Impl::draw_elements(const MeshDraw& draw, const GlMesh& mesh, const Mat4& view_projection,
+                                     const Pieces* pieces) {
+    const Mat4 clip = view_projection * draw.model;
+    // Every kind while warming up, so that the driver builds each program the view may come to need.
+    const auto kinds = [&](int k) {
+        return warming && pieces ? std::vector<int>{0, 1, 2, 3} : std::vector<int>{k};
+    };
+    const float model_scale = std::max({glm::length(Vec3(draw.model[0])), glm::length(Vec3(draw.model[1])),
+                                        glm::length(Vec3(draw.model[2]))});
     if (draw.instances) {
         // Only the instances in view: the driver shades every vertex of every instance it is sent.
-        const Mat4 clip = view_projection * draw.model;
-        visible_instances.clear();
+        for (std::vector<Mat4>& list : visible_instances) list.clear();
         for (const Mat4& m : *draw.instances) {
             const float scale =
                 std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
-            if (!outside_view(clip, Vec3(m * Vec4(mesh.centre, 1)), mesh.radius * scale))
-                visible_instances.push_back(m);
+            const Vec3 centre = Vec3(m * Vec4(mesh.centre, 1));
+            const float radius = mesh.radius * scale;
+            if (outside_view(clip, centre, radius)) continue;
+            const Vec3 world = Vec3(draw.model * Vec4(centre, 1));
+            const float reach = radius * model_scale;
+            visible_instances[pieces ? size_t(pieces->kind(world, reach, world.y - reach, world.y + reach))
+                                     : 0]
+                .push_back(m);
         }
-        if (visible_instances.empty()) return;
-        glBindVertexArray(visible_instances.size() == draw.instances->size()
-                              ? instances.vao(mesh, draw.mesh, draw.instances)
-                              : instances.stream_vao(mesh, draw.mesh, visible_instances));
-        glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr,
-                                GLsizei(visible_instances.size()));
-        frame_triangles += int64_t(mesh.index_count / 3) * int64_t(visible_instances.size());
+        for (int k = 0; k < 4; ++k) {
+            const std::vector<Mat4>& list = visible_instances[size_t(k)];
+            if (list.empty()) continue;
+            glBindVertexArray(list.size() == draw.instances->size()
+                                  ? instances.vao(mesh, draw.mesh, draw.instances)
+                                  : instances.stream_vao(mesh, draw.mesh, list));
+            for (int each : kinds(k)) {
+                if (pieces) pieces->use(each);
+                glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr,
+                                        GLsizei(list.size()));
+            }
+            frame_triangles += int64_t(mesh.index_count / 3) * int64_t(list.size());
+        }
         return;
     }
     glBindVertexArray(mesh.vao);
     if (mesh.clusters.empty()) {
-        glDrawElements(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr);
+        const Vec3 centre = Vec3(draw.model * Vec4(mesh.centre, 1));
+        const float radius = mesh.radius * model_scale;
+        for (int each :
+             kinds(pieces ? pieces->kind(centre, radius, centre.y - radius, centre.y + radius) : 0)) {
+            if (pieces) pieces->use(each);
+            glDrawElements(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr);
+        }
         frame_triangles += mesh.index_count / 3;
         return;
     }
-    // The clusters in view, neighbours in the index buffer drawn together.
-    const Mat4 clip = view_projection * draw.model;
+    // The clusters in view, neighbours of one kind in the index buffer drawn together.
     const MeshCluster* run = nullptr;
     uint32_t run_end = 0, run_last_vertex = 0;
+    int run_kind = 0;
     const auto flush = [&] {
         if (!run) return;
-        glDrawRangeElements(GL_TRIANGLES, run->first_vertex, run_last_vertex,
-                            GLsizei(run_end - run->first_index), GL_UNSIGNED_INT,
-                            reinterpret_cast<void*>(size_t(run->first_index) * sizeof(uint32_t)));
+        for (int each : kinds(run_kind)) {
+            if (pieces) pieces->use(each);
+            glDrawRangeElements(GL_TRIANGLES, run->first_vertex, run_last_vertex,
+                                GLsizei(run_end - run->first_index), GL_UNSIGNED_INT,
+                                reinterpret_cast<void*>(size_t(run->first_index) * sizeof(uint32_t)));
+        }
         frame_triangles += (run_end - run->first_index) / 3;
         run = nullptr;
     };
@@ -208,7 +258,26 @@ void GlRenderer::Impl::draw_elements(const MeshDraw& draw, const GlMesh& mesh, c
             flush();
             continue;
         }
-        if (!run) run = &cluster;
+        int k = 0;
+        if (pieces) {
+            // The box's height range in the world, from its corners.
+            float low = std::numeric_limits<float>::max(), high = -low;
+            for (int corner = 0; corner < 8; ++corner) {
+                const Vec3 at{corner & 1 ? cluster.high.x : cluster.low.x,
+                              corner & 2 ? cluster.high.y : cluster.low.y,
+                              corner & 4 ? cluster.high.z : cluster.low.z};
+                const float y = (draw.model * Vec4(at, 1)).y;
+                low = std::min(low, y);
+                high = std::max(high, y);
+            }
+            k = pieces->kind(Vec3(draw.model * Vec4(cluster.centre, 1)), cluster.radius * model_scale, low,
+                             high);
+        }
+        if (run && k != run_kind) flush();
+        if (!run) {
+            run = &cluster;
+            run_kind = k;
+        }
         run_end = cluster.first_index + cluster.index_count;
         run_last_vertex = cluster.last_vertex;
     }

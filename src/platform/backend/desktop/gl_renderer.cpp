@@ -24,10 +24,10 @@ GlRenderer::Impl::Impl() {
     const std::string mesh_vertex = str(k_mesh_vertex_head, k_world_functions, k_mesh_vertex_body);
     auto at = [](GLuint program, const char* name) { return glGetUniformLocation(program, name); };
     for (int v = 0; v < k_mesh_variants; ++v) {
-        const int lit = v > 0, surface = lit ? (v - 1) / 3 : 0, shadows = lit ? (v - 1) % 3 * 2 : 0;
         const std::string fragment =
-            str(k_mesh_fragment_head, "#define LIT ", lit, "\n#define SURFACE ", surface,
-                "\n#define SHADOWS ", shadows, "\n", k_world_functions, k_mesh_fragment_body);
+            str(k_mesh_fragment_head, "#define LIT ", v > 0 ? 1 : 0, "\n#define SURFACE ", variant_surface(v),
+                "\n#define SURF ", variant_surf(v) ? 1 : 0, "\n#define SHADOWS ", variant_shadows(v), "\n",
+                k_world_functions, k_mesh_fragment_body);
         MeshProgram& m = mesh_programs[size_t(v)];
         m.program = build_program("mesh", mesh_vertex.c_str(), fragment.c_str());
         auto mesh = [&](const char* name) { return at(m.program, name); };
@@ -180,7 +180,9 @@ bool GlRenderer::warm_up(const RenderFrame& frame) {
             camera.viewport.width /= 8;
             camera.viewport.height /= 8;
         }
+    impl_->warming = true;
     render(small);
+    impl_->warming = false;
     finish();
     log_info(
         str("renderer: ", uploaded, " new meshes and images uploaded, the frame drawn once unseen in ",

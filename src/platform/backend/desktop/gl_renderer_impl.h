@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -41,9 +42,17 @@ struct GlRenderer::Impl {
     void draw_overlay(const std::vector<OverlayItem>& items, int width, int height);
     // The ribbons' program and their vertex stream.
     void make_ribbon_program();
-    // Issues the draw of a mesh already in the cache: once, or once per instance; of a clustered mesh,
-    // the clusters that `view_projection` sees.
-    void draw_elements(const MeshDraw& draw, const GlMesh& mesh, const Mat4& view_projection);
+    // How the camera pass picks the program for each piece (cluster, instance) of a draw: `kind` from
+    // the piece's bounding sphere and height range in the world, `use` readies the program of a kind.
+    struct Pieces {
+        std::function<int(Vec3 centre, float radius, float low, float high)> kind;
+        std::function<void(int kind)> use;
+    };
+    // Issues the draw of a mesh already in the cache: once, or once per instance in view; of a
+    // clustered mesh, the clusters that `view_projection` sees. With `pieces`, pieces of one kind go
+    // together; while warming up, every piece is drawn with every kind.
+    void draw_elements(const MeshDraw& draw, const GlMesh& mesh, const Mat4& view_projection,
+                       const Pieces* pieces = nullptr);
     // The camera's ribbons over what it drew, blended or added; depth tested, not written.
     void draw_ribbons(const CameraView& camera, const Mat4& view_projection, const Lighting& lighting);
     // The texture to bind for an image: white for none or for an image that cannot be drawn.
@@ -63,17 +72,22 @@ struct GlRenderer::Impl {
     struct MeshProgram {
         GLuint program = 0;
         MeshUniforms uniforms{};
-        bool prepared = false;  // holds the current camera's uniforms
+        bool prepared = false;           // holds the current camera's uniforms
+        const MeshDraw* draw = nullptr;  // whose uniforms it holds
     };
-    static constexpr int k_mesh_variants = 10;
-    // 0 unlit; then each surface with no shadows, two taps of the map and four.
-    static int mesh_variant(const RenderMaterial& material, int shadow_taps) {
-        return material.lit ? 1 + int(material.surface) * 3 +
-                                  (shadow_taps <= 0   ? 0
-                                   : shadow_taps <= 2 ? 1
-                                                      : 2)
-                            : 0;
+    static constexpr int k_mesh_variants = 13;
+    // 0 unlit; then standard, terrain with surf, water and terrain without surf, each with no shadows,
+    // two taps of the map and four.
+    static int mesh_variant(const RenderMaterial& material, int shadow_taps, bool surf) {
+        if (!material.lit) return 0;
+        const int surface = material.surface == Surface::terrain && !surf ? 3 : int(material.surface);
+        return 1 + surface * 3 + (shadow_taps <= 0 ? 0 : shadow_taps <= 2 ? 1 : 2);
     }
+    // The shader's SURFACE and SURF of a variant.
+    static int variant_surface(int variant) { return variant == 0 ? 0 : (variant - 1) / 3 % 3; }
+    static bool variant_surf(int variant) { return variant > 0 && (variant - 1) / 3 == 1; }
+    static int variant_shadows(int variant) { return variant == 0 ? 0 : (variant - 1) % 3 * 2; }
+    bool warming = false;  // drawing a warm-up frame
     // A draw with its GPU mesh and its bounds in the world (radius 0: none).
     struct Placed {
         const MeshDraw* draw;
@@ -127,8 +141,8 @@ struct GlRenderer::Impl {
     GLuint overlay_vao = 0, overlay_vbo = 0;
     GLuint ribbon_program = 0, ribbon_vao = 0, ribbon_vbo = 0;
     RibbonUniforms ribbon_uniforms{};
-    std::vector<float> ribbon_vertices;   // reused every frame
-    std::vector<Mat4> visible_instances;  // of the current instanced draw, reused
+    std::vector<float> ribbon_vertices;                  // reused every frame
+    std::array<std::vector<Mat4>, 4> visible_instances;  // of the current instanced draw by kind, reused
     GlMeshCache meshes;
     GlInstanceCache instances;
     GlTextureCache textures;

@@ -28,9 +28,9 @@ vec3 sky_color(vec3 dir) {
 
 // Meshes: the sun (with its shadow), ambient, sky and ground light, specular highlights, the terrain and
 // water surfaces, and distance haze thinning with height (worked out per vertex). The fragment shader
-// is built once per kind of surface: LIT, SURFACE (0 standard, 1 terrain, 2 water) and SHADOWS (the
-// shadow map's taps: 0, 2 or 4) are defined before it, since a software renderer runs both sides of
-// every branch for every pixel.
+// is built once per kind of surface: LIT, SURFACE (0 standard, 1 terrain, 2 water), SURF (the terrain's
+// surf band) and SHADOWS (the shadow map's taps: 0, 2 or 4) are defined before it, since a software
+// renderer runs both sides of every branch for every pixel.
 inline constexpr const char* k_mesh_vertex_head = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -128,6 +128,7 @@ float sunlit(vec3 n) {
 // The ground's painted colours (its texture) with surf at the waterline.
 vec3 terrain_color(vec3 painted, vec3 w) {
     vec3 c = painted;
+#if SURF
     if (w.y > -0.5 && w.y < 1.6) {
         // A band just above the water that comes and goes.
         float swell = 0.4 * sin(u_time * 1.3 + w.x * 0.05 + w.z * 0.07);
@@ -135,6 +136,7 @@ vec3 terrain_color(vec3 painted, vec3 w) {
         float foam = texture(u_noise, w.xz * 0.03 + u_time * 0.01).r;
         c = mix(c, vec3(0.95, 0.97, 1.0), band * smoothstep(0.2, 0.6, foam));
     }
+#endif
     return decode(c);
 }
 
