@@ -191,8 +191,9 @@ void GlRenderer::Impl::draw_elements(const MeshDraw& draw, const GlMesh& mesh, c
                                      const Pieces* pieces) {
     const Mat4 clip = view_projection * draw.model;
     // Every kind while warming up, so that the driver builds each program the view may come to need.
-    const auto kinds = [&](int k) {
-        return warming && pieces ? std::vector<int>{0, 1, 2, 3} : std::vector<int>{k};
+    const auto each_kind = [&](int k, auto&& draw_as) {
+        if (!warming || !pieces) return draw_as(k);
+        for (int every = 0; every < 4; ++every) draw_as(every);
     };
     const float model_scale = std::max({glm::length(Vec3(draw.model[0])), glm::length(Vec3(draw.model[1])),
                                         glm::length(Vec3(draw.model[2]))});
@@ -217,11 +218,11 @@ void GlRenderer::Impl::draw_elements(const MeshDraw& draw, const GlMesh& mesh, c
             glBindVertexArray(list.size() == draw.instances->size()
                                   ? instances.vao(mesh, draw.mesh, draw.instances)
                                   : instances.stream_vao(mesh, draw.mesh, list));
-            for (int each : kinds(k)) {
+            each_kind(k, [&](int each) {
                 if (pieces) pieces->use(each);
                 glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr,
                                         GLsizei(list.size()));
-            }
+            });
             frame_triangles += int64_t(mesh.index_count / 3) * int64_t(list.size());
         }
         return;
@@ -230,11 +231,11 @@ void GlRenderer::Impl::draw_elements(const MeshDraw& draw, const GlMesh& mesh, c
     if (mesh.clusters.empty()) {
         const Vec3 centre = Vec3(draw.model * Vec4(mesh.centre, 1));
         const float radius = mesh.radius * model_scale;
-        for (int each :
-             kinds(pieces ? pieces->kind(centre, radius, centre.y - radius, centre.y + radius) : 0)) {
-            if (pieces) pieces->use(each);
-            glDrawElements(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr);
-        }
+        each_kind(pieces ? pieces->kind(centre, radius, centre.y - radius, centre.y + radius) : 0,
+                  [&](int each) {
+                      if (pieces) pieces->use(each);
+                      glDrawElements(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr);
+                  });
         frame_triangles += mesh.index_count / 3;
         return;
     }
@@ -244,12 +245,12 @@ void GlRenderer::Impl::draw_elements(const MeshDraw& draw, const GlMesh& mesh, c
     int run_kind = 0;
     const auto flush = [&] {
         if (!run) return;
-        for (int each : kinds(run_kind)) {
+        each_kind(run_kind, [&](int each) {
             if (pieces) pieces->use(each);
             glDrawRangeElements(GL_TRIANGLES, run->first_vertex, run_last_vertex,
                                 GLsizei(run_end - run->first_index), GL_UNSIGNED_INT,
                                 reinterpret_cast<void*>(size_t(run->first_index) * sizeof(uint32_t)));
-        }
+        });
         frame_triangles += (run_end - run->first_index) / 3;
         run = nullptr;
     };
