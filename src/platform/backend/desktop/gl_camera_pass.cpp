@@ -97,6 +97,8 @@ void GlRenderer::Impl::draw_camera(const CameraView& camera, const Lighting& lig
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, noise_texture);
     glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, world_sampler);
+    glBindSampler(2, world_sampler);
 
     reset_instance_attribute();
     glEnable(GL_DEPTH_TEST);
@@ -183,6 +185,8 @@ void GlRenderer::Impl::draw_camera(const CameraView& camera, const Lighting& lig
         glDisable(GL_BLEND);
     }
     if (!camera.ribbons.empty()) draw_ribbons(camera, vp, lighting);
+    glBindSampler(0, 0);
+    glBindSampler(2, 0);
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
 }

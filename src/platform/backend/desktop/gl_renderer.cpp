@@ -58,6 +58,11 @@ GlRenderer::Impl::Impl() {
                     sky("u_time"),
                     sky("u_clouds_texture")};
     noise_texture = make_noise_texture();
+    glGenSamplers(1, &world_sampler);
+    glSamplerParameteri(world_sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glSamplerParameteri(world_sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(world_sampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(world_sampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
     shadow_uniforms = {at(shadow_program, "u_model"), at(shadow_program, "u_view_projection")};
     copy_uniforms = {at(copy_program, "u_scene"), -1};
     fxaa_uniforms = {at(fxaa_program, "u_scene"), at(fxaa_program, "u_texel")};
@@ -92,6 +97,7 @@ GlRenderer::Impl::~Impl() {
     glDeleteTextures(1, &white_texture);
     glDeleteVertexArrays(1, &empty_vao);
     glDeleteTextures(1, &noise_texture);
+    glDeleteSamplers(1, &world_sampler);
     glDeleteFramebuffers(1, &shadow_framebuffer);
     glDeleteTextures(1, &shadow_texture);
     for (MeshProgram& m : mesh_programs) glDeleteProgram(m.program);

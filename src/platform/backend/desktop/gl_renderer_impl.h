@@ -133,6 +133,8 @@ struct GlRenderer::Impl {
     SkyUniforms sky_uniforms{};
     ShadowUniforms shadow_uniforms{};
     GLuint noise_texture = 0;
+    // The world's textures read from the nearest mip level, not a blend of two: half the reads.
+    GLuint world_sampler = 0;
     GLuint empty_vao = 0;  // for draws that make their own vertices
     GLuint shadow_texture = 0, shadow_framebuffer = 0;
     int shadow_size = 0;  // of the current shadow texture
