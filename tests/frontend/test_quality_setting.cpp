@@ -49,7 +49,7 @@ TEST_F(QualitySettingTest, EachTapStepsThePresetThatTheNextSceneDraws) {
         bool antialias, clouds;
     };
     const Step steps[] = {
-        {"HIGH", 2, 2048, true, true}, {"LOW", 0, 0, false, false}, {"MEDIUM", 1, 1024, true, true}};
+        {"HIGH", 2, 1024, true, true}, {"LOW", 0, 0, false, false}, {"MEDIUM", 1, 1024, true, true}};
     for (const Step& s : steps) {
         tap(quality_switch);
         EXPECT_EQ(shown_value(), s.shown);
@@ -61,7 +61,7 @@ TEST_F(QualitySettingTest, EachTapStepsThePresetThatTheNextSceneDraws) {
     }
     tap(quality_switch);
     const RenderFrame& high = next_scene();
-    EXPECT_EQ(high.lighting.shadow_size, 2048);
+    EXPECT_EQ(high.lighting.shadow_size, 1024);
     EXPECT_EQ(high.lighting.shadow_taps, 4) << "the high preset's softer edges";
     EXPECT_TRUE(high.antialias);
 }

@@ -20,7 +20,7 @@ QualityPreset quality_preset(GraphicsQuality quality) {
         case GraphicsQuality::low:
             return {0, 0, false, false, k_capped_pixels};
         case GraphicsQuality::high:
-            return {2048, 4, true, true, 0};
+            return {1024, 4, true, true, 0};
         default:
             return {1024, 2, true, true, k_capped_pixels};
     }
