@@ -122,10 +122,16 @@ void GlRenderer::Impl::draw_camera(const CameraView& camera, const Lighting& lig
         return k;
     };
     const MeshDraw* drawing = nullptr;
+    const auto variant = [&](int k) {
+        return mesh_variant(drawing->material, k & 1 ? lighting.shadow_taps : 0, k & 2);
+    };
+    const auto fresh = [&](int k) {
+        return !drawn_variants[size_t(variant(k) * 2 + drawing->material.transparent)];
+    };
     const auto use = [&](int k) {
         const MeshDraw& draw = *drawing;
-        MeshProgram& program =
-            mesh_programs[size_t(mesh_variant(draw.material, k & 1 ? lighting.shadow_taps : 0, k & 2))];
+        drawn_variants[size_t(variant(k) * 2 + draw.material.transparent)] = true;
+        MeshProgram& program = mesh_programs[size_t(variant(k))];
         if (&program != current) {
             glUseProgram(program.program);
             if (!program.prepared) prepare(program, camera, lighting, vp, shadow_matrix, time);
@@ -141,7 +147,7 @@ void GlRenderer::Impl::draw_camera(const CameraView& camera, const Lighting& lig
         glUniform4f(u.color, c.r, c.g, c.b, draw.material.transparent ? c.a : 1.0f);
         glUniform1f(u.specular, draw.material.specular);
     };
-    const Pieces pieces{kind, use};
+    const Pieces pieces{kind, use, fresh};
     auto draw_one = [&](const Placed& placed) {
         drawing = placed.draw;
         glBindTexture(GL_TEXTURE_2D, texture_for(placed.draw->material.texture));
@@ -194,10 +200,13 @@ void GlRenderer::Impl::draw_camera(const CameraView& camera, const Lighting& lig
 void GlRenderer::Impl::draw_elements(const MeshDraw& draw, const GlMesh& mesh, const Mat4& view_projection,
                                      const Pieces* pieces) {
     const Mat4 clip = view_projection * draw.model;
-    // Every kind while warming up, so that the driver builds each program the view may come to need.
+    // While warming up, each other kind too whose program has not drawn yet, so that the driver builds
+    // every program the view may come to need before it is shown.
     const auto each_kind = [&](int k, auto&& draw_as) {
-        if (!warming || !pieces) return draw_as(k);
-        for (int every = 0; every < 4; ++every) draw_as(every);
+        draw_as(k);
+        if (warming && pieces)
+            for (int other = 0; other < 4; ++other)
+                if (other != k && pieces->fresh(other)) draw_as(other);
     };
     const float model_scale = std::max({glm::length(Vec3(draw.model[0])), glm::length(Vec3(draw.model[1])),
                                         glm::length(Vec3(draw.model[2]))});

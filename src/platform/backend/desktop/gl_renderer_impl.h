@@ -47,10 +47,12 @@ struct GlRenderer::Impl {
     struct Pieces {
         std::function<int(Vec3 centre, float radius, float low, float high)> kind;
         std::function<void(int kind)> use;
+        // Whether the program of a kind has not drawn this draw's material (opaque or see-through) yet.
+        std::function<bool(int kind)> fresh;
     };
     // Issues the draw of a mesh already in the cache: once, or once per instance in view; of a
     // clustered mesh, the clusters that `view_projection` sees. With `pieces`, pieces of one kind go
-    // together; while warming up, every piece is drawn with every kind.
+    // together; while warming up, every piece is also drawn with each kind whose program is fresh.
     void draw_elements(const MeshDraw& draw, const GlMesh& mesh, const Mat4& view_projection,
                        const Pieces* pieces = nullptr);
     // The camera's ribbons over what it drew, blended or added; depth tested, not written.
@@ -88,6 +90,8 @@ struct GlRenderer::Impl {
     static bool variant_surf(int variant) { return variant > 0 && (variant - 1) / 3 == 1; }
     static int variant_shadows(int variant) { return variant == 0 ? 0 : (variant - 1) % 3 * 2; }
     bool warming = false;  // drawing a warm-up frame
+    // By variant and see-through or not: what has been drawn, so the driver has built it.
+    std::array<bool, k_mesh_variants * 2> drawn_variants{};
     // A draw with its GPU mesh and its bounds in the world (radius 0: none).
     struct Placed {
         const MeshDraw* draw;
