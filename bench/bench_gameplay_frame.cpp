@@ -4,7 +4,9 @@
 // thread per core). The load goes as in the game: the scene loads, its first frame is stepped and
 // warmed up (uploads and the driver's shader builds), then shown; load_ms is all of that but the
 // showing, first_ms the first frame shown, against the frames that follow. Times are the
-// renderer's part of a frame: warm-up if any, draw, present, finish. BM_SceneFrame does the same for
+// renderer's part of a frame: warm-up if any, draw, present, finish. triangles counts what the last
+// frame sent to the driver, work_ms the CPU time of every thread (the driver's too) per frame, which
+// compares builds better than the frame times on a shared machine. BM_SceneFrame does the same for
 // each scene of the build table.
 #include <benchmark/benchmark.h>
 #include <sched.h>
