@@ -9,43 +9,36 @@
 
 namespace rf {
 
-void GlRenderer::Impl::use_smooth_target(int w, int h) {
-    if (smooth_framebuffer && w == smooth_width && h == smooth_height) return;
-    smooth_width = w;
-    smooth_height = h;
-    glDeleteFramebuffers(1, &smooth_framebuffer);
-    glDeleteTextures(1, &smooth_color);
-    glGenTextures(1, &smooth_color);
-    glBindTexture(GL_TEXTURE_2D, smooth_color);
+void GlRenderer::Impl::use_target(PictureTarget& t, int w, int h, bool depth, const char* name) {
+    if (t.framebuffer && w == t.width && h == t.height) return;
+    t.width = w;
+    t.height = h;
+    glDeleteFramebuffers(1, &t.framebuffer);
+    glDeleteTextures(1, &t.color);
+    glDeleteRenderbuffers(1, &t.depth);
+    t.depth = 0;
+    glGenTextures(1, &t.color);
+    glBindTexture(GL_TEXTURE_2D, t.color);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     set_sampling(GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE);
-    glGenFramebuffers(1, &smooth_framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, smooth_framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, smooth_color, 0);
+    glGenFramebuffers(1, &t.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    if (depth) {
+        glGenRenderbuffers(1, &t.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    }
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        log_error(str("renderer: the ", w, "x", h, " smoothing target cannot be drawn into"));
+        log_error(str("renderer: the ", w, "x", h, " ", name, " cannot be drawn into"));
 }
 
-void GlRenderer::Impl::use_scene_target(int w, int h) {
-    if (scene_framebuffer && w == scene_width && h == scene_height) return;
-    scene_width = w;
-    scene_height = h;
-    glDeleteFramebuffers(1, &scene_framebuffer);
-    glDeleteTextures(1, &scene_color);
-    glDeleteRenderbuffers(1, &scene_depth);
-    glGenTextures(1, &scene_color);
-    glBindTexture(GL_TEXTURE_2D, scene_color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    set_sampling(GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE);
-    glGenRenderbuffers(1, &scene_depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, scene_depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-    glGenFramebuffers(1, &scene_framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, scene_framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scene_color, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scene_depth);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        log_error(str("renderer: the ", w, "x", h, " scene target cannot be drawn into"));
+void GlRenderer::Impl::release(PictureTarget& t) {
+    glDeleteFramebuffers(1, &t.framebuffer);
+    glDeleteTextures(1, &t.color);
+    glDeleteRenderbuffers(1, &t.depth);
+    t = {};
 }
 
 void GlRenderer::Impl::draw_cameras(const RenderFrame& frame) {
@@ -56,8 +49,8 @@ void GlRenderer::Impl::draw_cameras(const RenderFrame& frame) {
     if (offscreen) {
         w = std::max(1, int(std::lround(float(width) * scale)));
         h = std::max(1, int(std::lround(float(height) * scale)));
-        use_scene_target(w, h);
-        target_framebuffer = scene_framebuffer;
+        use_target(scene, w, h, true, "scene target");
+        target_framebuffer = scene.framebuffer;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, target_framebuffer);
     glViewport(0, 0, w, h);
@@ -72,20 +65,20 @@ void GlRenderer::Impl::draw_cameras(const RenderFrame& frame) {
     glDisable(GL_CULL_FACE);
     glBindVertexArray(empty_vao);
     glActiveTexture(GL_TEXTURE0);
-    GLuint picture = scene_color;
+    GLuint picture = scene.color;
     // Smoothed at the scene's size, then stretched: FXAA's many reads per pixel would cost several
     // times over at the screen's size.
     if (frame.antialias && (w != width || h != height)) {
-        use_smooth_target(w, h);
-        glBindFramebuffer(GL_FRAMEBUFFER, smooth_framebuffer);
+        use_target(smoothed, w, h, false, "smoothing target");
+        glBindFramebuffer(GL_FRAMEBUFFER, smoothed.framebuffer);
         glViewport(0, 0, w, h);
-        post(fxaa_program, fxaa_uniforms, scene_color, w, h);
-        picture = smooth_color;
+        post(fxaa_program, fxaa_uniforms, scene.color, w, h);
+        picture = smoothed.color;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     target_framebuffer = 0;
     glViewport(0, 0, width, height);
-    const bool fxaa = frame.antialias && picture == scene_color;
+    const bool fxaa = frame.antialias && picture == scene.color;
     post(fxaa ? fxaa_program : copy_program, fxaa ? fxaa_uniforms : copy_uniforms, picture, w, h);
     glBindVertexArray(0);
 }

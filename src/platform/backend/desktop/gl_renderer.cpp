@@ -109,11 +109,8 @@ GlRenderer::Impl::~Impl() {
     glDeleteVertexArrays(1, &ribbon_vao);
     glDeleteProgram(copy_program);
     glDeleteProgram(fxaa_program);
-    glDeleteFramebuffers(1, &scene_framebuffer);
-    glDeleteTextures(1, &scene_color);
-    glDeleteFramebuffers(1, &smooth_framebuffer);
-    glDeleteTextures(1, &smooth_color);
-    glDeleteRenderbuffers(1, &scene_depth);
+    release(scene);
+    release(smoothed);
 }
 
 GLuint GlRenderer::Impl::texture_for(const std::shared_ptr<const Image>& image) {

@@ -27,10 +27,14 @@ struct GlRenderer::Impl {
 
     // Every camera of the frame, through the scene target when the frame is scaled or smoothed.
     void draw_cameras(const RenderFrame& frame);
-    // Makes the scene target `w` x `h` pixels unless it already is.
-    void use_scene_target(int w, int h);
-    // Makes the target that holds the smoothed scene before it is stretched `w` x `h` pixels.
-    void use_smooth_target(int w, int h);
+    // A picture drawn off screen: a colour texture, with a depth buffer for the scene's.
+    struct PictureTarget {
+        GLuint framebuffer = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+    };
+    // Makes the target `w` x `h` pixels unless it already is; `name` is for the log.
+    void use_target(PictureTarget& target, int w, int h, bool depth, const char* name);
+    void release(PictureTarget& target);
     void draw_camera(const CameraView& camera, const Lighting& lighting, float time, int width, int height);
     // The sky behind everything drawn so far, where the depth buffer is still clear.
     void draw_sky(const CameraView& camera, const Mat4& view_projection, const Lighting& lighting,
@@ -130,10 +134,8 @@ struct GlRenderer::Impl {
     PostUniforms copy_uniforms{}, fxaa_uniforms{};
     // Where the cameras draw: the screen (0) or the scene target.
     GLuint target_framebuffer = 0;
-    GLuint scene_framebuffer = 0, scene_color = 0, scene_depth = 0;
-    int scene_width = 0, scene_height = 0;
-    GLuint smooth_framebuffer = 0, smooth_color = 0;
-    int smooth_width = 0, smooth_height = 0;
+    PictureTarget scene;     // what the cameras draw when the frame is scaled or smoothed
+    PictureTarget smoothed;  // the scene after FXAA, before it is stretched
     SkyUniforms sky_uniforms{};
     ShadowUniforms shadow_uniforms{};
     GLuint noise_texture = 0;
