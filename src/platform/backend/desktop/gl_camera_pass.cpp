@@ -4,7 +4,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <limits>
-#include <optional>
 
 #include "platform/backend/desktop/gl_renderer_impl.h"
 
@@ -23,23 +22,6 @@ float distance_to(const MeshDraw& draw, Vec3 eye) {
     return glm::length(Vec3(draw.model[3]) - eye);
 }
 }  // namespace
-
-std::optional<GlRenderer::Impl::Placed> GlRenderer::Impl::place(const MeshDraw& draw, const Mat4& clip) {
-    // Bounds given with the draw are tried before its mesh is uploaded.
-    if (!draw.mesh || (draw.bounds_radius > 0 && outside_view(clip, draw.bounds_centre, draw.bounds_radius)))
-        return std::nullopt;
-    Placed p{&draw, meshes.get(draw.mesh), draw.bounds_centre, draw.bounds_radius};
-    if (!p.mesh) return std::nullopt;
-    // A single copy is bounded by its mesh; instances are culled one by one when drawn.
-    if (p.radius <= 0 && !draw.instances) {
-        p.centre = Vec3(draw.model * Vec4(p.mesh->centre, 1));
-        p.radius =
-            p.mesh->radius * std::max({glm::length(Vec3(draw.model[0])), glm::length(Vec3(draw.model[1])),
-                                       glm::length(Vec3(draw.model[2]))});
-        if (outside_view(clip, p.centre, p.radius)) return std::nullopt;
-    }
-    return p;
-}
 
 void GlRenderer::Impl::prepare(MeshProgram& program, const CameraView& camera, const Lighting& lighting,
                                const Mat4& vp, const Mat4& shadow_matrix, float time) {
@@ -195,107 +177,6 @@ void GlRenderer::Impl::draw_camera(const CameraView& camera, const Lighting& lig
     glBindSampler(2, 0);
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
-}
-
-void GlRenderer::Impl::draw_elements(const MeshDraw& draw, const GlMesh& mesh, const Mat4& view_projection,
-                                     const Pieces* pieces) {
-    const Mat4 clip = view_projection * draw.model;
-    // While warming up, each other kind too whose program has not drawn yet, so that the driver builds
-    // every program the view may come to need before it is shown.
-    const auto each_kind = [&](int k, auto&& draw_as) {
-        draw_as(k);
-        if (warming && pieces)
-            for (int other = 0; other < 4; ++other)
-                if (other != k && pieces->fresh(other)) draw_as(other);
-    };
-    const float model_scale = std::max({glm::length(Vec3(draw.model[0])), glm::length(Vec3(draw.model[1])),
-                                        glm::length(Vec3(draw.model[2]))});
-    if (draw.instances) {
-        // Only the instances in view: the driver shades every vertex of every instance it is sent.
-        for (std::vector<Mat4>& list : visible_instances) list.clear();
-        for (const Mat4& m : *draw.instances) {
-            const float scale =
-                std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
-            const Vec3 centre = Vec3(m * Vec4(mesh.centre, 1));
-            const float radius = mesh.radius * scale;
-            if (outside_view(clip, centre, radius)) continue;
-            const Vec3 world = Vec3(draw.model * Vec4(centre, 1));
-            const float reach = radius * model_scale;
-            visible_instances[pieces ? size_t(pieces->kind(world, reach, world.y - reach, world.y + reach))
-                                     : 0]
-                .push_back(m);
-        }
-        for (int k = 0; k < 4; ++k) {
-            const std::vector<Mat4>& list = visible_instances[size_t(k)];
-            if (list.empty()) continue;
-            glBindVertexArray(list.size() == draw.instances->size()
-                                  ? instances.vao(mesh, draw.mesh, draw.instances)
-                                  : instances.stream_vao(mesh, draw.mesh, list));
-            each_kind(k, [&](int each) {
-                if (pieces) pieces->use(each);
-                glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr,
-                                        GLsizei(list.size()));
-            });
-            frame_triangles += int64_t(mesh.index_count / 3) * int64_t(list.size());
-        }
-        return;
-    }
-    glBindVertexArray(mesh.vao);
-    if (mesh.clusters.empty()) {
-        const Vec3 centre = Vec3(draw.model * Vec4(mesh.centre, 1));
-        const float radius = mesh.radius * model_scale;
-        each_kind(pieces ? pieces->kind(centre, radius, centre.y - radius, centre.y + radius) : 0,
-                  [&](int each) {
-                      if (pieces) pieces->use(each);
-                      glDrawElements(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr);
-                  });
-        frame_triangles += mesh.index_count / 3;
-        return;
-    }
-    // The clusters in view, neighbours of one kind in the index buffer drawn together.
-    const MeshCluster* run = nullptr;
-    uint32_t run_end = 0, run_last_vertex = 0;
-    int run_kind = 0;
-    const auto flush = [&] {
-        if (!run) return;
-        each_kind(run_kind, [&](int each) {
-            if (pieces) pieces->use(each);
-            glDrawRangeElements(GL_TRIANGLES, run->first_vertex, run_last_vertex,
-                                GLsizei(run_end - run->first_index), GL_UNSIGNED_INT,
-                                reinterpret_cast<void*>(size_t(run->first_index) * sizeof(uint32_t)));
-        });
-        frame_triangles += (run_end - run->first_index) / 3;
-        run = nullptr;
-    };
-    for (const MeshCluster& cluster : mesh.clusters) {
-        if (outside_view(clip, cluster.centre, cluster.radius)) {
-            flush();
-            continue;
-        }
-        int k = 0;
-        if (pieces) {
-            // The box's height range in the world, from its corners.
-            float low = std::numeric_limits<float>::max(), high = -low;
-            for (int corner = 0; corner < 8; ++corner) {
-                const Vec3 at{corner & 1 ? cluster.high.x : cluster.low.x,
-                              corner & 2 ? cluster.high.y : cluster.low.y,
-                              corner & 4 ? cluster.high.z : cluster.low.z};
-                const float y = (draw.model * Vec4(at, 1)).y;
-                low = std::min(low, y);
-                high = std::max(high, y);
-            }
-            k = pieces->kind(Vec3(draw.model * Vec4(cluster.centre, 1)), cluster.radius * model_scale, low,
-                             high);
-        }
-        if (run && k != run_kind) flush();
-        if (!run) {
-            run = &cluster;
-            run_kind = k;
-        }
-        run_end = cluster.first_index + cluster.index_count;
-        run_last_vertex = cluster.last_vertex;
-    }
-    flush();
 }
 
 }  // namespace rf
