@@ -63,17 +63,13 @@ ClusteredMesh cluster_mesh(const std::vector<Vec3>& positions, const std::vector
             }
         cluster.index_count = uint32_t(out.indices.size()) - cluster.first_index;
         cluster.last_vertex = uint32_t(out.vertex_order.size()) - 1;
-        Vec3 box_lo = positions[out.vertex_order[cluster.first_vertex]], box_hi = box_lo;
-        for (uint32_t v = cluster.first_vertex; v <= cluster.last_vertex; ++v) {
-            box_lo = glm::min(box_lo, positions[out.vertex_order[v]]);
-            box_hi = glm::max(box_hi, positions[out.vertex_order[v]]);
-        }
-        cluster.low = box_lo;
-        cluster.high = box_hi;
-        cluster.centre = (box_lo + box_hi) * 0.5f;
-        for (uint32_t v = cluster.first_vertex; v <= cluster.last_vertex; ++v)
-            cluster.radius =
-                std::max(cluster.radius, glm::length(positions[out.vertex_order[v]] - cluster.centre));
+        const PointBounds box = bounds_of(cluster.last_vertex + 1 - cluster.first_vertex, [&](size_t i) {
+            return positions[out.vertex_order[cluster.first_vertex + i]];
+        });
+        cluster.low = box.low;
+        cluster.high = box.high;
+        cluster.centre = box.centre;
+        cluster.radius = box.radius;
         out.clusters.push_back(cluster);
     }
     return out;

@@ -1,6 +1,7 @@
 // Big meshes (the ground, the sea) cut into pieces on a grid, each with its own bounds, so that a draw
 // sends only the pieces in view: a software renderer shades every vertex it is sent on one thread.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +22,26 @@ struct ClusteredMesh {
     std::vector<uint32_t> indices;       // into the new vertices
     std::vector<MeshCluster> clusters;   // in the order of the indices; none for a small mesh
 };
+
+// A box and a sphere around points: the box's centre, and the farthest point from it.
+struct PointBounds {
+    Vec3 low{0}, high{0}, centre{0};
+    float radius = 0;
+};
+// Of the `count` points `at(0)` to `at(count - 1)`; all zero for none.
+template <class At>
+PointBounds bounds_of(size_t count, At at) {
+    PointBounds b;
+    if (count == 0) return b;
+    b.low = b.high = at(0);
+    for (size_t i = 1; i < count; ++i) {
+        b.low = glm::min(b.low, at(i));
+        b.high = glm::max(b.high, at(i));
+    }
+    b.centre = (b.low + b.high) * 0.5f;
+    for (size_t i = 0; i < count; ++i) b.radius = std::max(b.radius, glm::length(at(i) - b.centre));
+    return b;
+}
 
 // Meshes of fewer triangles than this stay whole.
 inline constexpr size_t k_cluster_min_triangles = 8192;

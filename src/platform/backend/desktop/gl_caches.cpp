@@ -127,13 +127,9 @@ bool GlMeshCache::upload(const MeshData& mesh, GlMesh& gl) {
     glBindVertexArray(0);
     gl.index_count = GLsizei(indices.size());
     gl.clusters = std::move(clustered.clusters);
-    Vec3 lo = mesh.positions[0], hi = lo;
-    for (const Vec3& p : mesh.positions) {
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
-    }
-    gl.centre = (lo + hi) * 0.5f;
-    for (const Vec3& p : mesh.positions) gl.radius = std::max(gl.radius, glm::length(p - gl.centre));
+    const PointBounds bounds = bounds_of(mesh.positions.size(), [&](size_t i) { return mesh.positions[i]; });
+    gl.centre = bounds.centre;
+    gl.radius = bounds.radius;
     return true;
 }
 

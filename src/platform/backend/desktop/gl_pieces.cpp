@@ -29,8 +29,10 @@ std::optional<GlRenderer::Impl::Placed> GlRenderer::Impl::place(const MeshDraw& 
     return p;
 }
 
-void GlRenderer::Impl::draw_elements(const MeshDraw& draw, const GlMesh& mesh, const Mat4& view_projection,
+void GlRenderer::Impl::draw_elements(const Placed& placed, const Mat4& view_projection,
                                      const Pieces* pieces) {
+    const MeshDraw& draw = *placed.draw;
+    const GlMesh& mesh = *placed.mesh;
     const Mat4 clip = view_projection * draw.model;
     // While warming up, each other kind too whose program has not drawn yet, so that the driver builds
     // every program the view may come to need before it is shown.
@@ -71,8 +73,8 @@ void GlRenderer::Impl::draw_elements(const MeshDraw& draw, const GlMesh& mesh, c
     }
     glBindVertexArray(mesh.vao);
     if (mesh.clusters.empty()) {
-        const Vec3 centre = Vec3(draw.model * Vec4(mesh.centre, 1));
-        const float radius = mesh.radius * model_scale;
+        const Vec3 centre = placed.centre;
+        const float radius = placed.radius;
         each_kind(pieces ? pieces->kind(centre, radius, centre.y - radius, centre.y + radius) : 0,
                   [&](int each) {
                       if (pieces) pieces->use(each);

@@ -54,11 +54,7 @@ struct GlRenderer::Impl {
         // Whether the program of a kind has not drawn this draw's material (opaque or see-through) yet.
         std::function<bool(int kind)> fresh;
     };
-    // Issues the draw of a mesh already in the cache: once, or once per instance in view; of a
-    // clustered mesh, the clusters that `view_projection` sees. With `pieces`, pieces of one kind go
-    // together; while warming up, every piece is also drawn with each kind whose program is fresh.
-    void draw_elements(const MeshDraw& draw, const GlMesh& mesh, const Mat4& view_projection,
-                       const Pieces* pieces = nullptr);
+
     // The camera's ribbons over what it drew, blended or added; depth tested, not written.
     void draw_ribbons(const CameraView& camera, const Mat4& view_projection, const Lighting& lighting);
     // The texture to bind for an image: white for none or for an image that cannot be drawn.
@@ -106,6 +102,10 @@ struct GlRenderer::Impl {
     // The draw placed, or none when it has no mesh that can be drawn or lies outside what `clip`
     // (a view projection) sees.
     std::optional<Placed> place(const MeshDraw& draw, const Mat4& clip);
+    // Issues a placed draw: once, or once per instance in view; of a clustered mesh, the clusters that
+    // `view_projection` sees. With `pieces`, pieces of one kind go together; while warming up, every
+    // piece is also drawn with each kind whose program is fresh.
+    void draw_elements(const Placed& placed, const Mat4& view_projection, const Pieces* pieces = nullptr);
     std::vector<Placed> opaque_draws, transparent_draws;  // of the current camera, reused
     // Sets the camera's uniforms on a mesh program the first time the camera uses it.
     void prepare(MeshProgram& program, const CameraView& camera, const Lighting& lighting, const Mat4& vp,
