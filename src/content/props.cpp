@@ -1,5 +1,6 @@
 // Scattered props for the islands: two kinds of tree, a rock and a house, low-poly and
-// coloured by one small palette texture so that each kind is one mesh and one draw.
+// coloured by one small palette texture so that each kind is one mesh and one draw. Each has a far
+// copy of about a fifth of the triangles, of the same outline, for where it is a few pixels tall.
 #include <cmath>
 #include <vector>
 
@@ -80,12 +81,28 @@ MeshData crown(int segments) {
     return blob(segments, {{0, -0.5f}, {0.38f, -0.4f}, {0.5f, -0.05f}, {0.38f, 0.35f}, {0, 0.5f}});
 }
 
+// The pine's two cones as one, without the trunk they hide.
+MeshData make_far_pine() {
+    MeshBuilder b;
+    add(b, make_cone(5), MeshBuilder::place({0, 6.1f, 0}, {}, {5.2f, 8.4f, 5.2f}), pine_needles);
+    return b.take();
+}
+
 // A round broadleaf tree about 9 units tall: trunk and two crowns of leaves.
 MeshData make_tree() {
     MeshBuilder b;
     add(b, make_cylinder(6), MeshBuilder::place({0, 1.8f, 0}, {}, {0.8f, 3.6f, 0.8f}), trunk);
     add(b, crown(8), MeshBuilder::place({0, 5.6f, 0}, {}, {6.0f, 5.0f, 6.0f}), leaves);
     add(b, crown(6), MeshBuilder::place({1.3f, 7.3f, 0.6f}, {0, 40, 0}, {3.6f, 3.2f, 3.6f}), leaves_light);
+    return b.take();
+}
+
+// The broadleaf's crowns as one coarse crown over a three-sided trunk.
+MeshData make_far_tree() {
+    MeshBuilder b;
+    add(b, make_cylinder(3), MeshBuilder::place({0, 1.8f, 0}, {}, {0.8f, 3.6f, 0.8f}), trunk);
+    add(b, blob(5, {{0, -0.5f}, {0.45f, -0.25f}, {0.45f, 0.2f}, {0, 0.5f}}),
+        MeshBuilder::place({0.4f, 6.0f, 0.2f}, {}, {6.4f, 5.8f, 6.4f}), leaves);
     return b.take();
 }
 
@@ -99,8 +116,17 @@ MeshData make_rock() {
     return b.take();
 }
 
-// A small house about 6 x 5 x 6 units: walls, a pitched roof, a door and windows.
-MeshData make_house() {
+// The bigger stone alone, coarser.
+MeshData make_far_rock() {
+    MeshBuilder b;
+    add(b, blob(4, {{0, -0.5f}, {0.45f, -0.1f}, {0, 0.5f}}),
+        MeshBuilder::place({0.4f, 0.5f, 0.2f}, {8, 0, 5}, {4.8f, 2.8f, 4.0f}), rock_light);
+    return b.take();
+}
+
+// A small house about 6 x 5 x 6 units: walls, a pitched roof, a door and windows; the far copy
+// leaves out the door and the windows.
+MeshData make_house(bool far) {
     MeshBuilder b;
     MeshBuilder walls;
     walls.box({-3.0f, 0.0f, -2.4f}, {3.0f, 3.2f, 2.4f});
@@ -136,6 +162,7 @@ MeshData make_house() {
         side > 0 ? gables.triangle(a, c, d) : gables.triangle(d, c, a);
     }
     b.append(gables.take());
+    if (far) return b.take();
     MeshBuilder bits;
     bits.box({-0.6f, 0.0f, 2.38f}, {0.6f, 2.1f, 2.5f});
     add(b, bits.take(), Mat4(1.0f), door);
@@ -153,7 +180,11 @@ const AssetRegistration k_props_palette{"props", [] { return make_palette(); }};
 const AssetRegistration k_pine{"prop_pine", [] { return make_pine(); }};
 const AssetRegistration k_tree{"prop_tree", [] { return make_tree(); }};
 const AssetRegistration k_rock{"prop_rock", [] { return make_rock(); }};
-const AssetRegistration k_house{"prop_house", [] { return make_house(); }};
+const AssetRegistration k_house{"prop_house", [] { return make_house(false); }};
+const AssetRegistration k_far_pine{"prop_pine_far", [] { return make_far_pine(); }};
+const AssetRegistration k_far_tree{"prop_tree_far", [] { return make_far_tree(); }};
+const AssetRegistration k_far_rock{"prop_rock_far", [] { return make_far_rock(); }};
+const AssetRegistration k_far_house{"prop_house_far", [] { return make_house(true); }};
 
 }  // namespace
 

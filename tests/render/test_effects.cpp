@@ -140,6 +140,25 @@ TEST_F(Effects, SkippingPropsOutOfViewChangesNothingSeen) {
     EXPECT_EQ(changed(draw(last()), draw(every), 0).pixels, 0);
 }
 
+// Far props go to the driver as their plainer copies: far fewer triangles, and the picture is the same
+// but for a few pixels of their outlines.
+TEST_F(Effects, FarPropsAreSentAsTheirPlainerCopies) {
+    fly(1);
+    run(0.2);
+    RenderFrame full = last();
+    int far_cells = 0;
+    for (CameraView& c : full.cameras)
+        for (MeshDraw& d : c.draws)
+            if (d.far_mesh) ++far_cells, d.far_mesh = nullptr;
+    EXPECT_GT(far_cells, 8) << "every kind of prop has a far copy";
+    const Image plain = draw(last());
+    const int64_t plain_triangles = gl->last_frame_triangles();
+    const Image detailed = draw(full);
+    const int64_t detailed_triangles = gl->last_frame_triangles();
+    EXPECT_LT(plain_triangles, detailed_triangles * 9 / 10);
+    EXPECT_LT(changed(plain, detailed).pixels, k_width * k_height / 200);
+}
+
 // The pad and the carrier's stern from above under a plain sun: their markings are far brighter than
 // the surface they are painted on.
 TEST_F(Effects, PadAndDeckMarkingsStandOut) {

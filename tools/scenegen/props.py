@@ -213,7 +213,7 @@ def props():
     kids = []
     for kind, (mesh, _, _, _) in KINDS.items():
         kids.append(obj(kind.capitalize() + "s", comps=[comp(
-            "MeshInstances", mesh=mesh, texture="tex:props", color=[1, 1, 1, 1],
+            "MeshInstances", mesh=mesh, far_mesh=mesh + "_far", texture="tex:props", color=[1, 1, 1, 1],
             specular=0.15 if kind == "house" else 0, placements=placed[kind], low_share=0.4)]))
     return obj("Props", children=kids)
 

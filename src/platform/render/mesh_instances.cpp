@@ -74,7 +74,7 @@ const std::vector<MeshInstances::Cell>& MeshInstances::cells(int quality) {
 }
 
 void MeshInstances::bind(TypeBuilder<MeshInstances>& t) {
-    RF_FIELDS(t, mesh, color, texture, lit, layer, specular, placements, low_share);
+    RF_FIELDS(t, mesh, far_mesh, far_distance, color, texture, lit, layer, specular, placements, low_share);
 }
 RF_COMPONENT(MeshInstances)
 

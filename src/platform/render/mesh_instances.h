@@ -19,10 +19,13 @@ RF_DECLARE_CODEC(Placement)
 // Draws its mesh at every placement (local to its object) in one draw, while enabled on an active
 // object. Looks only: nothing collides with the copies. At the low graphics quality only the first
 // `low_share` of the placements are drawn, so whoever lists them puts an even spread first. The copies
-// are drawn by cells of the ground, one instanced draw per cell in view.
+// are drawn by cells of the ground, one instanced draw per cell in view. Copies beyond `far_distance`
+// from the camera take `far_mesh` instead, when it is set.
 class MeshInstances : public Component {
   public:
     MeshRef mesh;
+    MeshRef far_mesh;
+    float far_distance = 300;  // world units
     Color color;         // tint, multiplied with the texture
     TextureRef texture;  // empty: plain colour
     bool lit = true;

@@ -122,9 +122,10 @@ void Renderer::render() {
         const Vec3 scale = m->transform().lossy_scale();
         const float grow = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
         for (const MeshInstances::Cell& cell : m->cells(int(quality)))
-            draws_.push_back({m->layer,
-                              {m->mesh.mesh(), model, m->material(), cell.transforms,
-                               Vec3(model * Vec4(cell.centre, 1)), cell.radius * grow}});
+            draws_.push_back(
+                {m->layer,
+                 {m->mesh.mesh(), model, m->material(), cell.transforms, Vec3(model * Vec4(cell.centre, 1)),
+                  cell.radius * grow, m->far_mesh.mesh(), m->far_distance}});
     }
     live(ribbons_, live_ribbons_);
     for (RibbonRenderer* r : live_ribbons_)

@@ -133,7 +133,7 @@ void GlRenderer::Impl::draw_camera(const CameraView& camera, const Lighting& lig
     auto draw_one = [&](const Placed& placed) {
         drawing = placed.draw;
         glBindTexture(GL_TEXTURE_2D, texture_for(placed.draw->material.texture));
-        draw_elements(placed, vp, &pieces);
+        draw_elements(placed, vp, camera.position, &pieces);
     };
 
     glDisable(GL_BLEND);

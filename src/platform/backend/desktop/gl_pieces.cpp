@@ -18,8 +18,9 @@ std::optional<GlRenderer::Impl::Placed> GlRenderer::Impl::place(const MeshDraw& 
     // Bounds given with the draw are tried before its mesh is uploaded.
     if (!draw.mesh || (draw.bounds_radius > 0 && outside_view(clip, draw.bounds_centre, draw.bounds_radius)))
         return std::nullopt;
-    Placed p{&draw, meshes.get(draw.mesh), draw.bounds_centre, draw.bounds_radius};
+    Placed p{&draw, meshes.get(draw.mesh), nullptr, draw.bounds_centre, draw.bounds_radius};
     if (!p.mesh) return std::nullopt;
+    if (draw.instances && draw.far_mesh) p.far_mesh = meshes.get(draw.far_mesh);
     // A single copy is bounded by its mesh; instances are culled one by one when drawn.
     if (p.radius <= 0 && !draw.instances) {
         p.centre = Vec3(draw.model * Vec4(p.mesh->centre, 1));
@@ -29,7 +30,7 @@ std::optional<GlRenderer::Impl::Placed> GlRenderer::Impl::place(const MeshDraw& 
     return p;
 }
 
-void GlRenderer::Impl::draw_elements(const Placed& placed, const Mat4& view_projection,
+void GlRenderer::Impl::draw_elements(const Placed& placed, const Mat4& view_projection, Vec3 eye,
                                      const Pieces* pieces) {
     const MeshDraw& draw = *placed.draw;
     const GlMesh& mesh = *placed.mesh;
@@ -46,28 +47,33 @@ void GlRenderer::Impl::draw_elements(const Placed& placed, const Mat4& view_proj
     if (draw.instances) {
         // Only the instances in view: the driver shades every vertex of every instance it is sent.
         for (std::vector<Mat4>& list : visible_instances) list.clear();
+        const float far2 =
+            placed.far_mesh ? draw.far_distance * draw.far_distance : std::numeric_limits<float>::infinity();
         for (const Mat4& m : *draw.instances) {
             const Vec3 centre = Vec3(m * Vec4(mesh.centre, 1));
             const float radius = mesh.radius * largest_scale(m);
             if (outside_view(clip, centre, radius)) continue;
             const Vec3 world = Vec3(draw.model * Vec4(centre, 1));
             const float reach = radius * model_scale;
-            visible_instances[pieces ? size_t(pieces->kind(world, reach, world.y - reach, world.y + reach))
-                                     : 0]
-                .push_back(m);
+            const int k = pieces ? pieces->kind(world, reach, world.y - reach, world.y + reach) : 0;
+            const Vec3 away = world - eye;
+            visible_instances[size_t(k + (glm::dot(away, away) > far2 ? 4 : 0))].push_back(m);
         }
-        for (int k = 0; k < 4; ++k) {
-            const std::vector<Mat4>& list = visible_instances[size_t(k)];
+        for (int list_index = 0; list_index < 8; ++list_index) {
+            const std::vector<Mat4>& list = visible_instances[size_t(list_index)];
             if (list.empty()) continue;
-            glBindVertexArray(list.size() == draw.instances->size()
-                                  ? instances.vao(mesh, draw.mesh, draw.instances)
-                                  : instances.stream_vao(mesh, draw.mesh, list));
-            each_kind(k, [&](int each) {
+            const bool far = list_index >= 4;
+            const GlMesh& shape = far ? *placed.far_mesh : mesh;
+            const std::shared_ptr<const MeshData>& data = far ? draw.far_mesh : draw.mesh;
+            glBindVertexArray(!far && list.size() == draw.instances->size()
+                                  ? instances.vao(shape, data, draw.instances)
+                                  : instances.stream_vao(shape, data, list));
+            each_kind(list_index % 4, [&](int each) {
                 if (pieces) pieces->use(each);
-                glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr,
+                glDrawElementsInstanced(GL_TRIANGLES, shape.index_count, GL_UNSIGNED_INT, nullptr,
                                         GLsizei(list.size()));
             });
-            frame_triangles += int64_t(mesh.index_count / 3) * int64_t(list.size());
+            frame_triangles += int64_t(shape.index_count / 3) * int64_t(list.size());
         }
         return;
     }

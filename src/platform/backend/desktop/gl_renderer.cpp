@@ -159,6 +159,7 @@ int GlRenderer::Impl::upload(const RenderFrame& frame) {
     for (const CameraView& camera : frame.cameras)
         for (const MeshDraw& draw : camera.draws) {
             mesh(draw.mesh);
+            mesh(draw.far_mesh);
             image(draw.material.texture);
         }
     for (const OverlayItem& item : frame.overlay) {

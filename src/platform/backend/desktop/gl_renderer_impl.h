@@ -92,20 +92,24 @@ struct GlRenderer::Impl {
     bool warming = false;  // drawing a warm-up frame
     // By variant and see-through or not: what has been drawn, so the driver has built it.
     std::array<bool, k_mesh_variants * 2> drawn_variants{};
-    // A draw with its GPU mesh and its bounds in the world (radius 0: none).
+    // A draw with its GPU meshes (the far one null when it has none) and its bounds in the world
+    // (radius 0: none).
     struct Placed {
         const MeshDraw* draw;
         const GlMesh* mesh;
+        const GlMesh* far_mesh;
         Vec3 centre;
         float radius;
     };
     // The draw placed, or none when it has no mesh that can be drawn or lies outside what `clip`
     // (a view projection) sees.
     std::optional<Placed> place(const MeshDraw& draw, const Mat4& clip);
-    // Issues a placed draw: once, or once per instance in view; of a clustered mesh, the clusters that
-    // `view_projection` sees. With `pieces`, pieces of one kind go together; while warming up, every
-    // piece is also drawn with each kind whose program is fresh.
-    void draw_elements(const Placed& placed, const Mat4& view_projection, const Pieces* pieces = nullptr);
+    // Issues a placed draw: once, or once per instance in view (the far mesh for those far from
+    // `eye`); of a clustered mesh, the clusters that `view_projection` sees. With `pieces`, pieces of
+    // one kind go together; while warming up, every piece is also drawn with each kind whose program
+    // is fresh.
+    void draw_elements(const Placed& placed, const Mat4& view_projection, Vec3 eye,
+                       const Pieces* pieces = nullptr);
     std::vector<Placed> opaque_draws, transparent_draws;  // of the current camera, reused
     // Sets the camera's uniforms on a mesh program the first time the camera uses it.
     void prepare(MeshProgram& program, const CameraView& camera, const Lighting& lighting, const Mat4& vp,
@@ -150,7 +154,8 @@ struct GlRenderer::Impl {
     GLuint ribbon_program = 0, ribbon_vao = 0, ribbon_vbo = 0;
     RibbonUniforms ribbon_uniforms{};
     std::vector<float> ribbon_vertices;                  // reused every frame
-    std::array<std::vector<Mat4>, 4> visible_instances;  // of the current instanced draw by kind, reused
+    // Of the current instanced draw by kind, near ones then far ones; reused.
+    std::array<std::vector<Mat4>, 8> visible_instances;
     GlMeshCache meshes;
     GlInstanceCache instances;
     GlTextureCache textures;

@@ -82,7 +82,7 @@ Mat4 GlRenderer::Impl::draw_shadow_map(const CameraView& camera, const Lighting&
         const std::optional<Placed> p = place(draw, light_vp);
         if (!p) continue;
         glUniformMatrix4fv(shadow_uniforms.model, 1, GL_FALSE, glm::value_ptr(draw.model));
-        draw_elements(*p, light_vp);
+        draw_elements(*p, light_vp, camera.position);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, target_framebuffer);
