@@ -140,17 +140,21 @@ TEST_F(Effects, SkippingPropsOutOfViewChangesNothingSeen) {
     EXPECT_EQ(changed(draw(last()), draw(every), 0).pixels, 0);
 }
 
-// Far props go to the driver as their plainer copies: far fewer triangles, and the picture is the same
-// but for a few pixels of their outlines.
-TEST_F(Effects, FarPropsAreSentAsTheirPlainerCopies) {
+// Far props and rings go to the driver as their plainer copies: far fewer triangles, and the picture
+// is the same but for a few pixels of their outlines.
+TEST_F(Effects, FarPropsAndRingsAreSentAsTheirPlainerCopies) {
     fly(1);
     run(0.2);
     RenderFrame full = last();
-    int far_cells = 0;
+    int far_cells = 0, far_singles = 0;
     for (CameraView& c : full.cameras)
         for (MeshDraw& d : c.draws)
-            if (d.far_mesh) ++far_cells, d.far_mesh = nullptr;
+            if (d.far_mesh) {
+                ++(d.instances ? far_cells : far_singles);
+                d.far_mesh = nullptr;
+            }
     EXPECT_GT(far_cells, 8) << "every kind of prop has a far copy";
+    EXPECT_GT(far_singles, 0) << "so have the rings";
     const Image plain = draw(last());
     const int64_t plain_triangles = gl->last_frame_triangles();
     const Image detailed = draw(full);

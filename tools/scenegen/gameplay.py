@@ -28,16 +28,19 @@ def write_templates():
         # The hoop is drawn as wide as the opening that counts, so what the player aims at is the
         # trigger; the aircraft (about 14 units across) fits through it.
         children=[obj("Hoop", scale=RING_HOOP_RADIUS,
-                      comps=[comp("MeshRenderer", mesh="mesh:torus", color=[1.0, 0.6, 0.08, 1], specular=0.4)],
+                      comps=[comp("MeshRenderer", mesh="mesh:torus", far_mesh="mesh:torus_far", far_distance=200,
+                                  color=[1.0, 0.6, 0.08, 1], specular=0.4)],
                       children=[obj("Glow", id="glow", scale=1.12,
-                                    comps=[comp("MeshRenderer", mesh="mesh:torus", color=[1, 0.5, 0.1, 0.35],
+                                    comps=[comp("MeshRenderer", mesh="mesh:torus", far_mesh="mesh:torus_far",
+                                                far_distance=200, color=[1, 0.5, 0.1, 0.35],
                                                 lit=False, transparent=True)])])]))
     for tag, colour, name in (("baloonG", [0.2, 0.85, 0.3, 1], "green"), ("baloonB", [0.2, 0.45, 1, 1], "blue"),
                               ("baloonR", [1, 0.25, 0.2, 1], "red")):
         write_template(os.path.join(t, "balloon_%s.json" % name), "A %s balloon." % name, obj(
             "Balloon", tag=tag,
-            comps=[comp("MeshRenderer", mesh="mesh:sphere", color=colour), comp("SphereCollider", is_trigger=True,
-                                                                              radius=0.9),
+            comps=[comp("MeshRenderer", mesh="mesh:sphere", far_mesh="mesh:sphere_far", far_distance=200,
+                        color=colour),
+                   comp("SphereCollider", is_trigger=True, radius=0.9),
                    comp("baloon_collide"), comp("RotationScript", rotation=[0, 40, 0])],
             scale=7))
     write_template(os.path.join(t, "fuel.json"), "A fuel pick-up (tag \"fuel\").", obj(

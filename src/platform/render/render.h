@@ -65,6 +65,8 @@ RF_DECLARE_CODEC(MeshRef)
 class MeshRenderer : public Component {
   public:
     MeshRef mesh;
+    MeshRef far_mesh;          // drawn instead when farther than `far_distance` from the camera
+    float far_distance = 300;  // world units
     Color color;         // tint, multiplied with the texture
     TextureRef texture;  // empty: plain colour
     bool lit = true;     // false: colour as is

@@ -8,7 +8,7 @@ void MeshRenderer::on_create() {
 }
 
 void MeshRenderer::bind(TypeBuilder<MeshRenderer>& t) {
-    RF_FIELDS(t, mesh, color, texture, lit, transparent, layer, surface, specular);
+    RF_FIELDS(t, mesh, far_mesh, far_distance, color, texture, lit, transparent, layer, surface, specular);
 }
 RF_COMPONENT(MeshRenderer)
 

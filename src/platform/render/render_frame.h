@@ -41,7 +41,8 @@ struct MeshDraw {
     Vec3 bounds_centre{0};
     float bounds_radius = 0;
     // Copies farther than `far_distance` from the camera are drawn with `far_mesh`, a plainer mesh of
-    // the same size, when there is one: a driver that shades on the CPU pays for every triangle.
+    // the same size, when there is one (a mesh cut into clusters keeps its own): a driver that shades
+    // on the CPU pays for every triangle.
     std::shared_ptr<const MeshData> far_mesh;
     float far_distance = 0;
 };

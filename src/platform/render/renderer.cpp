@@ -114,7 +114,9 @@ void Renderer::render() {
     live(meshes_, live_meshes_);
     for (MeshRenderer* m : live_meshes_)
         if (m->mesh)
-            draws_.push_back({m->layer, {m->mesh.mesh(), m->transform().local_to_world(), m->material()}});
+            draws_.push_back({m->layer,
+                              {m->mesh.mesh(), m->transform().local_to_world(), m->material(), nullptr,
+                               Vec3(0), 0, m->far_mesh.mesh(), m->far_distance}});
     live(instances_, live_instances_);
     for (MeshInstances* m : live_instances_) {
         if (!m->mesh) continue;

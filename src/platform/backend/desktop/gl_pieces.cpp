@@ -20,7 +20,7 @@ std::optional<GlRenderer::Impl::Placed> GlRenderer::Impl::place(const MeshDraw& 
         return std::nullopt;
     Placed p{&draw, meshes.get(draw.mesh), nullptr, draw.bounds_centre, draw.bounds_radius};
     if (!p.mesh) return std::nullopt;
-    if (draw.instances && draw.far_mesh) p.far_mesh = meshes.get(draw.far_mesh);
+    if (draw.far_mesh) p.far_mesh = meshes.get(draw.far_mesh);
     // A single copy is bounded by its mesh; instances are culled one by one when drawn.
     if (p.radius <= 0 && !draw.instances) {
         p.centre = Vec3(draw.model * Vec4(p.mesh->centre, 1));
@@ -77,18 +77,21 @@ void GlRenderer::Impl::draw_elements(const Placed& placed, const Mat4& view_proj
         }
         return;
     }
-    glBindVertexArray(mesh.vao);
     if (mesh.clusters.empty()) {
         const Vec3 centre = placed.centre;
         const float radius = placed.radius;
+        const bool far = placed.far_mesh && glm::length(centre - eye) > draw.far_distance;
+        const GlMesh& shape = far ? *placed.far_mesh : mesh;
+        glBindVertexArray(shape.vao);
         each_kind(pieces ? pieces->kind(centre, radius, centre.y - radius, centre.y + radius) : 0,
                   [&](int each) {
                       if (pieces) pieces->use(each);
-                      glDrawElements(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr);
+                      glDrawElements(GL_TRIANGLES, shape.index_count, GL_UNSIGNED_INT, nullptr);
                   });
-        frame_triangles += mesh.index_count / 3;
+        frame_triangles += shape.index_count / 3;
         return;
     }
+    glBindVertexArray(mesh.vao);
     // The clusters in view, neighbours of one kind in the index buffer drawn together.
     const MeshCluster* run = nullptr;
     uint32_t run_end = 0, run_last_vertex = 0;
