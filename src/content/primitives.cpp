@@ -107,8 +107,8 @@ const AssetRegistration k_cone{"cone", [] { return make_cone(); }};
 const AssetRegistration k_torus{"torus", [] { return make_torus(); }};
 // For where a ring or a balloon is less than about 60 pixels across: a polygon of 14 to 20 sides is
 // still round there.
-const AssetRegistration k_far_torus{"torus_far", [] { return make_torus(20, 6); }};
-const AssetRegistration k_far_sphere{"sphere_far", [] { return make_sphere(14, 8); }};
+const AssetRegistration k_far_torus{"torus_coarse", [] { return make_torus(20, 6); }};
+const AssetRegistration k_far_sphere{"sphere_coarse", [] { return make_sphere(14, 8); }};
 const AssetRegistration k_plane{"plane", [] { return make_plane(); }};
 
 }  // namespace

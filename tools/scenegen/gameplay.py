@@ -28,17 +28,17 @@ def write_templates():
         # The hoop is drawn as wide as the opening that counts, so what the player aims at is the
         # trigger; the aircraft (about 14 units across) fits through it.
         children=[obj("Hoop", scale=RING_HOOP_RADIUS,
-                      comps=[comp("MeshRenderer", mesh="mesh:torus", far_mesh="mesh:torus_far", far_distance=200,
+                      comps=[comp("MeshRenderer", mesh="mesh:torus", far_mesh="mesh:torus_coarse", far_distance=200,
                                   color=[1.0, 0.6, 0.08, 1], specular=0.4)],
                       children=[obj("Glow", id="glow", scale=1.12,
-                                    comps=[comp("MeshRenderer", mesh="mesh:torus", far_mesh="mesh:torus_far",
+                                    comps=[comp("MeshRenderer", mesh="mesh:torus", far_mesh="mesh:torus_coarse",
                                                 far_distance=200, color=[1, 0.5, 0.1, 0.35],
                                                 lit=False, transparent=True)])])]))
     for tag, colour, name in (("baloonG", [0.2, 0.85, 0.3, 1], "green"), ("baloonB", [0.2, 0.45, 1, 1], "blue"),
                               ("baloonR", [1, 0.25, 0.2, 1], "red")):
         write_template(os.path.join(t, "balloon_%s.json" % name), "A %s balloon." % name, obj(
             "Balloon", tag=tag,
-            comps=[comp("MeshRenderer", mesh="mesh:sphere", far_mesh="mesh:sphere_far", far_distance=200,
+            comps=[comp("MeshRenderer", mesh="mesh:sphere", far_mesh="mesh:sphere_coarse", far_distance=200,
                         color=colour),
                    comp("SphereCollider", is_trigger=True, radius=0.9),
                    comp("baloon_collide"), comp("RotationScript", rotation=[0, 40, 0])],
@@ -98,10 +98,11 @@ def aircraft(tutorial):
             children=still_models()),
         # Inside the engine cowling, where it is hidden on every aircraft.
         obj("Exhaust", id="planefly", pos=[0, 0, 2.5], scale=0.6,
-            comps=[comp("MeshRenderer", mesh="mesh:sphere", color=[1, 1, 1, 0.25], lit=False, transparent=True)]),
+            comps=[comp("MeshRenderer", mesh="mesh:sphere_coarse", color=[1, 1, 1, 0.25], lit=False,
+                        transparent=True)]),
         # A plume of dark smoke rising from the wreck for as long as the failed run shows.
         obj("CrashSmoke", id="planecrash", active=False, pos=[0, 1, 0],
-            comps=[burst("mesh:sphere", 3, 2, 0.9, -1.5, 0.5, 4.5, 2.5, 12, [0.16, 0.15, 0.14, 0.7],
+            comps=[burst("mesh:sphere_coarse", 3, 2, 0.9, -1.5, 0.5, 4.5, 2.5, 12, [0.16, 0.15, 0.14, 0.7],
                          [0.42, 0.42, 0.44, 0], seed=6, repeat=0.3)]),
         obj("Pilot", id="pilot", active=False, pos=[0, 6, 0], scale=1.5,
             comps=[comp("MeshRenderer", mesh="mesh:sphere", color=[1, 0.85, 0.6, 1])]),
@@ -409,16 +410,16 @@ def world(tutorial):
                                                                                             istutoriallevel=tutorial)]),
         # Crash effects: bursts of fire, smoke and debris on land, spray and foam at sea; the object goes after 2 s.
         obj("Explosion", id="explosion", active=False, comps=[comp("destroyThis")], children=[
-            obj("Fire", comps=[burst("mesh:sphere", 30, 14, 0.35, -3, 2.5, 0.9, 2, 6, [1, 0.92, 0.55, 1],
+            obj("Fire", comps=[burst("mesh:sphere_coarse", 30, 14, 0.35, -3, 2.5, 0.9, 2, 6, [1, 0.92, 0.55, 1],
                                      [0.85, 0.2, 0.04, 0], seed=1)]),
-            obj("Smoke", comps=[burst("mesh:sphere", 18, 6, 0.8, -6, 1.2, 2.0, 3, 10, [0.25, 0.22, 0.2, 0.75],
+            obj("Smoke", comps=[burst("mesh:sphere_coarse", 18, 6, 0.8, -6, 1.2, 2.0, 3, 10, [0.25, 0.22, 0.2, 0.75],
                                       [0.35, 0.35, 0.36, 0], seed=2)]),
             obj("Debris", comps=[burst("mesh:box", 16, 18, 0.55, 20, 0.3, 2.0, 0.6, 0.5, [0.15, 0.13, 0.12, 1],
                                        [0.1, 0.1, 0.1, 1], lit=True, transparent=False, seed=3)])]),
         obj("Splash", id="splash", active=False, comps=[comp("destroyThis")], children=[
-            obj("Spray", comps=[burst("mesh:sphere", 40, 16, 0.8, 22, 0.4, 1.6, 1.2, 0.6, [0.95, 0.98, 1, 0.9],
+            obj("Spray", comps=[burst("mesh:sphere_coarse", 40, 16, 0.8, 22, 0.4, 1.6, 1.2, 0.6, [0.95, 0.98, 1, 0.9],
                                       [0.85, 0.92, 1, 0], seed=4)]),
-            obj("Foam", comps=[burst("mesh:sphere", 14, 5, 0.0, 0, 1.5, 2.0, 2, 9, [1, 1, 1, 0.7],
+            obj("Foam", comps=[burst("mesh:sphere_coarse", 14, 5, 0.0, 0, 1.5, 2.0, 2, 9, [1, 1, 1, 0.7],
                                      [0.9, 0.95, 1, 0], seed=5)])]),
     ]
 
