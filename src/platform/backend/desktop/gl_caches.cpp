@@ -57,6 +57,31 @@ std::vector<uint8_t> half_size(const uint8_t* texels, int width, int height, int
 }
 }  // namespace
 
+std::vector<float> interleaved_vertices(const MeshData& mesh, const std::vector<uint32_t>& order) {
+    const std::vector<Vec3> normals = mesh.normals.empty() ? computed_normals(mesh) : mesh.normals;
+    const size_t count = order.empty() ? mesh.positions.size() : order.size();
+    std::vector<float> vertices;
+    vertices.reserve(count * k_vertex_floats);
+    for (size_t v = 0; v < count; ++v) {
+        const size_t i = order.empty() ? v : order[v];
+        const Vec2 uv = mesh.uvs.empty() ? Vec2(0) : mesh.uvs[i];
+        vertices.insert(vertices.end(), {mesh.positions[i].x, mesh.positions[i].y, mesh.positions[i].z,
+                                         normals[i].x, normals[i].y, normals[i].z, uv.x, uv.y});
+    }
+    return vertices;
+}
+
+void point_at_vertices() {
+    const GLsizei stride = k_vertex_floats * sizeof(float);
+    const GLint sizes[3] = {3, 3, 2};
+    const size_t offsets[3] = {0, 3, 6};
+    for (GLuint i = 0; i < 3; ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsets[i] * sizeof(float)));
+    }
+}
+
 GLuint upload_texture(int width, int height, GLenum internal_format, GLenum format, const void* texels) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
@@ -94,19 +119,10 @@ bool GlMeshCache::upload(const MeshData& mesh, GlMesh& gl) {
         log_error(str("renderer: mesh not drawn: ", problem));
         return false;
     }
-    std::vector<Vec3> normals = mesh.normals.empty() ? computed_normals(mesh) : mesh.normals;
     ClusteredMesh clustered = cluster_mesh(mesh.positions, mesh.indices);
     const bool whole = clustered.clusters.empty();
     const std::vector<uint32_t>& indices = whole ? mesh.indices : clustered.indices;
-    const size_t vertex_count = whole ? mesh.positions.size() : clustered.vertex_order.size();
-    std::vector<float> vertices;
-    vertices.reserve(vertex_count * 8);
-    for (size_t v = 0; v < vertex_count; ++v) {
-        const size_t i = whole ? v : clustered.vertex_order[v];
-        Vec2 uv = mesh.uvs.empty() ? Vec2(0) : mesh.uvs[i];
-        vertices.insert(vertices.end(), {mesh.positions[i].x, mesh.positions[i].y, mesh.positions[i].z,
-                                         normals[i].x, normals[i].y, normals[i].z, uv.x, uv.y});
-    }
+    const std::vector<float> vertices = interleaved_vertices(mesh, clustered.vertex_order);
     glGenVertexArrays(1, &gl.vao);
     glGenBuffers(1, &gl.vbo);
     glGenBuffers(1, &gl.ebo);
@@ -117,13 +133,7 @@ bool GlMeshCache::upload(const MeshData& mesh, GlMesh& gl) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl.ebo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
                  GL_STATIC_DRAW);
-    const GLsizei stride = 8 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    point_at_vertices();
     glBindVertexArray(0);
     gl.index_count = GLsizei(indices.size());
     gl.clusters = std::move(clustered.clusters);

@@ -81,6 +81,14 @@ class GlCache {
     std::unordered_map<const Data*, Entry> entries_;
 };
 
+// A mesh's vertices as its GPU copy lays them out, 8 floats each: position, normal (worked out when the
+// mesh has none), uv (0 when it has none). `order` names the source vertex of each, or is empty for all
+// in their order.
+std::vector<float> interleaved_vertices(const MeshData& mesh, const std::vector<uint32_t>& order = {});
+inline constexpr int k_vertex_floats = 8;
+// Points the bound vertex array's attributes 0 to 2 at that layout in the bound array buffer.
+void point_at_vertices();
+
 // Filtering and wrapping of the bound 2D texture.
 void set_sampling(GLenum min_filter, GLenum mag_filter, GLenum wrap);
 

@@ -46,16 +46,8 @@ GlInstanceCache::Entry GlInstanceCache::make(const GlMesh& mesh) {
     glGenVertexArrays(1, &e.vao);
     glGenBuffers(1, &e.vbo);
     glBindVertexArray(e.vao);
-    // The mesh's vertices as its own array lays them out: position, normal, uv.
     glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
-    const GLsizei stride = 8 * sizeof(float);
-    const GLint sizes[3] = {3, 3, 2};
-    const size_t offsets[3] = {0, 3, 6};
-    for (GLuint i = 0; i < 3; ++i) {
-        glEnableVertexAttribArray(i);
-        glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsets[i] * sizeof(float)));
-    }
+    point_at_vertices();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ebo);
     glBindBuffer(GL_ARRAY_BUFFER, e.vbo);
     for (GLuint column = 0; column < 4; ++column) {

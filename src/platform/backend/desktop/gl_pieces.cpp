@@ -62,18 +62,24 @@ void GlRenderer::Impl::draw_elements(const Placed& placed, const Mat4& view_proj
         for (int list_index = 0; list_index < 8; ++list_index) {
             const std::vector<Mat4>& list = visible_instances[size_t(list_index)];
             if (list.empty()) continue;
-            const bool far = list_index >= 4;
-            const GlMesh& shape = far ? *placed.far_mesh : mesh;
-            const std::shared_ptr<const MeshData>& data = far ? draw.far_mesh : draw.mesh;
-            glBindVertexArray(!far && list.size() == draw.instances->size()
-                                  ? instances.vao(shape, data, draw.instances)
-                                  : instances.stream_vao(shape, data, list));
-            each_kind(list_index % 4, [&](int each) {
+            if (list_index >= 4) {
+                const GLsizei count = batches.bind(draw.far_mesh, list);
+                each_kind(list_index % 4, [&](int each) {
+                    if (pieces) pieces->use(each);
+                    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+                });
+                frame_triangles += count / 3;
+                continue;
+            }
+            glBindVertexArray(list.size() == draw.instances->size()
+                                  ? instances.vao(mesh, draw.mesh, draw.instances)
+                                  : instances.stream_vao(mesh, draw.mesh, list));
+            each_kind(list_index, [&](int each) {
                 if (pieces) pieces->use(each);
-                glDrawElementsInstanced(GL_TRIANGLES, shape.index_count, GL_UNSIGNED_INT, nullptr,
+                glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr,
                                         GLsizei(list.size()));
             });
-            frame_triangles += int64_t(shape.index_count / 3) * int64_t(list.size());
+            frame_triangles += int64_t(mesh.index_count / 3) * int64_t(list.size());
         }
         return;
     }

@@ -144,6 +144,7 @@ void GlRenderer::render(const RenderFrame& frame) {
     impl_->draw_overlay(frame.overlay, impl_->width, impl_->height);
     // Data released by its owners this frame gives its GPU copy back.
     impl_->instances.collect();
+    impl_->batches.collect();
     impl_->meshes.collect();
     impl_->textures.collect();
 }

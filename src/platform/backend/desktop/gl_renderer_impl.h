@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/backend/desktop/gl_batches.h"
 #include "platform/backend/desktop/gl_caches.h"
 #include "platform/backend/desktop/gl_instances.h"
 #include "platform/backend/desktop/gl_renderer.h"
@@ -105,7 +106,7 @@ struct GlRenderer::Impl {
     // (a view projection) sees.
     std::optional<Placed> place(const MeshDraw& draw, const Mat4& clip);
     // Issues a placed draw: once, or once per instance in view (the far mesh for those far from
-    // `eye`); of a clustered mesh, the clusters that `view_projection` sees. With `pieces`, pieces of
+    // `eye`, in one plain draw of moved copies); of a clustered mesh, the clusters that `view_projection` sees. With `pieces`, pieces of
     // one kind go together; while warming up, every piece is also drawn with each kind whose program
     // is fresh.
     void draw_elements(const Placed& placed, const Mat4& view_projection, Vec3 eye,
@@ -158,6 +159,7 @@ struct GlRenderer::Impl {
     std::array<std::vector<Mat4>, 8> visible_instances;
     GlMeshCache meshes;
     GlInstanceCache instances;
+    GlBatchCache batches;  // far copies of instanced draws
     GlTextureCache textures;
     std::shared_ptr<const Font> text_font;
     std::shared_ptr<const Image> text_atlas;  // the font's atlas, kept alive by the font
