@@ -1,4 +1,6 @@
 // The 2D overlay: quads and text in pixels over every camera, drawn in order with one vertex upload.
+#include <algorithm>
+#include <cmath>
 #include <variant>
 
 #include "platform/backend/desktop/gl_renderer_impl.h"
@@ -6,7 +8,7 @@
 namespace rf {
 namespace {
 struct Vertex {
-    float x, y, u, v, local_x, local_y;
+    float x, y, u, v, local_x, local_y, lod;
 };
 
 struct Batch {
@@ -18,12 +20,26 @@ struct Batch {
     float fill_amount = 1;
 };
 
+// The mip level of the less squeezed axis: a nine-slice's middle, squeezed across only, would
+// otherwise blur its rim into the clear surround and show as a seam. Texels per pixel along the
+// texture's u axis are |row 0| of d(texel)/d(pixel), which is constant over an affine quad: worked
+// out here once rather than from screen derivatives for every pixel.
+float mip_level(const Rect& rect, const Rect& uv, const Affine2& t, const Image* image) {
+    const float det = t.a * t.d - t.b * t.c;
+    if (!image || det == 0 || rect.width == 0 || rect.height == 0) return 0;
+    const float across_u = std::abs(uv.width * float(image->width) / rect.width) * std::hypot(t.d, t.c),
+                across_v = std::abs(uv.height * float(image->height) / rect.height) * std::hypot(t.b, t.a);
+    return std::log2(std::max(std::min(across_u, across_v) / std::abs(det), 1.0f));
+}
+
 // Two triangles of a rect, each corner through the transform.
-void add_quad(std::vector<Vertex>& out, const Rect& rect, const Rect& uv, const Affine2& transform) {
+void add_quad(std::vector<Vertex>& out, const Rect& rect, const Rect& uv, const Affine2& transform,
+              const Image* image) {
     const float corners[6][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
+    const float lod = mip_level(rect, uv, transform, image);
     for (const auto& c : corners) {
         Vec2 p = transform.apply({rect.x + c[0] * rect.width, rect.y + c[1] * rect.height});
-        out.push_back({p.x, p.y, uv.x + c[0] * uv.width, uv.y + c[1] * uv.height, c[0], c[1]});
+        out.push_back({p.x, p.y, uv.x + c[0] * uv.width, uv.y + c[1] * uv.height, c[0], c[1], lod});
     }
 }
 }  // namespace
@@ -36,7 +52,7 @@ void GlRenderer::Impl::draw_overlay(const std::vector<OverlayItem>& items, int w
         Batch batch;
         batch.first = GLint(vertices.size());
         if (const auto* quad = std::get_if<OverlayQuad>(&item)) {
-            add_quad(vertices, quad->rect, quad->uv, quad->transform);
+            add_quad(vertices, quad->rect, quad->uv, quad->transform, quad->texture.get());
             batch.texture = texture_for(quad->texture);
             batch.color = quad->color;
             batch.fill_method = quad->fill_method;
@@ -46,7 +62,7 @@ void GlRenderer::Impl::draw_overlay(const std::vector<OverlayItem>& items, int w
             if (!text_font) continue;
             for (const TextQuad& glyph : text_font->layout(*text)) {
                 const Rect uv{glyph.uv0.x, glyph.uv0.y, glyph.uv1.x - glyph.uv0.x, glyph.uv1.y - glyph.uv0.y};
-                add_quad(vertices, glyph.rect, uv, text->transform);
+                add_quad(vertices, glyph.rect, uv, text->transform, text_atlas.get());
             }
             batch.texture = texture_for(text_atlas);
             batch.color = text->color;

@@ -82,10 +82,11 @@ GlRenderer::Impl::Impl() {
     glGenBuffers(1, &overlay_vbo);
     glBindVertexArray(overlay_vao);
     glBindBuffer(GL_ARRAY_BUFFER, overlay_vbo);
-    const GLsizei stride = 6 * sizeof(float);  // position (pixels), uv, position inside the quad (0..1)
-    for (GLuint i = 0; i < 3; ++i) {
+    // Position (pixels), uv, position inside the quad (0..1), mip level.
+    const GLsizei stride = 7 * sizeof(float);
+    for (GLuint i = 0; i < 4; ++i) {
         glEnableVertexAttribArray(i);
-        glVertexAttribPointer(i, 2, GL_FLOAT, GL_FALSE, stride,
+        glVertexAttribPointer(i, i < 3 ? 2 : 1, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(i * 2 * sizeof(float)));
     }
     glBindVertexArray(0);

@@ -201,20 +201,23 @@ void main() {
 }
 )";
 
-// The sky behind everything: a full-screen triangle at the far plane, a ray per pixel.
+// The sky behind everything: a full-screen triangle at the far plane, a ray per pixel. The ray from
+// the camera to the far plane's point, scaled by that point's w, is linear across the screen, so it
+// is worked out per corner and only normalised per pixel.
 inline constexpr const char* k_sky_vertex_shader = R"(#version 330 core
-out vec2 v_ndc;
+uniform mat4 u_inverse_view_projection;
+uniform vec3 u_camera;
+out vec3 v_ray;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    v_ndc = p;
+    vec4 far = u_inverse_view_projection * vec4(p, 1.0, 1.0);
+    v_ray = (far.xyz - u_camera * far.w) * sign(far.w);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* k_sky_fragment_head = R"(#version 330 core
-in vec2 v_ndc;
-uniform mat4 u_inverse_view_projection;
-uniform vec3 u_camera;
+in vec3 v_ray;
 uniform vec3 u_light_direction;
 uniform vec3 u_light_color;
 uniform vec3 u_fog_color;
@@ -228,8 +231,7 @@ out vec4 out_color;
 
 inline constexpr const char* k_sky_fragment_body = R"(
 void main() {
-    vec4 far = u_inverse_view_projection * vec4(v_ndc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - u_camera);
+    vec3 dir = normalize(v_ray);
     vec3 c = sky_color(dir);
     // Below the horizon: deep sea under the haze, seen through the water and past its edge.
     c = mix(c, decode(vec3(0.04, 0.26, 0.34)), smoothstep(0.1, 0.45, -dir.y));
@@ -240,7 +242,7 @@ void main() {
         float f = 0.65 * texture(u_clouds_texture, p * 0.125).r + 0.35 * texture(u_clouds_texture, p * 0.31 + 0.4).r;
         float cover = smoothstep(0.5, 0.72, f) * smoothstep(0.02, 0.25, dir.y);
         vec3 cloud = mix(decode(u_fog_color), vec3(1.0), 0.6) * (0.85 + 0.25 * smoothstep(0.55, 0.85, f)) +
-                     u_light_color * 0.15 * pow(max(s, 0.0), 4.0);
+                     u_light_color * 0.15 * (s * s) * (s * s) * step(0.0, s);
         c = mix(c, cloud, cover * 0.9);
     }
     out_color = vec4(encode(c), 1.0);
@@ -267,12 +269,15 @@ inline constexpr const char* k_overlay_vertex_shader = R"(#version 330 core
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec2 a_local;
+layout(location = 3) in float a_lod;
 uniform vec2 u_screen;
 out vec2 v_uv;
 out vec2 v_local;
+out float v_lod;
 void main() {
     v_uv = a_uv;
     v_local = a_local;
+    v_lod = a_lod;
     gl_Position = vec4(a_position.x / u_screen.x * 2.0 - 1.0, 1.0 - a_position.y / u_screen.y * 2.0, 0.0, 1.0);
 }
 )";
@@ -280,6 +285,7 @@ void main() {
 inline constexpr const char* k_overlay_fragment_shader = R"(#version 330 core
 in vec2 v_uv;
 in vec2 v_local;  // 0..1 across the quad, y down
+in float v_lod;   // the mip level, the same over the quad
 uniform sampler2D u_texture;
 uniform vec4 u_color;
 uniform int u_fill_method;  // 0 none, 1 horizontal, 2 radial
@@ -293,12 +299,7 @@ void main() {
         float turn = mod(atan(d.x, -d.y), k_tau) / k_tau;  // 0 at 12 o'clock, growing clockwise
         if (turn >= u_fill_amount) discard;
     }
-    // The mip level of the less squeezed axis: a nine-slice's middle, squeezed across only, would
-    // otherwise blur its rim into the clear surround and show as a seam.
-    vec2 texels = v_uv * vec2(textureSize(u_texture, 0));
-    vec2 dx = dFdx(texels), dy = dFdy(texels);
-    float finer = min(length(vec2(dx.x, dy.x)), length(vec2(dx.y, dy.y)));
-    out_color = u_color * textureLod(u_texture, v_uv, log2(max(finer, 1.0)));
+    out_color = u_color * textureLod(u_texture, v_uv, v_lod);
 }
 )";
 
@@ -340,11 +341,16 @@ void main() {
     float sw = luma(near(p, ivec2(-1, 1), last)), se = luma(near(p, ivec2(1, 1), last));
     float lm = luma(m);
     float lo = min(lm, min(min(nw, ne), min(sw, se))), hi = max(lm, max(max(nw, ne), max(sw, se)));
+    // Flat areas keep the texel without the reads along the edge.
+    if (hi - lo < max(0.05, hi * 0.125)) {
+        out_color = vec4(m, 1.0);
+        return;
+    }
     vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
     float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
     dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0);
     vec3 a = 0.5 * (along(dir * (1.0 / 3.0 - 0.5)) + along(dir * (2.0 / 3.0 - 0.5)));
-    out_color = vec4(hi - lo < max(0.05, hi * 0.125) ? m : a, 1.0);
+    out_color = vec4(a, 1.0);
 }
 )";
 
