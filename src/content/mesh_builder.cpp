@@ -1,6 +1,7 @@
 // Mesh building helpers shared by the mesh families.
 #include "content/mesh_builder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -33,10 +34,12 @@ void MeshBuilder::surface(int columns, int rows, const std::function<Point(float
         }
     }
     const auto at = [&](int i, int j) { return base + uint32_t(j * (columns + 1) + i); };
+    // Zero area relative to the triangle's size: rounding keeps a pole's copies a little apart, and
+    // an absolute bound let slivers of no particular facing through on coarse spheres.
     const auto add = [&](uint32_t a, uint32_t b, uint32_t c) {
-        const Vec3& pa = mesh_.positions[a];
-        if (glm::length(glm::cross(mesh_.positions[b] - pa, mesh_.positions[c] - pa)) > 1e-9f)
-            triangle(a, b, c);
+        const Vec3 &pa = mesh_.positions[a], &pb = mesh_.positions[b], &pc = mesh_.positions[c];
+        const float longest = std::max({glm::length(pb - pa), glm::length(pc - pb), glm::length(pa - pc)});
+        if (glm::length(glm::cross(pb - pa, pc - pa)) > 1e-5f * longest * longest) triangle(a, b, c);
     };
     for (int j = 0; j < rows; ++j) {
         for (int i = 0; i < columns; ++i) {
