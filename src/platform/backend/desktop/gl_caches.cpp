@@ -71,14 +71,16 @@ std::vector<float> interleaved_vertices(const MeshData& mesh, const std::vector<
     return vertices;
 }
 
-void point_at_vertices() {
-    const GLsizei stride = k_vertex_floats * sizeof(float);
-    const GLint sizes[3] = {3, 3, 2};
-    const size_t offsets[3] = {0, 3, 6};
-    for (GLuint i = 0; i < 3; ++i) {
-        glEnableVertexAttribArray(i);
-        glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsets[i] * sizeof(float)));
+void point_at_floats(std::initializer_list<GLint> sizes) {
+    GLint stride = 0;
+    for (GLint size : sizes) stride += size;
+    GLuint location = 0;
+    size_t offset = 0;
+    for (GLint size : sizes) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location++, size, GL_FLOAT, GL_FALSE, stride * GLsizei(sizeof(float)),
+                              reinterpret_cast<void*>(offset * sizeof(float)));
+        offset += size_t(size);
     }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 #include <epoxy/gl.h>
 
+#include <initializer_list>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -86,8 +87,13 @@ class GlCache {
 // in their order.
 std::vector<float> interleaved_vertices(const MeshData& mesh, const std::vector<uint32_t>& order = {});
 inline constexpr int k_vertex_floats = 8;
-// Points the bound vertex array's attributes 0 to 2 at that layout in the bound array buffer.
-void point_at_vertices();
+// Points the bound vertex array's attributes 0, 1, ... at packed runs of floats of the given sizes, one
+// run after the other per vertex, in the bound array buffer.
+void point_at_floats(std::initializer_list<GLint> sizes);
+// That for a mesh's vertices.
+inline void point_at_vertices() {
+    point_at_floats({3, 3, 2});
+}
 
 // Filtering and wrapping of the bound 2D texture.
 void set_sampling(GLenum min_filter, GLenum mag_filter, GLenum wrap);

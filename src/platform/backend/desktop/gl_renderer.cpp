@@ -82,13 +82,7 @@ GlRenderer::Impl::Impl() {
     glGenBuffers(1, &overlay_vbo);
     glBindVertexArray(overlay_vao);
     glBindBuffer(GL_ARRAY_BUFFER, overlay_vbo);
-    // Position (pixels), uv, position inside the quad (0..1), mip level.
-    const GLsizei stride = 7 * sizeof(float);
-    for (GLuint i = 0; i < 4; ++i) {
-        glEnableVertexAttribArray(i);
-        glVertexAttribPointer(i, i < 3 ? 2 : 1, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(i * 2 * sizeof(float)));
-    }
+    point_at_floats({2, 2, 2, 1});  // position (pixels), uv, position inside the quad (0..1), mip level
     glBindVertexArray(0);
 }
 

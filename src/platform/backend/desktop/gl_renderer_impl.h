@@ -106,9 +106,9 @@ struct GlRenderer::Impl {
     // (a view projection) sees.
     std::optional<Placed> place(const MeshDraw& draw, const Mat4& clip);
     // Issues a placed draw: once, or once per instance in view (the far mesh for those far from
-    // `eye`, in one plain draw of moved copies); of a clustered mesh, the clusters that `view_projection` sees. With `pieces`, pieces of
-    // one kind go together; while warming up, every piece is also drawn with each kind whose program
-    // is fresh.
+    // `eye`, in one plain draw of moved copies); of a clustered mesh, the clusters that
+    // `view_projection` sees. With `pieces`, pieces of one kind go together; while warming up, every
+    // piece is also drawn with each kind whose program is fresh.
     void draw_elements(const Placed& placed, const Mat4& view_projection, Vec3 eye,
                        const Pieces* pieces = nullptr);
     std::vector<Placed> opaque_draws, transparent_draws;  // of the current camera, reused
@@ -154,7 +154,7 @@ struct GlRenderer::Impl {
     GLuint overlay_vao = 0, overlay_vbo = 0;
     GLuint ribbon_program = 0, ribbon_vao = 0, ribbon_vbo = 0;
     RibbonUniforms ribbon_uniforms{};
-    std::vector<float> ribbon_vertices;                  // reused every frame
+    std::vector<float> ribbon_vertices;  // reused every frame
     // Of the current instanced draw by kind, near ones then far ones; reused.
     std::array<std::vector<Mat4>, 8> visible_instances;
     GlMeshCache meshes;

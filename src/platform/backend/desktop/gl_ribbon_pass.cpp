@@ -35,8 +35,6 @@ void main() {
 }
 )";
 
-constexpr int k_floats = 8;  // position, colour, across
-
 }  // namespace
 
 void GlRenderer::Impl::make_ribbon_program() {
@@ -48,14 +46,7 @@ void GlRenderer::Impl::make_ribbon_program() {
     glGenBuffers(1, &ribbon_vbo);
     glBindVertexArray(ribbon_vao);
     glBindBuffer(GL_ARRAY_BUFFER, ribbon_vbo);
-    const GLsizei stride = k_floats * sizeof(float);
-    const GLint sizes[3] = {3, 4, 1};
-    const size_t offsets[3] = {0, 3, 7};
-    for (GLuint i = 0; i < 3; ++i) {
-        glEnableVertexAttribArray(i);
-        glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsets[i] * sizeof(float)));
-    }
+    point_at_floats({3, 4, 1});  // position, colour, across
     glBindVertexArray(0);
 }
 
