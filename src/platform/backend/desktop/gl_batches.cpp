@@ -17,7 +17,7 @@ void GlBatchCache::release(Entry& e) {
 
 GLsizei GlBatchCache::bind(const std::shared_ptr<const MeshData>& mesh, const std::vector<Mat4>& transforms) {
     auto it = entries_.find(mesh.get());
-    if (it != entries_.end() && (it->second.mesh.owner_before(mesh) || mesh.owner_before(it->second.mesh))) {
+    if (it != entries_.end() && !same_owner(it->second.mesh, mesh)) {
         release(it->second);
         entries_.erase(it);
         it = entries_.end();

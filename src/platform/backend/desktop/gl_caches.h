@@ -12,6 +12,12 @@
 
 namespace rf {
 
+// Whether `a` still watches the very object `b` owns, not another one made at the same address.
+template <class T>
+bool same_owner(const std::weak_ptr<T>& a, const std::shared_ptr<T>& b) {
+    return !a.owner_before(b) && !b.owner_before(a);
+}
+
 struct GlMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei index_count = 0;
@@ -73,9 +79,6 @@ class GlCache {
         Gl gl;
         bool valid;
     };
-    static bool same_owner(const std::weak_ptr<const Data>& a, const std::shared_ptr<const Data>& b) {
-        return !a.owner_before(b) && !b.owner_before(a);
-    }
     static bool upload(const Data& data, Gl& gl);
     static void release(Gl& gl);
 

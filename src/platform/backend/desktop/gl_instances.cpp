@@ -34,13 +34,6 @@ void GlInstanceCache::release(Entry& e) {
     glDeleteVertexArrays(1, &e.vao);
 }
 
-namespace {
-template <class T>
-bool same_owner(const std::weak_ptr<T>& a, const std::shared_ptr<T>& b) {
-    return !a.owner_before(b) && !b.owner_before(a);
-}
-}  // namespace
-
 GlInstanceCache::Entry GlInstanceCache::make(const GlMesh& mesh) {
     Entry e;
     glGenVertexArrays(1, &e.vao);
