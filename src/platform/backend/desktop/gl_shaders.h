@@ -341,16 +341,11 @@ void main() {
     float sw = luma(near(p, ivec2(-1, 1), last)), se = luma(near(p, ivec2(1, 1), last));
     float lm = luma(m);
     float lo = min(lm, min(min(nw, ne), min(sw, se))), hi = max(lm, max(max(nw, ne), max(sw, se)));
-    // Flat areas keep the texel without the reads along the edge.
-    if (hi - lo < max(0.05, hi * 0.125)) {
-        out_color = vec4(m, 1.0);
-        return;
-    }
     vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
     float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
     dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0);
     vec3 a = 0.5 * (along(dir * (1.0 / 3.0 - 0.5)) + along(dir * (2.0 / 3.0 - 0.5)));
-    out_color = vec4(a, 1.0);
+    out_color = vec4(hi - lo < max(0.05, hi * 0.125) ? m : a, 1.0);
 }
 )";
 
