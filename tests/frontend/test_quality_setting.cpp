@@ -84,7 +84,7 @@ TEST_F(QualitySettingTest, LowAndMediumDrawTheSceneAtMostAt1280x720sPixels) {
             EXPECT_LE(float(c.width) * float(c.height) * f.render_scale * f.render_scale,
                       1280.0f * 720 * 1.001f);
         }
-        EXPECT_EQ(f.antialias, c.quality > 0) << "the smaller scene is still smoothed";
+        EXPECT_EQ(f.antialias, c.quality > 0 && c.scale == 1) << "a stretched scene is not smoothed";
     }
 }
 

@@ -1,5 +1,6 @@
 // The 2D overlay: quads and text in pixels over every camera, drawn in order with one vertex upload.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <variant>
 
@@ -68,7 +69,14 @@ void GlRenderer::Impl::draw_overlay(const std::vector<OverlayItem>& items, int w
             batch.color = text->color;
         }
         batch.count = GLsizei(vertices.size()) - batch.first;
-        if (batch.count > 0) batches.push_back(batch);
+        if (batch.count <= 0) continue;
+        // Neighbours that differ in nothing but their quads go in one draw.
+        Batch* last = batches.empty() ? nullptr : &batches.back();
+        if (last && batch.fill_method == FillMethod::none && last->fill_method == FillMethod::none &&
+            last->texture == batch.texture && last->color == batch.color)
+            last->count += batch.count;
+        else
+            batches.push_back(batch);
     }
     if (batches.empty()) return;
 
@@ -77,18 +85,26 @@ void GlRenderer::Impl::draw_overlay(const std::vector<OverlayItem>& items, int w
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(overlay_program);
-    glUniform2f(overlay_uniforms.screen, float(w), float(h));
-    glUniform1i(overlay_uniforms.texture, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(overlay_vao);
     glBindBuffer(GL_ARRAY_BUFFER, overlay_vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(),
                  GL_STREAM_DRAW);
+    std::array<bool, 2> ready{};
+    GLuint in_use = 0;
     for (const Batch& b : batches) {
-        glUniform4f(overlay_uniforms.color, b.color.r, b.color.g, b.color.b, b.color.a);
-        glUniform1i(overlay_uniforms.fill_method, int(b.fill_method));
-        glUniform1f(overlay_uniforms.fill_amount, b.fill_amount);
+        const size_t fill = b.fill_method == FillMethod::none ? 0 : 1;
+        const OverlayProgram& program = overlay_programs[fill];
+        const OverlayUniforms& u = program.uniforms;
+        if (program.program != in_use) glUseProgram(in_use = program.program);
+        if (!ready[fill]) {
+            glUniform2f(u.screen, float(w), float(h));
+            glUniform1i(u.texture, 0);
+            ready[fill] = true;
+        }
+        glUniform4f(u.color, b.color.r, b.color.g, b.color.b, b.color.a);
+        glUniform1i(u.fill_method, int(b.fill_method));
+        glUniform1f(u.fill_amount, b.fill_amount);
         glBindTexture(GL_TEXTURE_2D, b.texture);
         glDrawArrays(GL_TRIANGLES, b.first, b.count);
     }

@@ -41,7 +41,14 @@ GlRenderer::Impl::Impl() {
                       mesh("u_noise")};
     }
     const std::string sky_fragment = str(k_sky_fragment_head, k_world_functions, k_sky_fragment_body);
-    overlay_program = build_program("overlay", k_overlay_vertex_shader, k_overlay_fragment_shader);
+    for (int fill = 0; fill < 2; ++fill) {
+        OverlayProgram& o = overlay_programs[size_t(fill)];
+        const std::string fragment =
+            str("#version 330 core\n#define FILL ", fill, "\n", k_overlay_fragment_shader);
+        o.program = build_program("overlay", k_overlay_vertex_shader, fragment.c_str());
+        o.uniforms = {at(o.program, "u_screen"), at(o.program, "u_color"), at(o.program, "u_fill_method"),
+                      at(o.program, "u_fill_amount"), at(o.program, "u_texture")};
+    }
     sky_program = build_program("sky", k_sky_vertex_shader, sky_fragment.c_str());
     shadow_program = build_program("shadow", k_shadow_vertex_shader, k_shadow_fragment_shader);
     copy_program = build_program("copy", k_post_vertex_shader, k_copy_fragment_shader);
@@ -68,9 +75,6 @@ GlRenderer::Impl::Impl() {
     fxaa_uniforms = {at(fxaa_program, "u_scene"), at(fxaa_program, "u_texel")};
     glGenVertexArrays(1, &empty_vao);
     make_ribbon_program();
-    overlay_uniforms = {at(overlay_program, "u_screen"), at(overlay_program, "u_color"),
-                        at(overlay_program, "u_fill_method"), at(overlay_program, "u_fill_amount"),
-                        at(overlay_program, "u_texture")};
 
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &white_texture);
@@ -96,7 +100,7 @@ GlRenderer::Impl::~Impl() {
     glDeleteFramebuffers(1, &shadow_framebuffer);
     glDeleteTextures(1, &shadow_texture);
     for (MeshProgram& m : mesh_programs) glDeleteProgram(m.program);
-    glDeleteProgram(overlay_program);
+    for (OverlayProgram& o : overlay_programs) glDeleteProgram(o.program);
     glDeleteProgram(sky_program);
     glDeleteProgram(shadow_program);
     glDeleteProgram(ribbon_program);

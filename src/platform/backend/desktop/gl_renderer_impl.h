@@ -133,8 +133,13 @@ struct GlRenderer::Impl {
     struct OverlayUniforms {
         GLint screen, color, fill_method, fill_amount, texture;
     };
+    struct OverlayProgram {
+        GLuint program = 0;
+        OverlayUniforms uniforms{};
+    };
+    std::array<OverlayProgram, 2> overlay_programs;  // plain quads, and quads that fill
 
-    GLuint overlay_program = 0, sky_program = 0, shadow_program = 0, copy_program = 0, fxaa_program = 0;
+    GLuint sky_program = 0, shadow_program = 0, copy_program = 0, fxaa_program = 0;
     std::array<MeshProgram, k_mesh_variants> mesh_programs;
     PostUniforms copy_uniforms{}, fxaa_uniforms{};
     // Where the cameras draw: the screen (0) or the scene target.
@@ -149,7 +154,6 @@ struct GlRenderer::Impl {
     GLuint empty_vao = 0;  // for draws that make their own vertices
     GLuint shadow_texture = 0, shadow_framebuffer = 0;
     int shadow_size = 0;  // of the current shadow texture
-    OverlayUniforms overlay_uniforms{};
     GLuint white_texture = 0;
     GLuint overlay_vao = 0, overlay_vbo = 0;
     GLuint ribbon_program = 0, ribbon_vao = 0, ribbon_vbo = 0;

@@ -282,7 +282,9 @@ void main() {
 }
 )";
 
-inline constexpr const char* k_overlay_fragment_shader = R"(#version 330 core
+// Built twice, with FILL 0 and 1: only quads that fill take the cost of the cut, a software renderer
+// running both sides of every branch for every pixel.
+inline constexpr const char* k_overlay_fragment_shader = R"(
 in vec2 v_uv;
 in vec2 v_local;  // 0..1 across the quad, y down
 in float v_lod;   // the mip level, the same over the quad
@@ -293,12 +295,14 @@ uniform float u_fill_amount;
 out vec4 out_color;
 const float k_tau = 6.28318530718;
 void main() {
+#if FILL
     if (u_fill_method == 1 && v_local.x >= u_fill_amount) discard;
     if (u_fill_method == 2) {
         vec2 d = v_local - vec2(0.5);
         float turn = mod(atan(d.x, -d.y), k_tau) / k_tau;  // 0 at 12 o'clock, growing clockwise
         if (turn >= u_fill_amount) discard;
     }
+#endif
     out_color = u_color * textureLod(u_texture, v_uv, v_lod);
 }
 )";
