@@ -81,6 +81,20 @@ HeightfieldData make_terrain(const TerrainSettings& s) {
     return field;
 }
 
+namespace {
+
+// Pieces of k_ground_piece cells a side when they fit the grid, columns along its wider way (as the
+// renderer reads a mesh's grid).
+void set_pieces(MeshData& mesh, const HeightfieldData& f) {
+    const int across = f.columns - 1, down = f.rows - 1;
+    if (across < k_ground_piece || down < k_ground_piece || across % k_ground_piece || down % k_ground_piece)
+        return;
+    mesh.grid_columns = std::max(across, down) / k_ground_piece;
+    mesh.grid_rows = std::min(across, down) / k_ground_piece;
+}
+
+}  // namespace
+
 MeshData heightfield_mesh(const HeightfieldData& f) {
     RF_CHECK(f.columns >= 1 && f.rows >= 1 && f.heights.size() == size_t(f.columns) * size_t(f.rows),
              "terrain: a heightfield of ", f.columns, " x ", f.rows, " samples holds ", f.heights.size(),
@@ -108,7 +122,63 @@ MeshData heightfield_mesh(const HeightfieldData& f) {
             b.triangle(at(c + 1, r), at(c, r + 1), at(c + 1, r + 1));
         }
     }
-    return b.take();
+    MeshData mesh = b.take();
+    set_pieces(mesh, f);
+    return mesh;
+}
+
+MeshData heightfield_far_mesh(const HeightfieldData& f) {
+    MeshData mesh = heightfield_mesh(f);
+    if (mesh.grid_columns == 0) return mesh;
+    const auto at = [&](int c, int r) { return uint32_t(r * f.columns + c); };
+    const auto orient = [&](uint32_t i, uint32_t j, uint32_t k) {
+        const Vec3 a = mesh.positions[i], b = mesh.positions[j], c = mesh.positions[k];
+        return (b.x - a.x) * (c.z - a.z) - (b.z - a.z) * (c.x - a.x);
+    };
+    // The full mesh's winding, seen from above, kept by every triangle made here.
+    const float front = orient(mesh.indices[0], mesh.indices[1], mesh.indices[2]);
+    std::vector<uint32_t> indices;
+    const auto triangle = [&](uint32_t i, uint32_t j, uint32_t k) {
+        const float o = orient(i, j, k);
+        if (o == 0) return;
+        if ((o > 0) != (front > 0)) std::swap(j, k);
+        indices.insert(indices.end(), {i, j, k});
+    };
+    constexpr int n = k_ground_piece;
+    for (int r0 = 0; r0 + n < f.rows; r0 += n)
+        for (int c0 = 0; c0 + n < f.columns; c0 += n) {
+            // Inside: quads of every other sample, split the way the full mesh splits its cells.
+            for (int r = r0 + 2; r + 2 <= r0 + n - 2; r += 2)
+                for (int c = c0 + 2; c + 2 <= c0 + n - 2; c += 2) {
+                    triangle(at(c, r), at(c, r + 2), at(c + 2, r));
+                    triangle(at(c + 2, r), at(c, r + 2), at(c + 2, r + 2));
+                }
+            // Round it: the piece's edge at every sample zipped to the inside's edge, both loops walked
+            // the same way from the same corner by their share of the way round.
+            const auto loop = [&](int lo_c, int lo_r, int side, int step) {
+                std::vector<uint32_t> points;
+                for (int i = 0; i < side; i += step) points.push_back(at(lo_c + i, lo_r));
+                for (int i = 0; i < side; i += step) points.push_back(at(lo_c + side, lo_r + i));
+                for (int i = side; i > 0; i -= step) points.push_back(at(lo_c + i, lo_r + side));
+                for (int i = side; i > 0; i -= step) points.push_back(at(lo_c, lo_r + i));
+                return points;
+            };
+            const std::vector<uint32_t> outer = loop(c0, r0, n, 1), inner = loop(c0 + 2, r0 + 2, n - 4, 2);
+            const size_t no = outer.size(), ni = inner.size();
+            size_t i = 0, j = 0;
+            while (i < no || j < ni) {
+                // Outer first on a tie: its corner comes before the inside's next stretch.
+                if (j == ni || (i < no && (i + 1) * ni <= (j + 1) * no)) {
+                    triangle(outer[i], outer[(i + 1) % no], inner[j % ni]);
+                    ++i;
+                } else {
+                    triangle(outer[i % no], inner[j], inner[(j + 1) % ni]);
+                    ++j;
+                }
+            }
+        }
+    mesh.indices = std::move(indices);
+    return mesh;
 }
 
 namespace {
@@ -205,6 +275,8 @@ namespace {
 const AssetRegistration k_island{"island", [] { return make_terrain({}); }};
 const AssetRegistration k_island_mesh{
     "island", [] { return heightfield_mesh(*Assets::instance().heightfield("island")); }};
+const AssetRegistration k_island_far_mesh{
+    "island_far", [] { return heightfield_far_mesh(*Assets::instance().heightfield("island")); }};
 const AssetRegistration k_water{"water", [] { return make_water(); }};
 const AssetRegistration k_island_colours{
     "island", [] { return terrain_colours(*Assets::instance().heightfield("island")); }};

@@ -23,7 +23,16 @@ HeightfieldData make_terrain(const TerrainSettings& settings);
 // One vertex per sample at (column × cell, height, row × cell), in sample order; each cell split along
 // the diagonal from (column + 1, row) to (column, row + 1), the physics heightfield's default split.
 // Throws std::invalid_argument when the heights do not fill the grid.
+// Cut for drawing into pieces of k_ground_piece x k_ground_piece cells where the grid divides evenly.
 MeshData heightfield_mesh(const HeightfieldData& field);
+
+// The cells on a side of a piece of the ground as it is drawn.
+inline constexpr int k_ground_piece = 8;
+
+// The same ground for the distance, on the same pieces: inside each piece every other sample, round
+// its edge every sample, so that it meets the full mesh and itself without cracks. A grid the pieces
+// do not divide evenly gives the full mesh.
+MeshData heightfield_far_mesh(const HeightfieldData& field);
 
 // The ground's colours over the whole heightfield, `size` texels square, laid out like the mesh's uvs:
 // sand at the shore, two or three greens varied by noise, rock on steep slopes, snow on the peaks, and a

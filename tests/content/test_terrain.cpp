@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 #include "content/terrain.h"
 #include "platform/scene/assets.h"
@@ -68,6 +70,61 @@ TEST(Terrain, MeshVerticesAreTheHeightfieldSamples) {
                    c = mesh.positions[mesh.indices[i + 2]];
         ASSERT_GT(glm::cross(b - a, c - a).y, 0.0f) << "triangle " << i / 3;
     }
+}
+
+// The far mesh, piece by piece: the same ground once over (its triangles face up and add up to the
+// piece's area), and the same edge as the full mesh's piece, so that any mix of the two has no cracks.
+TEST(Terrain, TheFarMeshCoversEachPieceOnceAndMeetsTheFullMeshEdgeForEdge) {
+    const HeightfieldData field = make_terrain(small(5));  // 32 x 24 cells: 4 x 3 pieces
+    const MeshData full = heightfield_mesh(field), far = heightfield_far_mesh(field);
+    EXPECT_EQ(full.grid_columns, 4);
+    EXPECT_EQ(full.grid_rows, 3);
+    EXPECT_EQ(far.grid_columns, full.grid_columns);
+    EXPECT_EQ(far.grid_rows, full.grid_rows);
+    ASSERT_EQ(far.positions, full.positions);
+    EXPECT_EQ(far.indices.size() * 8, full.indices.size() * 3) << "48 triangles a piece for 128";
+
+    const float piece = float(k_ground_piece) * field.cell_size;
+    using Edge = std::pair<uint32_t, uint32_t>;
+    struct Piece {
+        double area = 0;
+        std::map<Edge, int> edges;
+    };
+    const auto pieces = [&](const MeshData& mesh) {
+        std::map<std::pair<int, int>, Piece> out;
+        for (size_t i = 0; i < mesh.indices.size(); i += 3) {
+            const uint32_t* t = &mesh.indices[i];
+            const Vec3 a = mesh.positions[t[0]], b = mesh.positions[t[1]], c = mesh.positions[t[2]];
+            const Vec3 centre = (a + b + c) / 3.0f;
+            Piece& p = out[{int(centre.x / piece), int(centre.z / piece)}];
+            const float up = glm::cross(b - a, c - a).y;
+            EXPECT_GT(up, 0.0f) << "triangle " << i / 3 << " faces up";
+            p.area += 0.5 * double(up);
+            for (int k = 0; k < 3; ++k) ++p.edges[std::minmax(t[k], t[(k + 1) % 3])];
+        }
+        return out;
+    };
+    const auto outline = [](const Piece& p) {
+        std::set<Edge> once;
+        for (const auto& [edge, uses] : p.edges)
+            if (uses == 1) once.insert(edge);
+        return once;
+    };
+    const auto full_pieces = pieces(full), far_pieces = pieces(far);
+    ASSERT_EQ(far_pieces.size(), 12u);
+    for (const auto& [at, p] : far_pieces) {
+        EXPECT_NEAR(p.area, double(piece) * double(piece), 1e-3) << at.first << ", " << at.second;
+        EXPECT_EQ(outline(p), outline(full_pieces.at(at))) << at.first << ", " << at.second;
+    }
+}
+
+TEST(Terrain, AGridThePiecesDoNotFitIsDrawnWholeAndFarAsNear) {
+    TerrainSettings s = small(5);
+    s.columns = 30;
+    const HeightfieldData field = make_terrain(s);
+    const MeshData full = heightfield_mesh(field), far = heightfield_far_mesh(field);
+    EXPECT_EQ(full.grid_columns, 0);
+    EXPECT_EQ(far.indices, full.indices);
 }
 
 TEST(Terrain, TheRegisteredMeshIsBuiltFromTheRegisteredHeightfield) {

@@ -163,6 +163,28 @@ TEST_F(Effects, FarPropsAndRingsAreSentAsTheirPlainerCopies) {
     EXPECT_LT(changed(plain, detailed).pixels, k_width * k_height / 200);
 }
 
+// The ground's far pieces go at every other sample: thousands of triangles fewer, and the picture the
+// same but for a few pixels along the far hills.
+TEST_F(Effects, FarGroundIsSentAtEveryOtherSample) {
+    fly(1);
+    run(0.2);
+    RenderFrame full = last();
+    int grounds = 0;
+    for (CameraView& c : full.cameras)
+        for (MeshDraw& d : c.draws)
+            if (d.material.surface == Surface::terrain && d.far_mesh) {
+                ++grounds;
+                d.far_mesh = nullptr;
+            }
+    ASSERT_EQ(grounds, 1);
+    const Image plain = draw(last());
+    const int64_t plain_triangles = gl->last_frame_triangles();
+    const Image detailed = draw(full);
+    const int64_t detailed_triangles = gl->last_frame_triangles();
+    EXPECT_LT(plain_triangles, detailed_triangles - 4000);
+    EXPECT_LT(changed(plain, detailed).pixels, k_width * k_height / 200);
+}
+
 // The pad and the carrier's stern from above under a plain sun: their markings are far brighter than
 // the surface they are painted on.
 TEST_F(Effects, PadAndDeckMarkingsStandOut) {

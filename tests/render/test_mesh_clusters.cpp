@@ -57,6 +57,31 @@ TEST(MeshClusters, AGroundGridIsCutIntoClustersThatKeepEveryTriangleOnce) {
     EXPECT_EQ(next_index, c.indices.size());
 }
 
+// The ground names its grid of pieces: it and its far copy are cut on it, cell for cell, each cluster
+// within its cell.
+TEST(MeshClusters, AMeshNamingItsGridIsCutOnItAsIsItsFarCopy) {
+    TerrainSettings s;
+    s.columns = 65;
+    s.rows = 33;  // 8 x 4 pieces of 8 cells
+    const HeightfieldData field = make_terrain(s);
+    const MeshData full = heightfield_mesh(field), far = heightfield_far_mesh(field);
+    const ClusteredMesh a = cluster_mesh(full), b = cluster_mesh(far);
+    ASSERT_EQ(a.clusters.size(), 32u);
+    ASSERT_EQ(b.clusters.size(), 32u);
+    const float piece = 8 * s.cell_size;
+    for (size_t i = 0; i < a.clusters.size(); ++i) {
+        EXPECT_EQ(a.clusters[i].cell, b.clusters[i].cell);
+        const int column = int(a.clusters[i].cell % 8), row = int(a.clusters[i].cell / 8);
+        for (const MeshCluster* c : {&a.clusters[i], &b.clusters[i]}) {
+            EXPECT_NEAR(c->low.x, float(column) * piece, 1e-3f);
+            EXPECT_NEAR(c->high.x, float(column + 1) * piece, 1e-3f);
+            EXPECT_NEAR(c->low.z, float(row) * piece, 1e-3f);
+            EXPECT_NEAR(c->high.z, float(row + 1) * piece, 1e-3f);
+        }
+    }
+    EXPECT_EQ(triangles(full.positions, a.indices, &a.vertex_order), triangles(full.positions, full.indices));
+}
+
 TEST(MeshClusters, SmallMeshesStayWhole) {
     const MeshData grid = make_water(100.0f, 32);  // 2048 triangles
     EXPECT_TRUE(cluster_mesh(grid.positions, grid.indices).clusters.empty());

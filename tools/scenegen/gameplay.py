@@ -384,7 +384,9 @@ def world(tutorial):
                                fog=True, fog_color=[0.82, 0.86, 0.88, 1], fog_start=0.45)]),
         obj("Sun", euler=[40, -35, 0], comps=[comp("Light", color=[1, 0.94, 0.82, 1], intensity=1.05)]),
         obj("Terrain", tag="Coll", pos=[-512, 0, -512], comps=[
-            comp("MeshRenderer", mesh="mesh:island", texture="tex:island", color=[1, 1, 1, 1], surface="terrain"),
+            # Past 250 m the ground is drawn at every other sample: there its cells are a few pixels high.
+            comp("MeshRenderer", mesh="mesh:island", far_mesh="mesh:island_far", far_distance=250,
+                 texture="tex:island", color=[1, 1, 1, 1], surface="terrain"),
             comp("TerrainCollider", terrain="terrain:island")]),
         # The sea: its body's object says "Environment" to a crash, its surface says "Water" to the probe.
         obj("Sea", tag="Environment", comps=[comp("RigidBody", is_kinematic=True, use_gravity=False)], children=[

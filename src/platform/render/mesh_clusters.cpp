@@ -5,26 +5,38 @@
 #include <cmath>
 
 namespace rf {
+namespace {
 
-ClusteredMesh cluster_mesh(const std::vector<Vec3>& positions, const std::vector<uint32_t>& indices,
-                           size_t per_cluster) {
+// The mesh's two widest axes (a for columns, b for rows) and its box.
+struct Spread {
+    Vec3 lo{0}, hi{0};
+    int a = 0, b = 1;
+    float wide = 1, deep = 1;
+};
+
+Spread spread_of(const std::vector<Vec3>& positions) {
+    Spread s;
+    s.lo = s.hi = positions[0];
+    for (const Vec3& p : positions) {
+        s.lo = glm::min(s.lo, p);
+        s.hi = glm::max(s.hi, p);
+    }
+    const Vec3 extent = s.hi - s.lo;
+    int thin = 2;
+    if (extent[thin] > extent[s.a]) std::swap(thin, s.a);
+    if (extent[thin] > extent[s.b]) std::swap(thin, s.b);
+    s.wide = std::max(extent[s.a], 1e-6f);
+    s.deep = std::max(extent[s.b], 1e-6f);
+    return s;
+}
+
+ClusteredMesh cut(const std::vector<Vec3>& positions, const std::vector<uint32_t>& indices, const Spread& s,
+                  int columns, int rows) {
     ClusteredMesh out;
     const size_t triangles = indices.size() / 3;
-    if (triangles < k_cluster_min_triangles || positions.empty()) return out;
-    Vec3 lo = positions[0], hi = positions[0];
-    for (const Vec3& p : positions) {
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
-    }
-    const Vec3 extent = hi - lo;
-    // The two widest axes carry the grid: a for columns, b for rows.
-    int a = 0, b = 1, thin = 2;
-    if (extent[thin] > extent[a]) std::swap(thin, a);
-    if (extent[thin] > extent[b]) std::swap(thin, b);
-    const float wide = std::max(extent[a], 1e-6f), deep = std::max(extent[b], 1e-6f);
-    const float cells = float(triangles) / float(std::max<size_t>(per_cluster, 1));
-    const int columns = std::clamp(int(std::lround(std::sqrt(cells * wide / deep))), 1, 64);
-    const int rows = std::clamp(int(std::lround(cells / float(columns))), 1, 64);
+    const Vec3 lo = s.lo;
+    const int a = s.a, b = s.b;
+    const float wide = s.wide, deep = s.deep;
 
     // Counting sort of the triangles by cell.
     std::vector<uint32_t> cell_of(triangles);
@@ -70,9 +82,29 @@ ClusteredMesh cluster_mesh(const std::vector<Vec3>& positions, const std::vector
         cluster.high = box.high;
         cluster.centre = box.centre;
         cluster.radius = box.radius;
+        cluster.cell = cell;
         out.clusters.push_back(cluster);
     }
     return out;
+}
+
+}  // namespace
+
+ClusteredMesh cluster_mesh(const std::vector<Vec3>& positions, const std::vector<uint32_t>& indices,
+                           size_t per_cluster) {
+    const size_t triangles = indices.size() / 3;
+    if (triangles < k_cluster_min_triangles || positions.empty()) return {};
+    const Spread s = spread_of(positions);
+    const float cells = float(triangles) / float(std::max<size_t>(per_cluster, 1));
+    const int columns = std::clamp(int(std::lround(std::sqrt(cells * s.wide / s.deep))), 1, 64);
+    const int rows = std::clamp(int(std::lround(cells / float(columns))), 1, 64);
+    return cut(positions, indices, s, columns, rows);
+}
+
+ClusteredMesh cluster_mesh(const MeshData& mesh) {
+    const int columns = std::clamp(mesh.grid_columns, 0, 64), rows = std::clamp(mesh.grid_rows, 0, 64);
+    if (columns * rows <= 1 || mesh.positions.empty()) return cluster_mesh(mesh.positions, mesh.indices);
+    return cut(mesh.positions, mesh.indices, spread_of(mesh.positions), columns, rows);
 }
 
 }  // namespace rf

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/scene/asset_data.h"
 
 namespace rf {
 
@@ -15,6 +16,7 @@ struct MeshCluster {
     Vec3 low{0}, high{0};  // bounding box, in the mesh's own space
     uint32_t first_index = 0, index_count = 0;
     uint32_t first_vertex = 0, last_vertex = 0;  // the vertices its indices name, inclusive
+    uint32_t cell = 0;                           // row * columns + column on the grid
 };
 
 struct ClusteredMesh {
@@ -51,5 +53,7 @@ inline constexpr size_t k_cluster_min_triangles = 8192;
 // so that a cell's indices name one short run of vertices. Empty cells are left out.
 ClusteredMesh cluster_mesh(const std::vector<Vec3>& positions, const std::vector<uint32_t>& indices,
                            size_t per_cluster = 256);
+// The same on the mesh's own grid when it names one (of more than one cell), whatever its size.
+ClusteredMesh cluster_mesh(const MeshData& mesh);
 
 }  // namespace rf

@@ -13,6 +13,11 @@ struct MeshData {
     std::vector<Vec3> normals;
     std::vector<Vec2> uvs;
     std::vector<uint32_t> indices;
+    // The grid of pieces, across its two widest axes, that a renderer cuts a big mesh into to send only
+    // the pieces in view; 0 leaves the choice to the renderer. A mesh and its plainer far copy cut on
+    // the same grid can be swapped piece by piece.
+    int grid_columns = 0;
+    int grid_rows = 0;
 };
 
 // 8-bit RGBA pixels, row 0 at the top.

@@ -121,7 +121,7 @@ bool GlMeshCache::upload(const MeshData& mesh, GlMesh& gl) {
         log_error(str("renderer: mesh not drawn: ", problem));
         return false;
     }
-    ClusteredMesh clustered = cluster_mesh(mesh.positions, mesh.indices);
+    ClusteredMesh clustered = cluster_mesh(mesh);
     const bool whole = clustered.clusters.empty();
     const std::vector<uint32_t>& indices = whole ? mesh.indices : clustered.indices;
     const std::vector<float> vertices = interleaved_vertices(mesh, clustered.vertex_order);

@@ -12,6 +12,12 @@ namespace {
 float largest_scale(const Mat4& m) {
     return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
 }
+
+bool same_cells(const std::vector<MeshCluster>& a, const std::vector<MeshCluster>& b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](const MeshCluster& x, const MeshCluster& y) { return x.cell == y.cell; });
+}
 }  // namespace
 
 std::optional<GlRenderer::Impl::Placed> GlRenderer::Impl::place(const MeshDraw& draw, const Mat4& clip) {
@@ -97,13 +103,22 @@ void GlRenderer::Impl::draw_elements(const Placed& placed, const Mat4& view_proj
         frame_triangles += shape.index_count / 3;
         return;
     }
-    glBindVertexArray(mesh.vao);
-    // The clusters in view, neighbours of one kind in the index buffer drawn together.
+    // Pieces far off from the far copy cut on the same grid, when there is one: cell for cell, it covers
+    // the same ground and meets the near pieces edge for edge.
+    const GlMesh* far_mesh = placed.far_mesh;
+    if (far_mesh && !same_cells(mesh.clusters, far_mesh->clusters)) far_mesh = nullptr;
+    const GlMesh* bound = nullptr;
+    // The clusters in view, neighbours of one kind and one copy in the index buffer drawn together.
     const MeshCluster* run = nullptr;
+    const GlMesh* run_mesh = nullptr;
     uint32_t run_end = 0, run_last_vertex = 0;
     int run_kind = 0;
     const auto flush = [&] {
         if (!run) return;
+        if (run_mesh != bound) {
+            glBindVertexArray(run_mesh->vao);
+            bound = run_mesh;
+        }
         each_kind(run_kind, [&](int each) {
             if (pieces) pieces->use(each);
             glDrawRangeElements(GL_TRIANGLES, run->first_vertex, run_last_vertex,
@@ -113,11 +128,13 @@ void GlRenderer::Impl::draw_elements(const Placed& placed, const Mat4& view_proj
         frame_triangles += (run_end - run->first_index) / 3;
         run = nullptr;
     };
-    for (const MeshCluster& cluster : mesh.clusters) {
+    for (size_t i = 0; i < mesh.clusters.size(); ++i) {
+        const MeshCluster& cluster = mesh.clusters[i];
         if (outside_view(clip, cluster.centre, cluster.radius)) {
             flush();
             continue;
         }
+        const Vec3 world_centre = Vec3(draw.model * Vec4(cluster.centre, 1));
         int k = 0;
         if (pieces) {
             // The box's height range in the world, from its corners.
@@ -130,16 +147,20 @@ void GlRenderer::Impl::draw_elements(const Placed& placed, const Mat4& view_proj
                 low = std::min(low, y);
                 high = std::max(high, y);
             }
-            k = pieces->kind(Vec3(draw.model * Vec4(cluster.centre, 1)), cluster.radius * model_scale, low,
-                             high);
+            k = pieces->kind(world_centre, cluster.radius * model_scale, low, high);
         }
-        if (run && k != run_kind) flush();
+        const bool far =
+            far_mesh && glm::length(world_centre - eye) - cluster.radius * model_scale > draw.far_distance;
+        const GlMesh* shape = far ? far_mesh : &mesh;
+        const MeshCluster& piece = far ? far_mesh->clusters[i] : cluster;
+        if (run && (k != run_kind || shape != run_mesh)) flush();
         if (!run) {
-            run = &cluster;
+            run = &piece;
+            run_mesh = shape;
             run_kind = k;
         }
-        run_end = cluster.first_index + cluster.index_count;
-        run_last_vertex = cluster.last_vertex;
+        run_end = piece.first_index + piece.index_count;
+        run_last_vertex = piece.last_vertex;
     }
     flush();
 }
